@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <cstdlib>
+
+// Every test program owns one QApplication so that fonts, pixmaps and widgets
+// work; the tests run headless.
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
