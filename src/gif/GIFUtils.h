@@ -37,3 +37,22 @@ void WriteTextBlocks(TStream& stream, const std::vector<std::string>& lines);
 void ReadTextBlocks(TStream& stream, std::vector<std::string>& lines);
 
 }  // namespace qv
+
+#include "platform/graphics/Bitmap.h"
+
+namespace qv {
+
+// Returns the handle unless it is empty, which raises EOutOfResources
+// "Ressources système insuffisantes" (there is no system error text to give).
+template <typename Handle> Handle CheckGDIHandle(Handle handle)
+{
+    if (!handle)
+        throw EOutOfResources("Ressources système insuffisantes");
+    return handle;
+}
+
+TPixelFormat BitmapPixelFormatOf(const TBitmap& bitmap);
+// Converts the bitmap to the format in place (pixels kept, depth changed).
+void ChangeBitmapPixelFormat(TBitmap& bitmap, TPixelFormat format);
+
+}  // namespace qv

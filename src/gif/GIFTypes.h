@@ -1,0 +1,73 @@
+#pragma once
+// Enumerations and option bits shared across the GIF unit.
+
+#include "platform/graphics/Colors.h"
+
+#include <cstdint>
+
+namespace qv {
+
+// How a bitmap deeper than 8 bits per pixel gets its palette when a frame is
+// made from it.
+enum TColorReductionMode : uint8_t {
+    crmNone = 0,
+    crmWindows20 = 1,
+    crmWindows256 = 2,
+    crmWindowsGray = 3,
+    crmMonochrome = 4,
+    crmGrayScale = 5,
+    crmWebPalette = 6,
+    crmOptimized = 7,
+    crmOptimizedSystem = 8,
+    crmGivenPalette = 9,
+};
+
+enum TDitherMethod : uint8_t {
+    dtmNearest = 0,
+    dtmFloydSteinberg = 1,
+    dtmStucki = 2,
+    dtmSierra = 3,
+    dtmJaJuNi = 4,
+    dtmSteveArche = 5,
+    dtmBurkes = 6,
+};
+
+// Paint option bits of an image.
+using TGIFPaintOptions = uint16_t;
+constexpr TGIFPaintOptions gpoThreaded = 0x001;
+constexpr TGIFPaintOptions gpoTransparent = 0x002;
+constexpr TGIFPaintOptions gpoAnimate = 0x004;
+constexpr TGIFPaintOptions gpoLoop = 0x008;
+constexpr TGIFPaintOptions gpoLoopForever = 0x010;
+constexpr TGIFPaintOptions gpoValidateCanvas = 0x020;
+constexpr TGIFPaintOptions gpoPaintDirect = 0x040;
+constexpr TGIFPaintOptions gpoClearOnLoop = 0x080;
+constexpr TGIFPaintOptions gpoTile = 0x100;
+constexpr TGIFPaintOptions gpoDither = 0x200;
+constexpr TGIFPaintOptions gpoAutoDither = 0x400;
+constexpr TGIFPaintOptions DefaultGIFPaintOptions = 0x060F;
+
+// Step bits of the animation optimiser.
+using TOptimizeOptions = uint8_t;
+constexpr TOptimizeOptions optCrop = 1;
+constexpr TOptimizeOptions optMerge = 2;
+constexpr TOptimizeOptions optCleanup = 4;
+constexpr TOptimizeOptions optColorMaps = 8;
+constexpr TOptimizeOptions optReduceColors = 16;
+
+enum TFrameDisposal : uint8_t {
+    dspUnspecified = 0,
+    dspKeep = 1,
+    dspRestoreBackground = 2,
+    dspRestorePrevious = 3,
+};
+
+// Priority of a threaded player.
+enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+
+// Largest frame or screen side, and largest pixel count, that the reader and
+// the model accept; bigger sizes are refused before anything is allocated.
+constexpr int GIFMaxImageSide = 16384;
+constexpr int64_t GIFMaxImagePixels = int64_t(64) * 1024 * 1024;
+
+}  // namespace qv
