@@ -1,0 +1,429 @@
+#include "platform/graphics/Bitmap32.h"
+
+#include "platform/system/Classes.h"
+#include "platform/system/SysUtils.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace qv {
+
+namespace {
+
+// Largest pixel count a bitmap may hold (1 GiB of pixels); anything larger is
+// refused before allocating.
+constexpr int64_t MaxPixelCount = int64_t(1) << 28;
+
+inline unsigned BlendChannel(unsigned s, unsigned d, unsigned a)
+{
+    return (s * a + d * (255 - a) + 127) / 255;
+}
+
+}  // namespace
+
+TColor32 BlendPixel(TColor32 src, TColor32 dst, unsigned alpha)
+{
+    if (alpha == 0)
+        return dst;
+    if (alpha >= 255)
+        return SetAlpha(src, 255);
+    const unsigned r = BlendChannel(RedComponent(src), RedComponent(dst), alpha);
+    const unsigned g = BlendChannel(GreenComponent(src), GreenComponent(dst), alpha);
+    const unsigned b = BlendChannel(BlueComponent(src), BlueComponent(dst), alpha);
+    const unsigned a = BlendChannel(255, AlphaComponent(dst), alpha);
+    return Color32(uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a));
+}
+
+unsigned ScaleAlpha(unsigned pixelAlpha, unsigned masterAlpha)
+{
+    return (pixelAlpha * masterAlpha + 127) / 255;
+}
+
+TColor32 MergePixel(TDrawMode mode, unsigned masterAlpha, TColor32 outerColor, TColor32 src, TColor32 dst)
+{
+    switch (mode) {
+    case dmOpaque:
+        return src;
+    case dmTransparent:
+        return src == outerColor ? dst : src;
+    case dmBlend:
+    default: {
+        const unsigned a = ScaleAlpha(AlphaComponent(src), masterAlpha);
+        // With both alphas at 255 the source pixel itself comes out, alpha
+        // included.
+        return a >= 255 ? src : BlendPixel(src, dst, a);
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+TBitmap32::TBitmap32() : FResampler(std::make_unique<TNearestResampler>()) {}
+
+TBitmap32::TBitmap32(int width, int height) : TBitmap32() { SetSize(width, height); }
+
+TBitmap32::TBitmap32(const TBitmap32& other) : TBitmap32() { Assign(other); }
+
+TBitmap32& TBitmap32::operator=(const TBitmap32& other)
+{
+    Assign(other);
+    return *this;
+}
+
+TBitmap32::TBitmap32(TBitmap32&& other) noexcept
+    : FWidth(other.FWidth), FHeight(other.FHeight), FBits(std::move(other.FBits)), FDrawMode(other.FDrawMode),
+      FCombineMode(other.FCombineMode), FWrapMode(other.FWrapMode), FMasterAlpha(other.FMasterAlpha),
+      FOuterColor(other.FOuterColor), FResampler(std::move(other.FResampler)), FFont(other.FFont)
+{
+    other.FWidth = 0;
+    other.FHeight = 0;
+    other.FBits.clear();
+    other.FResampler = std::make_unique<TNearestResampler>();
+}
+
+TBitmap32& TBitmap32::operator=(TBitmap32&& other) noexcept
+{
+    if (this != &other) {
+        FWidth = other.FWidth;
+        FHeight = other.FHeight;
+        FBits = std::move(other.FBits);
+        FDrawMode = other.FDrawMode;
+        FCombineMode = other.FCombineMode;
+        FWrapMode = other.FWrapMode;
+        FMasterAlpha = other.FMasterAlpha;
+        FOuterColor = other.FOuterColor;
+        FResampler = std::move(other.FResampler);
+        FFont = other.FFont;
+        other.FWidth = 0;
+        other.FHeight = 0;
+        other.FBits.clear();
+        other.FResampler = std::make_unique<TNearestResampler>();
+    }
+    return *this;
+}
+
+TBitmap32::~TBitmap32() = default;
+
+void TBitmap32::Assign(const TBitmap32& src)
+{
+    if (&src == this)
+        return;
+    std::vector<TColor32> bits = src.FBits;  // may throw: nothing changed yet
+    auto resampler = src.FResampler->Clone();
+    FBits = std::move(bits);
+    FWidth = src.FWidth;
+    FHeight = src.FHeight;
+    FDrawMode = src.FDrawMode;
+    FCombineMode = src.FCombineMode;
+    FWrapMode = src.FWrapMode;
+    FMasterAlpha = src.FMasterAlpha;
+    FOuterColor = src.FOuterColor;
+    FResampler = std::move(resampler);
+    FFont = src.FFont;
+}
+
+void TBitmap32::Assign(const TBitmap32* src)
+{
+    if (src)
+        Assign(*src);
+    else
+        SetSize(0, 0);
+}
+
+void TBitmap32::Assign(const QImage& image)
+{
+    if (image.isNull()) {
+        SetSize(0, 0);
+        return;
+    }
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    TBitmap32 tmp(argb.width(), argb.height());
+    for (int y = 0; y < tmp.FHeight; ++y) {
+        const auto* line = reinterpret_cast<const TColor32*>(argb.constScanLine(y));
+        std::copy(line, line + tmp.FWidth, tmp.ScanLine(y));
+    }
+    FBits = std::move(tmp.FBits);
+    FWidth = tmp.FWidth;
+    FHeight = tmp.FHeight;
+}
+
+QImage TBitmap32::ToQImage() const
+{
+    if (Empty())
+        return QImage();
+    QImage img(FWidth, FHeight, QImage::Format_ARGB32);
+    for (int y = 0; y < FHeight; ++y)
+        std::copy(ScanLine(y), ScanLine(y) + FWidth, reinterpret_cast<TColor32*>(img.scanLine(y)));
+    return img;
+}
+
+void TBitmap32::SetSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == FWidth && height == FHeight)
+        return;
+    const int64_t count = int64_t(width) * int64_t(height);
+    if (count > MaxPixelCount)
+        throw EOutOfMemory("Mémoire insuffisante");
+    std::vector<TColor32> bits;
+    try {
+        bits.assign(size_t(count), 0);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("Mémoire insuffisante");
+    }
+    FBits = std::move(bits);
+    FWidth = width;
+    FHeight = height;
+}
+
+TColor32 TBitmap32::PixelS(int x, int y) const { return InBounds(x, y) ? Pixel(x, y) : FOuterColor; }
+
+void TBitmap32::SetPixelS(int x, int y, TColor32 c)
+{
+    if (InBounds(x, y))
+        SetPixel(x, y, c);
+}
+
+void TBitmap32::Clear(TColor32 color) { std::fill(FBits.begin(), FBits.end(), color); }
+
+void TBitmap32::FillRectS(int x1, int y1, int x2, int y2, TColor32 color)
+{
+    const TRect r = IntersectRect(TRect{x1, y1, x2, y2}, BoundsRect());
+    for (int y = r.Top; y < r.Bottom; ++y)
+        std::fill(ScanLine(y) + r.Left, ScanLine(y) + r.Right, color);
+}
+
+void TBitmap32::FillRectTS(int x1, int y1, int x2, int y2, TColor32 color)
+{
+    const TRect r = IntersectRect(TRect{x1, y1, x2, y2}, BoundsRect());
+    const unsigned a = AlphaComponent(color);
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        TColor32* p = ScanLine(y);
+        for (int x = r.Left; x < r.Right; ++x)
+            p[x] = BlendPixel(color, p[x], a);
+    }
+}
+
+void TBitmap32::LineS(int x1, int y1, int x2, int y2, TColor32 color, bool drawLast)
+{
+    const int64_t dx = int64_t(x2) - x1;
+    const int64_t dy = int64_t(y2) - y1;
+    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    // Offsets along the shorter axis are rounded to the nearest pixel, halves
+    // away from the start, so a line and its reverse cover the same pixels
+    // apart from their excluded ends.
+    auto along = [n](int64_t i, int64_t d) -> int64_t {
+        if (n == 0)
+            return 0;
+        const int64_t num = i * d;
+        return num >= 0 ? (2 * num + n) / (2 * n) : -((-2 * num + n) / (2 * n));
+    };
+    const int64_t last = drawLast ? n : n - 1;
+    // Only the steps that can land inside the bitmap matter; a line far
+    // longer than the bitmap is still walked pixel by pixel, which the
+    // callers (borders) never need to avoid.
+    for (int64_t i = 0; i <= last; ++i) {
+        const int64_t x = x1 + along(i, dx);
+        const int64_t y = y1 + along(i, dy);
+        if (x >= 0 && y >= 0 && x < FWidth && y < FHeight)
+            SetPixel(int(x), int(y), color);
+    }
+}
+
+void TBitmap32::HorzLineS(int x1, int y, int x2, TColor32 color)
+{
+    if (x1 > x2)
+        std::swap(x1, x2);
+    FillRectS(x1, y, int(std::min<int64_t>(int64_t(x2) + 1, INT32_MAX)), y + 1, color);
+}
+
+void TBitmap32::VertLineS(int x, int y1, int y2, TColor32 color)
+{
+    if (y1 > y2)
+        std::swap(y1, y2);
+    FillRectS(x, y1, x + 1, int(std::min<int64_t>(int64_t(y2) + 1, INT32_MAX)), color);
+}
+
+void TBitmap32::Draw(int x, int y, const TBitmap32& src) { Draw(x, y, src.BoundsRect(), src); }
+
+void TBitmap32::Draw(int x, int y, const TRect& srcRect, const TBitmap32& src)
+{
+    if (&src == this) {
+        const TBitmap32 copy(src);
+        Draw(x, y, srcRect, copy);
+        return;
+    }
+    // Clip the source rectangle to the source, moving the target with it,
+    // then the target to this bitmap.
+    const TRect s = IntersectRect(srcRect, src.BoundsRect());
+    if (s.IsEmpty())
+        return;
+    const int64_t tx = int64_t(x) + (s.Left - srcRect.Left);
+    const int64_t ty = int64_t(y) + (s.Top - srcRect.Top);
+    const int64_t left = std::max<int64_t>(tx, 0);
+    const int64_t top = std::max<int64_t>(ty, 0);
+    const int64_t right = std::min<int64_t>(tx + s.Width(), FWidth);
+    const int64_t bottom = std::min<int64_t>(ty + s.Height(), FHeight);
+    if (right <= left || bottom <= top)
+        return;
+    const TDrawMode mode = src.FDrawMode;
+    const unsigned master = src.FMasterAlpha;
+    for (int64_t dy = top; dy < bottom; ++dy) {
+        const TColor32* sp = src.ScanLine(int(dy - ty + s.Top)) + (left - tx + s.Left);
+        TColor32* dp = ScanLine(int(dy)) + left;
+        if (mode == dmOpaque) {
+            std::copy(sp, sp + (right - left), dp);
+            continue;
+        }
+        for (int64_t i = 0; i < right - left; ++i)
+            dp[i] = MergePixel(mode, master, src.FOuterColor, sp[i], dp[i]);
+    }
+}
+
+void TBitmap32::Draw(const TRect& dstRect, const TRect& srcRect, const TBitmap32& src)
+{
+    if (dstRect.Width() == srcRect.Width() && dstRect.Height() == srcRect.Height()) {
+        Draw(dstRect.Left, dstRect.Top, srcRect, src);
+        return;
+    }
+    if (&src == this) {
+        const TBitmap32 copy(src);
+        StretchTransfer(*this, dstRect, copy, srcRect);
+        return;
+    }
+    StretchTransfer(*this, dstRect, src, srcRect);
+}
+
+void TBitmap32::SetResampler(std::unique_ptr<TCustomResampler> resampler)
+{
+    FResampler = resampler ? std::move(resampler) : std::make_unique<TNearestResampler>();
+}
+
+// --- text ------------------------------------------------------------------
+
+int TBitmap32::TextWidth(const QString& text) const
+{
+    return QFontMetrics(FFont.ToQFont()).horizontalAdvance(text);
+}
+
+int TBitmap32::TextHeight(const QString&) const
+{
+    const QFontMetrics fm(FFont.ToQFont());
+    return fm.ascent() + fm.descent();
+}
+
+TSize TBitmap32::TextExtent(const QString& text) const
+{
+    const QFontMetrics fm(FFont.ToQFont());
+    return TSize{fm.horizontalAdvance(text), fm.ascent() + fm.descent()};
+}
+
+void TBitmap32::RenderText(int x, int y, const QString& text, int /*aaLevel*/, TColor32 color)
+{
+    const unsigned colorAlpha = AlphaComponent(color);
+    if (colorAlpha == 0 || text.isEmpty() || Empty())
+        return;
+    const QFont font = FFont.ToQFont();
+    const QFontMetrics fm(font);
+    const int ascent = fm.ascent();
+    const int cellHeight = ascent + fm.descent();
+    // Glyphs may reach outside the text cell (italic overhangs, accents), so
+    // the coverage is drawn into a mask with a margin on every side.
+    const int pad = std::max(4, FFont.PixelHeight());
+    const int64_t maskW = int64_t(fm.horizontalAdvance(text)) + 2 * int64_t(pad);
+    const int64_t maskH = int64_t(cellHeight) + 2 * int64_t(pad);
+    // Only the part of the mask that lands on the bitmap is drawn.
+    const int64_t ox = int64_t(x) - pad;
+    const int64_t oy = int64_t(y) - pad;
+    const int64_t left = std::max<int64_t>(ox, 0);
+    const int64_t top = std::max<int64_t>(oy, 0);
+    const int64_t right = std::min<int64_t>(ox + maskW, FWidth);
+    const int64_t bottom = std::min<int64_t>(oy + maskH, FHeight);
+    if (right <= left || bottom <= top)
+        return;
+    QImage mask(int(right - left), int(bottom - top), QImage::Format_ARGB32_Premultiplied);
+    if (mask.isNull())
+        throw EOutOfMemory("Mémoire insuffisante");
+    mask.fill(Qt::transparent);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(font);
+        p.setPen(QColor(0, 0, 0, 255));
+        p.drawText(QPointF(double(ox + pad - left), double(oy + pad + ascent - top)), text);
+    }
+    const TColor32 opaque = SetAlpha(color, 255);
+    for (int64_t j = 0; j < mask.height(); ++j) {
+        const auto* m = reinterpret_cast<const TColor32*>(mask.constScanLine(int(j)));
+        TColor32* dp = ScanLine(int(top + j)) + left;
+        for (int64_t i = 0; i < mask.width(); ++i) {
+            const unsigned coverage = AlphaComponent(m[i]);
+            if (coverage == 0)
+                continue;
+            dp[i] = BlendPixel(opaque, dp[i], ScaleAlpha(coverage, colorAlpha));
+        }
+    }
+}
+
+// --- reading pictures --------------------------------------------------------
+
+namespace {
+
+void ReadPicture(QImageReader& reader, TBitmap32& target, const QString& what)
+{
+    if (!reader.canRead()) {
+        const QString suffix = QFileInfo(what).suffix();
+        if (reader.error() == QImageReader::UnsupportedFormatError && !suffix.isEmpty())
+            throw EInvalidGraphic(QStringLiteral("Extension de fichier image inconnue (.%1)").arg(suffix).toStdString());
+        throw EInvalidGraphic("Format d'image non reconnu");
+    }
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > TBitmap32::MaxPictureSide || size.height() > TBitmap32::MaxPictureSide))
+        throw EInvalidGraphic("Dimensions d'image non valides");
+    QImage image = reader.read();
+    if (image.isNull())
+        throw EInvalidGraphic(("Image illisible : " + reader.errorString()).toStdString());
+    if (image.width() > TBitmap32::MaxPictureSide || image.height() > TBitmap32::MaxPictureSide)
+        throw EInvalidGraphic("Dimensions d'image non valides");
+    target.Assign(image);
+}
+
+}  // namespace
+
+void TBitmap32::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(("Impossible d'ouvrir le fichier \"" + fileName + "\". " + file.errorString()).toStdString());
+    QImageReader reader(&file);
+    reader.setAutoTransform(false);
+    ReadPicture(reader, *this, fileName);
+}
+
+void TBitmap32::LoadFromStream(TStream& stream)
+{
+    const int64_t remaining = stream.Size() - stream.Position();
+    if (remaining < 0 || remaining > int64_t(INT32_MAX))
+        throw EInvalidGraphic("Format d'image non reconnu");
+    QByteArray data(qsizetype(remaining), Qt::Uninitialized);
+    stream.ReadBuffer(data.data(), remaining);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    ReadPicture(reader, *this, QString());
+}
+
+}  // namespace qv

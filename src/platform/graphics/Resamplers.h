@@ -1,0 +1,122 @@
+#pragma once
+// How a 32-bit bitmap is sampled when it is scaled: nearest neighbour, the
+// draft resampler, or a kernel resampler (Lanczos), and the affine
+// transformation that renders one bitmap into another.
+
+#include "platform/graphics/Geometry.h"
+
+#include <memory>
+#include <string>
+
+namespace qv {
+
+class TBitmap32;
+
+// Kernels of the kernel resampler; Filter(x) is the weight at distance x.
+class TCustomKernel {
+public:
+    virtual ~TCustomKernel() = default;
+    virtual std::string ClassName() const = 0;
+    virtual double Filter(double x) const = 0;
+    virtual double Width() const = 0;
+    virtual std::unique_ptr<TCustomKernel> Clone() const = 0;
+};
+
+// sinc(x) * sinc(x / width) for |x| < width, 0 beyond; width 3 by default.
+class TLanczosKernel : public TCustomKernel {
+public:
+    std::string ClassName() const override { return "TLanczosKernel"; }
+    double Filter(double x) const override;
+    double Width() const override { return FWidth; }
+    void SetWidth(double width) { FWidth = width; }
+    std::unique_ptr<TCustomKernel> Clone() const override { return std::make_unique<TLanczosKernel>(*this); }
+
+private:
+    double FWidth = 3;
+};
+
+enum TKernelMode { kmDynamic, kmTableNearest, kmTableLinear };
+enum TPixelAccessMode { pamUnsafe, pamSafe, pamWrap, pamTransparentEdge };
+
+class TCustomResampler {
+public:
+    virtual ~TCustomResampler() = default;
+    virtual std::string ClassName() const = 0;
+    virtual std::unique_ptr<TCustomResampler> Clone() const = 0;
+    TPixelAccessMode PixelAccessMode() const { return FPixelAccessMode; }
+    void SetPixelAccessMode(TPixelAccessMode mode) { FPixelAccessMode = mode; }
+
+private:
+    TPixelAccessMode FPixelAccessMode = pamSafe;
+};
+
+// Every target pixel takes the source pixel under it.
+class TNearestResampler : public TCustomResampler {
+public:
+    std::string ClassName() const override { return "TNearestResampler"; }
+    std::unique_ptr<TCustomResampler> Clone() const override { return std::make_unique<TNearestResampler>(*this); }
+};
+
+// Sampled like the nearest resampler when transforming; stretching down
+// averages the source pixels each target pixel covers.
+class TDraftResampler : public TCustomResampler {
+public:
+    std::string ClassName() const override { return "TDraftResampler"; }
+    std::unique_ptr<TCustomResampler> Clone() const override { return std::make_unique<TDraftResampler>(*this); }
+};
+
+// Convolution with a kernel, separable in x and y. The kernel is widened by
+// the reduction factor when stretching down. Weights are computed exactly for
+// every sample (the table size is kept as a setting only).
+class TKernelResampler : public TCustomResampler {
+public:
+    TKernelResampler();
+    TKernelResampler(const TKernelResampler& other);
+    TKernelResampler& operator=(const TKernelResampler& other);
+    std::string ClassName() const override { return "TKernelResampler"; }
+    std::unique_ptr<TCustomResampler> Clone() const override { return std::make_unique<TKernelResampler>(*this); }
+
+    const TCustomKernel& Kernel() const { return *FKernel; }
+    TCustomKernel& Kernel() { return *FKernel; }
+    void SetKernel(std::unique_ptr<TCustomKernel> kernel);
+    TKernelMode KernelMode() const { return FKernelMode; }
+    void SetKernelMode(TKernelMode mode) { FKernelMode = mode; }
+    int TableSize() const { return FTableSize; }
+    void SetTableSize(int size) { FTableSize = size; }
+
+private:
+    std::unique_ptr<TCustomKernel> FKernel;
+    TKernelMode FKernelMode = kmDynamic;
+    int FTableSize = 32;
+};
+
+// A transformation made of a source rectangle and a scale (what the
+// background pattern needs).
+class TAffineTransformation {
+public:
+    TFloatRect SrcRect;
+    void Clear() { FScaleX = 1.0f; FScaleY = 1.0f; }
+    void Scale(float sx, float sy) { FScaleX *= sx; FScaleY *= sy; }
+    float ScaleX() const { return FScaleX; }
+    float ScaleY() const { return FScaleY; }
+
+private:
+    float FScaleX = 1.0f;
+    float FScaleY = 1.0f;
+};
+
+// Renders Src's SrcRect into Dst through the transformation. Every target
+// pixel (x, y) inside the transformed rectangle (clipped to Dst) takes the
+// source pixel (u, v) found through the inverse scale in 16.16 fixed point:
+// F = round(single(1 / scale) * 65536), u = SrcRect.Left + (x * Fx + 32767)
+// div 65536, and likewise v. The source pixel is put down with the source's
+// drawing mode (opaque replaces, blend blends with the master alpha).
+void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& transformation);
+
+// Stretches the source rectangle of Src onto the target rectangle of Dst
+// through Src's resampler, putting the samples down with Src's drawing mode;
+// the target rectangle is clipped to Dst. Called by TBitmap32::Draw when the
+// two rectangles differ in size.
+void StretchTransfer(TBitmap32& dst, const TRect& dstRect, const TBitmap32& src, const TRect& srcRect);
+
+}  // namespace qv
