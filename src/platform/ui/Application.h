@@ -1,0 +1,43 @@
+#pragma once
+// The program's application object and the application-wide error handling:
+// an exception that escapes an event handler shows the error box (through
+// the dialog service) and the program goes on.
+
+#include "platform/ui/Events.h"
+
+#include <QApplication>
+
+#include <exception>
+
+namespace qv {
+
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    // Catches what an event handler lets escape and hands it to
+    // HandleException.
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The title of the application ("Quintavore"), the title of the error box.
+QString ApplicationTitle();
+void SetApplicationTitle(const QString& title);
+
+// The text of the error box for an exception: its message, with a full stop
+// added when it does not end with one ("." or other punctuation).
+QString ExceptionText(std::exception_ptr error);
+// Shows the error box: the message, the application title, the error icon
+// and an OK button. Never throws.
+void ShowException(std::exception_ptr error) noexcept;
+
+// Replaces what HandleException does (tests record the errors instead of
+// showing boxes); an empty function restores ShowException. Returns the
+// previous handler.
+using TExceptionHandler = std::function<void(std::exception_ptr)>;
+TExceptionHandler SetExceptionHandler(TExceptionHandler handler);
+
+// Processes the pending events and the calls that other threads are waiting
+// to run on this thread.
+void ProcessMessages();
+
+}  // namespace qv

@@ -1,0 +1,285 @@
+#pragma once
+// The replaceable dialog service: modal forms, message boxes, file and colour
+// dialogs, the clipboard, the shell "open" verb, the screen's pixels per inch
+// and the screen cursor all go through one object, so tests can script the
+// answers and read back what was asked. The default service uses Qt.
+
+#include "platform/graphics/Colors.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+namespace qv {
+
+// Results of modal forms and message boxes.
+enum TModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+};
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+enum TMsgDlgBtn : unsigned {
+    mbYes = 1u << 0,
+    mbNo = 1u << 1,
+    mbOK = 1u << 2,
+    mbCancel = 1u << 3,
+};
+using TMsgDlgButtons = unsigned;
+inline constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
+inline constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
+
+// French title of a box of the given type: "Avertissement", "Erreur",
+// "Information", "Confirmation" (empty for mtCustom).
+QString MsgDlgTitle(TMsgDlgType type);
+// French caption of a button: "&Oui", "&Non", "OK", "Annuler".
+QString MsgDlgButtonCaption(TMsgDlgBtn button);
+// The result a button gives (mbYes -> mrYes ...).
+int MsgDlgButtonResult(TMsgDlgBtn button);
+
+struct TMessageBoxRequest {
+    QString Text;
+    QString Title;
+    TMsgDlgType Type = TMsgDlgType::mtInformation;   // selects the icon
+    std::vector<TMsgDlgBtn> Buttons;                 // in display order
+    // Result when the box is closed without a button (Cancel if offered,
+    // else No, else OK).
+    int EscapeResult() const;
+};
+
+enum class TFileDialogKind { Open, Save };
+
+enum TOpenOption : unsigned {
+    ofOverwritePrompt = 1u << 0,
+    ofHideReadOnly = 1u << 1,
+    ofEnableSizing = 1u << 2,
+    ofFileMustExist = 1u << 3,
+    ofPathMustExist = 1u << 4,
+};
+
+struct TFileDialogRequest {
+    TFileDialogKind Kind = TFileDialogKind::Open;
+    QString Title;          // empty: the system's own
+    QString Filter;         // platform form "Image Gif (*.gif)|*.gif|Tous|*.*"
+    int FilterIndex = 1;    // 1-based, as the platform counts
+    QString InitialDir;
+    QString FileName;
+    QString DefaultExt;     // without the dot
+    unsigned Options = 0;   // TOpenOption bits
+};
+
+// Splits a platform filter into (description, masks) pairs; masks are
+// separated by ";" in the filter.
+std::vector<std::pair<QString, QStringList>> ParseFilter(const QString& filter);
+// The same filter in Qt's form "Description (*.a *.b);;...".
+QString FilterToQt(const QString& filter);
+// Appends "." + defaultExt to a chosen name that has no extension.
+QString ApplyDefaultExt(const QString& fileName, const QString& defaultExt);
+
+enum TCursor : int {
+    crDefault = 0,
+    crArrow = -2,
+    crCross = -3,
+    crSizeNS = -7,
+    crSizeWE = -9,
+    crHourGlass = -11,
+    crHandPoint = -21,
+    crSizeAll = -22,
+};
+// The Qt cursor shape for a platform cursor.
+int CursorShape(TCursor cursor);   // Qt::CursorShape value
+
+class TDialogService {
+public:
+    virtual ~TDialogService() = default;
+
+    // Shows the form modally and returns its result (mrOk, mrCancel ...).
+    virtual int ShowModal(QDialog* form) = 0;
+    // Shows the box and returns the result of the chosen button.
+    virtual int MessageBox(const TMessageBoxRequest& request) = 0;
+    // Runs the file dialog; on success returns true and the request's
+    // FileName (and FilterIndex, InitialDir) hold the choice.
+    virtual bool ExecuteFileDialog(TFileDialogRequest& request) = 0;
+    // Runs the colour dialog starting on color; true and the chosen colour
+    // on OK.
+    virtual bool ExecuteColorDialog(TColor& color) = 0;
+
+    virtual bool ClipboardHasBitmap() = 0;
+    // The clipboard's bitmap, null when it holds none.
+    virtual QImage ClipboardBitmap() = 0;
+    virtual void SetClipboardBitmap(const QImage& image) = 0;
+
+    // Hands a file path or an address to the desktop's "open" verb; the
+    // result is not reported.
+    virtual void ShellOpen(const QString& target) = 0;
+    virtual int PixelsPerInch() = 0;
+    virtual void SetScreenCursor(TCursor cursor) = 0;
+    virtual TCursor ScreenCursor() = 0;
+};
+
+// The installed service (the Qt one until another is set).
+TDialogService& DialogService();
+// Installs a service and returns the previous one; null installs the Qt one.
+std::unique_ptr<TDialogService> SetDialogService(std::unique_ptr<TDialogService> service);
+
+// Installs a service for the lifetime of the object (tests).
+class TDialogServiceScope {
+public:
+    explicit TDialogServiceScope(std::unique_ptr<TDialogService> service);
+    ~TDialogServiceScope();
+    TDialogServiceScope(const TDialogServiceScope&) = delete;
+    TDialogServiceScope& operator=(const TDialogServiceScope&) = delete;
+
+private:
+    std::unique_ptr<TDialogService> FPrevious;
+};
+
+// The service over Qt widgets.
+class TQtDialogService : public TDialogService {
+public:
+    int ShowModal(QDialog* form) override;
+    int MessageBox(const TMessageBoxRequest& request) override;
+    bool ExecuteFileDialog(TFileDialogRequest& request) override;
+    bool ExecuteColorDialog(TColor& color) override;
+    bool ClipboardHasBitmap() override;
+    QImage ClipboardBitmap() override;
+    void SetClipboardBitmap(const QImage& image) override;
+    void ShellOpen(const QString& target) override;
+    int PixelsPerInch() override;
+    void SetScreenCursor(TCursor cursor) override;
+    TCursor ScreenCursor() override;
+
+private:
+    TCursor FCursor = crDefault;
+};
+
+// A service for tests: answers from queues and records every call.
+// An empty queue answers Cancel (mrCancel for forms; for boxes the
+// request's EscapeResult(); false for file and colour dialogs).
+class TScriptedDialogService : public TDialogService {
+public:
+    enum class TCallKind { Modal, Message, FileDialog, ColorDialog, ShellOpen, Clipboard };
+    struct TCall {
+        TCallKind Kind;
+        QString Text;          // message text, form object name, shell target
+        QString Title;         // box title, file dialog title, form window title
+        TMsgDlgType Type = TMsgDlgType::mtCustom;
+        std::vector<QString> Buttons;  // captions, display order
+        TFileDialogRequest File;       // file dialogs: the request as asked
+        TColor Color = 0;              // colour dialogs: the starting colour
+    };
+
+    // Answers, used in order by calls of their kind.
+    std::deque<std::function<int(QDialog*)>> ModalAnswers;
+    std::deque<int> MessageAnswers;
+    struct TFileAnswer { bool Ok; QString FileName; };
+    std::deque<TFileAnswer> FileAnswers;
+    struct TColorAnswer { bool Ok; TColor Color; };
+    std::deque<TColorAnswer> ColorAnswers;
+
+    void AnswerModal(int result) { ModalAnswers.push_back([result](QDialog*) { return result; }); }
+    void AnswerModal(std::function<int(QDialog*)> answer) { ModalAnswers.push_back(std::move(answer)); }
+    void AnswerMessage(int result) { MessageAnswers.push_back(result); }
+    void AnswerFile(bool ok, const QString& fileName = {}) { FileAnswers.push_back({ok, fileName}); }
+    void AnswerColor(bool ok, TColor color = 0) { ColorAnswers.push_back({ok, color}); }
+
+    std::vector<TCall> Calls;
+    // The recorded calls of one kind.
+    std::vector<TCall> CallsOf(TCallKind kind) const;
+
+    // State of the simulated clipboard, screen and cursor.
+    QImage Clipboard;
+    int ScreenPPI = 96;
+    TCursor Cursor = crDefault;
+    std::vector<TCursor> CursorHistory;
+
+    int ShowModal(QDialog* form) override;
+    int MessageBox(const TMessageBoxRequest& request) override;
+    bool ExecuteFileDialog(TFileDialogRequest& request) override;
+    bool ExecuteColorDialog(TColor& color) override;
+    bool ClipboardHasBitmap() override { return !Clipboard.isNull(); }
+    QImage ClipboardBitmap() override { return Clipboard; }
+    void SetClipboardBitmap(const QImage& image) override;
+    void ShellOpen(const QString& target) override;
+    int PixelsPerInch() override { return ScreenPPI; }
+    void SetScreenCursor(TCursor cursor) override;
+    TCursor ScreenCursor() override { return Cursor; }
+};
+
+// ---- Platform-style helpers over the installed service -----------------
+
+// A message box of the given type: title from the type, buttons in the
+// platform's order Yes, No, OK, Cancel; returns mrYes, mrNo, mrOk, mrCancel.
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons);
+// A message box with an explicit title.
+int MessageBox(const QString& text, const QString& title, TMsgDlgType type, TMsgDlgButtons buttons);
+
+int ShowModal(QDialog* form);
+void ShellOpen(const QString& target);
+int ScreenPixelsPerInch();
+void SetScreenCursor(TCursor cursor);
+TCursor ScreenCursor();
+
+// Sets the hourglass for its lifetime and puts the previous cursor back.
+class THourGlass {
+public:
+    THourGlass();
+    ~THourGlass();
+    THourGlass(const THourGlass&) = delete;
+    THourGlass& operator=(const THourGlass&) = delete;
+
+private:
+    TCursor FPrevious;
+};
+
+// File dialog objects with the platform's properties; Execute goes through
+// the service. OnShow runs just before the dialog shows.
+class TOpenDialog {
+public:
+    explicit TOpenDialog(TFileDialogKind kind = TFileDialogKind::Open) { FRequest.Kind = kind; }
+    virtual ~TOpenDialog() = default;
+
+    QString Title;
+    QString Filter;
+    int FilterIndex = 1;
+    QString InitialDir;
+    QString FileName;
+    QString DefaultExt;
+    unsigned Options = ofHideReadOnly | ofEnableSizing;
+    std::function<void(TOpenDialog* Sender)> OnShow;
+
+    // True and FileName set when the user chose a file.
+    bool Execute();
+
+private:
+    TFileDialogRequest FRequest;
+};
+
+class TSaveDialog : public TOpenDialog {
+public:
+    TSaveDialog() : TOpenDialog(TFileDialogKind::Save) {}
+};
+
+class TColorDialog {
+public:
+    TColor Color = clBlack;
+    // True and Color set when the user chose a colour.
+    bool Execute();
+};
+
+}  // namespace qv

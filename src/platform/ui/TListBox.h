@@ -1,0 +1,43 @@
+#pragma once
+// List box of strings. Setting ItemIndex in code runs nothing (an index out
+// of range selects nothing and reads back as -1). A selection by the user
+// (mouse or keys) runs OnClick; taking the focus runs OnEnter.
+// Deleting the selected item leaves no item selected.
+
+#include "platform/ui/Events.h"
+
+#include <QListWidget>
+#include <QStringList>
+
+namespace qv {
+
+class TListBox : public QListWidget, public TTagged<TListBox> {
+public:
+    explicit TListBox(QWidget* parent = nullptr);
+
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+
+    int Count() const { return count(); }
+    QString Item(int index) const;          // empty past the ends
+    void SetItem(int index, const QString& text);
+    int Add(const QString& text);           // returns the new index
+    void Delete(int index);
+    void Clear();
+    QStringList Items() const;
+    void SetItems(const QStringList& items); // keeps no selection
+    int IndexOf(const QString& text) const;  // exact match, -1 when absent
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int FUpdating = 0;
+};
+
+}  // namespace qv

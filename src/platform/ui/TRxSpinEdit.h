@@ -1,0 +1,66 @@
+#pragma once
+// Integer spin edit.
+//
+// - SetValue in code truncates toward zero, clamps to MinValue..MaxValue and
+//   writes the text; OnChange runs when the text changes.
+// - Typing runs OnChange on every keystroke that changes the text; the text is
+//   not clamped while typing. Value() is the integer the text reads as, or
+//   the last integer it read as while the text is not an integer.
+// - The arrows (buttons, Up/Down keys, wheel) step by Increment from Value()
+//   and clamp, then write the text as SetValue does.
+// - Leaving the control clamps a typed value that lies outside the bounds
+//   (OnChange runs if the text changes), after OnExit.
+// - When MinValue equals MaxValue there are no bounds.
+
+#include "platform/ui/Events.h"
+
+#include <QAbstractSpinBox>
+
+namespace qv {
+
+class TRxSpinEdit : public QAbstractSpinBox, public TTagged<TRxSpinEdit> {
+public:
+    explicit TRxSpinEdit(QWidget* parent = nullptr);
+
+    int Value() const { return FValue; }
+    int AsInteger() const { return FValue; }
+    void SetValue(double value);
+    void SetValue(int value) { SetValue(static_cast<double>(value)); }
+
+    int MinValue() const { return FMinValue; }
+    int MaxValue() const { return FMaxValue; }
+    void SetMinValue(int value) { FMinValue = value; }
+    void SetMaxValue(int value) { FMaxValue = value; }
+    void SetBounds(int minValue, int maxValue) { FMinValue = minValue; FMaxValue = maxValue; }
+    int Increment() const { return FIncrement; }
+    void SetIncrement(int value) { FIncrement = value; }
+
+    QString Text() const;
+    // Sets the text as if typed by code: OnChange when it differs, no clamping.
+    void SetText(const QString& value);
+
+    int Clamp(long long value) const;
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+    void stepBy(int steps) override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void TextEdited(const QString& text);
+    void WriteText(const QString& text);   // code change: OnChange when different
+    int FValue = 0;
+    int FMinValue = 0;
+    int FMaxValue = 0;
+    int FIncrement = 1;
+    QString FLastText;
+    bool FSetting = false;
+};
+
+}  // namespace qv
