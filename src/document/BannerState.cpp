@@ -1,0 +1,44 @@
+#include "document/BannerState.h"
+
+namespace qv {
+
+std::array<TPoint, PositionSlotCount> TextPositions{};
+std::array<bool, PositionSlotCount> AutoPositions{true, true, true, true};
+TTextEffect IntroEffect = teNone;
+TAlternationEffects AlternationEffects;
+
+void ClearTextEffects()
+{
+    IntroEffect = teNone;
+    for (int k = 1; k <= 3; ++k)
+        AlternationEffects[k] = teNone;
+}
+
+size_t TItemRects::CheckedSlot(int slot)
+{
+    if (slot < 0 || slot >= Count)
+        throw EListError("Rectangle d'élément hors limites (" + IntToStr(slot) + ")");
+    return static_cast<size_t>(slot);
+}
+
+void TItemRects::Store(int slot, const THitRect& r)
+{
+    auto& v = FSlots[CheckedSlot(slot)];
+    if (slot < FirstPicture)
+        v = {r.Left, r.Top, r.Width, r.Height};
+    else
+        v = {r.Left, r.Width, r.Top, r.Height};
+}
+
+THitRect TItemRects::Load(int slot) const
+{
+    const auto& v = FSlots[CheckedSlot(slot)];
+    if (slot < FirstPicture)
+        return {v[0], v[1], v[2], v[3]};
+    return {v[0], v[2], v[1], v[3]};
+}
+
+std::array<int32_t, 4>& TItemRects::Raw(int slot) { return FSlots[CheckedSlot(slot)]; }
+const std::array<int32_t, 4>& TItemRects::Raw(int slot) const { return FSlots[CheckedSlot(slot)]; }
+
+}  // namespace qv

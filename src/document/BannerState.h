@@ -1,0 +1,85 @@
+#pragma once
+// The parts of the open banner that are not held by a control: the own text
+// positions with their automatic flags, the text effects, and where the
+// design canvas last drew every item.
+
+#include "document/BannerTypes.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/system/SysUtils.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qv {
+
+// Slots of TextPositions and AutoPositions, in their stored order.
+enum TPositionSlotIndex : int {
+    psAlternation1 = 0,
+    psAlternation2 = 1,
+    psText1 = 2,
+    psAlternation3 = 3,
+};
+constexpr int PositionSlotCount = 4;
+
+// Own position of each slot; used only while the slot's AutoPositions flag is
+// false.
+extern std::array<TPoint, PositionSlotCount> TextPositions;
+// "Automatic position" flag of each slot (true at start).
+extern std::array<bool, PositionSlotCount> AutoPositions;
+
+// Effect of each alternation, indexed by the alternation number 1 to 3.
+class TAlternationEffects {
+public:
+    TTextEffect& operator[](int alternation)
+    {
+        return FEffects[CheckedIndex(alternation)];
+    }
+    TTextEffect operator[](int alternation) const { return FEffects[CheckedIndex(alternation)]; }
+
+private:
+    static size_t CheckedIndex(int alternation)
+    {
+        if (alternation < 1 || alternation > 3)
+            throw EListError("Alternance hors limites (" + IntToStr(alternation) + ")");
+        return static_cast<size_t>(alternation - 1);
+    }
+    std::array<TTextEffect, 3> FEffects{teNone, teNone, teNone};
+};
+
+// Entrance effect of text #1 (compositions 2 and 3).
+extern TTextEffect IntroEffect;
+extern TAlternationEffects AlternationEffects;
+
+// IntroEffect and the three AlternationEffects become teNone.
+void ClearTextEffects();
+
+// A hit rectangle of the design canvas.
+struct THitRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    friend bool operator==(const THitRect&, const THitRect&) = default;
+};
+
+// Ten hit rectangles: slot 0 text #1 (in composition 1 the alternating text),
+// slots 1 to 3 the alternations of text #2, slots 4 to 9 pictures #1 to #6.
+// Each slot is four integers; slots 0 to 3 hold left, top, width, height and
+// slots 4 to 9 left, width, top, height. Store and Load do that reordering;
+// Raw gives the four integers as held.
+class TItemRects {
+public:
+    static constexpr int Count = 10;
+    static constexpr int FirstPicture = 4;
+
+    void Store(int slot, const THitRect& r);
+    THitRect Load(int slot) const;
+    std::array<int32_t, 4>& Raw(int slot);
+    const std::array<int32_t, 4>& Raw(int slot) const;
+
+private:
+    static size_t CheckedSlot(int slot);
+    std::array<std::array<int32_t, 4>, Count> FSlots{};
+};
+
+}  // namespace qv
