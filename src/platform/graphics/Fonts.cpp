@@ -62,9 +62,9 @@ constexpr Substitution Substitutions[] = {
 
 }  // namespace
 
-int ScreenPixelsPerInch() { return GPixelsPerInch.load(); }
+int FontPixelsPerInch() { return GPixelsPerInch.load(); }
 
-void SetScreenPixelsPerInch(int ppi) { GPixelsPerInch.store(ppi > 0 ? ppi : 96); }
+void SetFontPixelsPerInch(int ppi) { GPixelsPerInch.store(ppi > 0 ? ppi : 96); }
 
 void InstallFontSubstitutions()
 {
@@ -94,7 +94,7 @@ void TFont::SetSize(int points) { FSize = points; }
 
 void TFont::SetStyle(TFontStyles style) { FStyle = style & (fsBold | fsItalic | fsUnderline | fsStrikeOut); }
 
-int TFont::PixelHeight() const { return MulDiv(FSize, ScreenPixelsPerInch(), 72); }
+int TFont::PixelHeight() const { return MulDiv(FSize, FontPixelsPerInch(), 72); }
 
 QFont TFont::ToQFont() const
 {

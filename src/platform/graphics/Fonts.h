@@ -10,11 +10,11 @@
 
 namespace qv {
 
-// The screen's pixels per inch used for text sizes: 96 until someone sets
-// it (the dialog service feeds the real screen's value; tests keep 96 so
-// that text pixels are stable).
-int ScreenPixelsPerInch();
-void SetScreenPixelsPerInch(int ppi);
+// The screen's pixels per inch that text sizes use: 96 until someone sets
+// it. The UI layer's dialog service feeds the real screen's value
+// (SetFontPixelsPerInch); tests keep 96 so that text pixels are stable.
+int FontPixelsPerInch();
+void SetFontPixelsPerInch(int ppi);
 
 // Registers, once per process, the installed families that stand in for the
 // Windows font names that banners store ("Segoe UI", "Arial", "Tahoma",
