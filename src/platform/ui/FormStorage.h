@@ -23,7 +23,6 @@ enum TPlacementOption : unsigned {
 };
 
 class TFormPlacement : public QObject {
-    Q_OBJECT
 public:
     // Attaches to form (the form owns the component).
     explicit TFormPlacement(QWidget* form);
@@ -92,7 +91,6 @@ struct TStoredProp {
 // stored as a value named "Component_Property". With empty Options no
 // placement is kept, only "FormVersion" and the properties.
 class TFormStorage : public TFormPlacement {
-    Q_OBJECT
 public:
     explicit TFormStorage(QWidget* form);
 
