@@ -1,0 +1,289 @@
+#include "compositions/BackgroundRender.h"
+
+#include "document/ColorText.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace qv {
+namespace {
+
+TEST(Gradient, ExtendedPrecisionChannel)
+{
+    struct Case {
+        uint8_t c1, c2;
+        int D, t;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 255, 468, 0, 0},
+        {0, 255, 468, 234, 128},  // 255 / 468 * 234 lies just above 127.5 in extended
+        {0, 255, 468, 467, 254},  // the last column stops one step short
+        {255, 0, 468, 467, 1},
+        {10, 10, 60, 59, 10},
+        {0, 255, 60, 59, 251},
+        {200, 100, 2, 1, 150},
+        {0, 1, 4, 2, 0},  // 0.5 rounds to even
+        {0, 3, 4, 2, 2},  // 1.5 rounds to even
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GradientChannel(c.c1, c.c2, c.D, c.t), c.expected) << int(c.c1) << "->" << int(c.c2) << " " << c.t << "/" << c.D;
+}
+
+TEST(Gradient, DoublePrecisionWouldGiveAnotherMiddle)
+{
+    // Guard on the reason for extended precision: the same order of
+    // operations in double lands below the half.
+    const double q = 255.0 / 468.0 * 234.0;
+    EXPECT_LT(q, 127.5);
+}
+
+TEST(Gradient, PixelTakesColourValuesAsTheyAre)
+{
+    // Red is the lowest byte of a colour value.
+    EXPECT_EQ(GradientPixel(0x00000000, 0x000000FF, 468, 234), 0xFF800000u);
+    EXPECT_EQ(GradientPixel(0x00FF0000, 0x00FF0000, 10, 3), 0xFF0000FFu);
+    // A system colour is not resolved: its low bytes enter as they are.
+    EXPECT_EQ(GradientPixel(clBtnFace, clBtnFace, 10, 0), 0xFF0F0000u);
+}
+
+TEST(PatternMapping, InverseScaleAndSourceIndices)
+{
+    EXPECT_EQ(PatternInverseScale(468, 468), 65396);
+    EXPECT_EQ(PatternInverseScale(60, 60), 64444);
+    const int32_t fx = 65396;
+    const int32_t fy = 64444;
+    struct Case {
+        int pos;
+        int32_t f;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, fx, 0}, {233, fx, 233}, {234, fx, 234}, {235, fx, 234}, {236, fx, 235}, {467, fx, 466},
+        {0, fy, 0}, {29, fy, 29}, {30, fy, 30}, {31, fy, 30}, {59, fy, 58},
+        {1, 32769, 1}, {1, 32768, 0},  // an exact half rounds down
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PatternSourceIndex(c.pos, c.f), c.expected) << c.pos << " F=" << c.f;
+}
+
+TEST(PatternMapping, OwnSizeDoublesMiddleAndDropsLast)
+{
+    for (int preset = 0; preset < 4; ++preset) {
+        const TSize s = PatternSizeOfPreset(preset);
+        for (int side : {s.cx, s.cy}) {
+            const int32_t f = PatternInverseScale(side, side);
+            std::multiset<int> shown;
+            for (int p = 0; p < side; ++p)
+                shown.insert(PatternSourceIndex(p, f));
+            EXPECT_EQ(shown.count(side - 1), 0u) << side;
+            int doubled = 0;
+            for (int v = 0; v < side - 1; ++v) {
+                EXPECT_GE(shown.count(v), 1u) << side << " " << v;
+                doubled += shown.count(v) == 2 ? 1 : 0;
+            }
+            EXPECT_EQ(doubled, 1) << side;
+        }
+    }
+}
+
+TEST(ComposedSplit, RoundsHalfTheHeightToEven)
+{
+    const std::pair<int, int> cases[] = {{60, 30}, {61, 30}, {63, 32}, {1, 0}, {2, 1}, {3, 2}, {5, 2}, {250, 125}};
+    for (auto [H, m] : cases)
+        EXPECT_EQ(ComposedSplitRow(H), m) << H;
+}
+
+TBackgroundInput Input(int kind, int W = 468, int H = 60)
+{
+    TBackgroundInput in;
+    in.Width = W;
+    in.Height = H;
+    in.Kind = kind;
+    return in;
+}
+
+TEST(RenderBackground, SolidAndNoneAndSize)
+{
+    TBitmap32 B(3, 3);
+    TBackgroundInput in = Input(bgColor, 20, 7);
+    in.Solid = 0x00C4FFC4;
+    RenderBackgroundTo(B, in);
+    ASSERT_EQ(B.Width(), 20);
+    ASSERT_EQ(B.Height(), 7);
+    EXPECT_EQ(B.Pixel(0, 0), 0xFFC4FFC4u);
+    EXPECT_EQ(B.Pixel(19, 6), 0xFFC4FFC4u);
+
+    in.Kind = 0;  // no radio selected
+    RenderBackgroundTo(B, in);
+    EXPECT_EQ(B.Pixel(5, 5), 0xFFFFFFFFu);
+
+    in.Kind = bgColor;
+    in.Solid = clBtnFace;  // system colours are resolved
+    RenderBackgroundTo(B, in);
+    EXPECT_EQ(B.Pixel(1, 1), ToColor32(clBtnFace));
+}
+
+TEST(RenderBackground, Composed)
+{
+    TBitmap32 B;
+    TBackgroundInput in = Input(bgComposed, 10, 60);
+    in.Composed1 = clWhite;
+    in.Composed2 = 0x00FFDDBB;
+    RenderBackgroundTo(B, in);
+    EXPECT_EQ(B.Pixel(9, 29), 0xFFFFFFFFu);
+    EXPECT_EQ(B.Pixel(0, 30), 0xFFBBDDFFu);
+    EXPECT_EQ(B.Pixel(9, 59), 0xFFBBDDFFu);
+    in.Height = 1;
+    RenderBackgroundTo(B, in);
+    EXPECT_EQ(B.Pixel(4, 0), 0xFFBBDDFFu);
+}
+
+TEST(RenderBackground, GradientBothDirections)
+{
+    TBitmap32 B;
+    TBackgroundInput in = Input(bgGradient);
+    in.Gradient1 = 0x00000000;
+    in.Gradient2 = 0x000000FF;
+    in.GradientHorizontal = true;
+    RenderBackgroundTo(B, in);
+    EXPECT_EQ(RedComponent(B.Pixel(0, 0)), 0);
+    EXPECT_EQ(RedComponent(B.Pixel(234, 17)), 128);
+    EXPECT_EQ(RedComponent(B.Pixel(467, 59)), 254);
+    EXPECT_EQ(AlphaComponent(B.Pixel(467, 59)), 0xFF);
+
+    in.GradientHorizontal = false;
+    in.Gradient1 = clWhite;
+    in.Gradient2 = 0x006FFFFF;
+    RenderBackgroundTo(B, in);
+    for (int y : {0, 30, 59}) {
+        EXPECT_EQ(B.Pixel(0, y), B.Pixel(467, y));
+        EXPECT_EQ(B.Pixel(100, y), GradientPixel(clWhite, 0x006FFFFF, 60, y));
+    }
+    EXPECT_EQ(B.Pixel(3, 0), 0xFFFFFFFFu);
+}
+
+TEST(RenderBackground, PatternStretchedNearestNeighbour)
+{
+    // A pattern whose pixels encode their own coordinates.
+    TBitmap32 tex(468, 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 468; ++x)
+            tex.SetPixel(x, y, 0xFF000000u | (uint32_t(x) << 8) | uint32_t(y));
+    TBitmap32 B;
+    TBackgroundInput in = Input(bgTexture);
+    in.Pattern = &tex;
+    RenderBackgroundTo(B, in);
+    auto src = [&](int x, int y) {
+        const TColor32 p = B.Pixel(x, y);
+        return std::pair<int, int>{int((p >> 8) & 0xFFFF), int(p & 0xFF)};
+    };
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 468; ++x)
+            ASSERT_EQ(src(x, y), (std::pair<int, int>{(x * 65396 + 32767) / 65536, (y * 64444 + 32767) / 65536}))
+                << x << "," << y;
+    EXPECT_EQ(src(467, 59), (std::pair<int, int>{466, 58}));
+    EXPECT_EQ(src(234, 0).first, 234);
+    EXPECT_EQ(src(235, 0).first, 234);
+}
+
+TEST(RenderBackground, PatternTakesThePresetSize)
+{
+    // A pattern bitmap of another size is brought to the preset's size
+    // (a new size loses the pixels), and a larger banner stretches it.
+    TBitmap32 tex(10, 10);
+    tex.Clear(0xFF112233u);
+    TBitmap32 B;
+    TBackgroundInput in = Input(bgTexture, 300, 250);
+    in.SizePreset = spLargeRectangle;
+    in.Pattern = &tex;
+    RenderBackgroundTo(B, in);
+    EXPECT_EQ(tex.Width(), 300);
+    EXPECT_EQ(tex.Height(), 250);
+
+    TBitmap32 big(234, 60);
+    big.Clear(0xFF445566u);
+    in = Input(bgTexture, 800, 120);
+    in.SizePreset = spHalfBanner;
+    in.Pattern = &big;
+    RenderBackgroundTo(B, in);
+    EXPECT_EQ(B.Width(), 800);
+    EXPECT_EQ(B.Pixel(799, 119), 0xFF445566u);
+
+    // Without a pattern bitmap the cleared ground stays.
+    in.Pattern = nullptr;
+    RenderBackgroundTo(B, in);
+    EXPECT_EQ(B.Pixel(0, 0), 0x00FFFFFFu);
+}
+
+TEST(RenderBackground, ExternalPictureOpaqueUnscaled)
+{
+    TBitmap32 pic(5, 3);
+    pic.Clear(0x80102030u);  // half-transparent pixels still replace
+    TBitmap32 B;
+    TBackgroundInput in = Input(bgImage, 8, 6);
+    in.Picture = &pic;
+    RenderBackgroundTo(B, in);
+    EXPECT_EQ(B.Pixel(4, 2), 0x80102030u);
+    EXPECT_EQ(B.Pixel(5, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(B.Pixel(4, 3), 0xFFFFFFFFu);
+
+    TBitmap32 large(20, 20);
+    large.Clear(0xFF010203u);
+    in.Picture = &large;
+    RenderBackgroundTo(B, in);
+    EXPECT_EQ(B.Width(), 8);
+    EXPECT_EQ(B.Pixel(7, 5), 0xFF010203u);
+}
+
+TEST(RenderBorders, SidesAndCorners)
+{
+    const TColor32 bg = 0xFF000000u;
+    const TColor32 c = ToColor32(0x00969696);
+    struct Case {
+        bool l, r, t, b;
+        // pixels (0,0), (W-1,0), (W-1,H-1), (0,H-1), (0,1), (1,0), (W-1,1), (1,H-1)
+        bool expect[8];
+    };
+    const Case cases[] = {
+        {true, false, false, false, {false, false, false, true, true, false, false, false}},
+        {false, false, true, false, {true, false, false, false, false, true, false, false}},
+        {false, true, false, false, {false, true, true, false, false, false, true, false}},
+        {false, false, false, true, {false, false, false, true, false, false, false, true}},
+        {true, true, true, true, {true, true, true, true, true, true, true, true}},
+    };
+    const int W = 12, H = 7;
+    for (const Case& cs : cases) {
+        TBitmap32 B(W, H);
+        B.Clear(bg);
+        RenderBordersTo(B, W, H, TBorderInput{cs.l, cs.r, cs.t, cs.b, 0x00969696});
+        const TPoint pts[8] = {{0, 0}, {W - 1, 0}, {W - 1, H - 1}, {0, H - 1}, {0, 1}, {1, 0}, {W - 1, 1}, {1, H - 1}};
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(B.Pixel(pts[i].X, pts[i].Y), cs.expect[i] ? c : bg)
+                << cs.l << cs.r << cs.t << cs.b << " point " << i;
+        // Top and bottom stop one short of the right edge.
+        if (cs.t && !cs.r) {
+            EXPECT_EQ(B.Pixel(W - 2, 0), c);
+        }
+        if (cs.b && !cs.r) {
+            EXPECT_EQ(B.Pixel(W - 1, H - 1), bg);
+        }
+        // Nothing inside changes.
+        EXPECT_EQ(B.Pixel(5, 3), bg);
+    }
+}
+
+TEST(RenderBorders, PlacedByCanvasSizeAndClipped)
+{
+    TBitmap32 B(10, 10);
+    B.Clear(0xFF000000u);
+    RenderBordersTo(B, 20, 20, TBorderInput{true, true, true, true, clRed});
+    // The right and bottom sides lie outside the 10 x 10 bitmap.
+    EXPECT_EQ(B.Pixel(9, 5), 0xFF000000u);
+    EXPECT_EQ(B.Pixel(0, 5), 0xFFFF0000u);
+    EXPECT_EQ(B.Pixel(5, 0), 0xFFFF0000u);
+}
+
+}  // namespace
+}  // namespace qv
