@@ -1,0 +1,206 @@
+#include "platform/graphics/Bitmap32.h"
+#include "platform/graphics/Resamplers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace qv;
+
+namespace {
+
+// Pixel (x, y) of a w x h bitmap encodes x in red and green (x = r + 256 g)
+// and y in blue, so the source of every sampled pixel can be read back.
+TBitmap32 Coordinates(int w, int h)
+{
+    TBitmap32 b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.SetPixel(x, y, Color32(uint8_t(x & 0xFF), uint8_t(x >> 8), uint8_t(y)));
+    return b;
+}
+int SourceX(TColor32 p) { return RedComponent(p) + 256 * GreenComponent(p); }
+int SourceY(TColor32 p) { return BlueComponent(p); }
+
+// Renders a pattern of w x h stretched over W x H as the pattern background does.
+TBitmap32 StretchPattern(int w, int h, int W, int H)
+{
+    const TBitmap32 pattern = Coordinates(w, h);
+    TBitmap32 b(W, H);
+    b.Clear(0x00FFFFFFu);
+    TAffineTransformation t;
+    t.SrcRect = TFloatRect{0, 0, float(w - 1), float(h - 1)};
+    t.Scale(float(W) / float(w - 1), float(H) / float(h - 1));
+    Transform(b, pattern, t);
+    return b;
+}
+
+}  // namespace
+
+TEST(TransformTest, PatternStretchedByOneLessThanItsSize)
+{
+    // A pattern at its own preset's size: through the inverse steps 65396
+    // and 64444 banner column 467 shows column 466, columns 234 and 235 both
+    // show 234, and row 30 is doubled.
+    const TBitmap32 b = StretchPattern(468, 60, 468, 60);
+    struct Case { int x, u; };
+    const Case columns[] = {{0, 0}, {1, 1}, {233, 233}, {234, 234}, {235, 234}, {236, 235}, {467, 466}};
+    for (const Case& c : columns) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(SourceX(b.Pixel(c.x, 0)), c.u);
+        EXPECT_EQ(SourceX(b.Pixel(c.x, 0)), int((int64_t(c.x) * 65396 + 32767) / 65536));
+    }
+    for (int y = 0; y < 60; ++y)
+        EXPECT_EQ(SourceY(b.Pixel(0, y)), int((int64_t(y) * 64444 + 32767) / 65536)) << y;
+    EXPECT_EQ(SourceY(b.Pixel(0, 30)), 30);
+    EXPECT_EQ(SourceY(b.Pixel(0, 31)), 30);
+    EXPECT_EQ(SourceY(b.Pixel(0, 59)), 58);
+    // The whole target is covered and opaque.
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 468; ++x)
+            ASSERT_EQ(AlphaComponent(b.Pixel(x, y)), 255) << x << "," << y;
+}
+
+TEST(TransformTest, OtherSizesCoverTheTargetAndStayInThePattern)
+{
+    struct Case { int w, h, W, H; };
+    const Case cases[] = {{468, 60, 234, 60}, {300, 250, 300, 250}, {728, 90, 728, 90}, {10, 10, 728, 90},
+                          {2, 2, 5, 5}, {234, 60, 1000, 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " -> " << c.W << "x" << c.H);
+        const TBitmap32 b = StretchPattern(c.w, c.h, c.W, c.H);
+        const double fx = double(c.w - 1) / c.W, fy = double(c.h - 1) / c.H;
+        for (int y = 0; y < c.H; ++y)
+            for (int x = 0; x < c.W; ++x) {
+                const TColor32 p = b.Pixel(x, y);
+                ASSERT_EQ(AlphaComponent(p), 255) << x << "," << y;
+                ASSERT_LE(SourceX(p), c.w - 1);
+                ASSERT_LE(SourceY(p), c.h - 1);
+                ASSERT_LE(std::abs(SourceX(p) - x * fx), 0.51) << x;
+                ASSERT_LE(std::abs(SourceY(p) - y * fy), 0.51) << y;
+            }
+    }
+}
+
+namespace {
+
+TBitmap32 Stretch(const TBitmap32& src, int W, int H, TColor32 ground)
+{
+    TBitmap32 b(W, H);
+    b.Clear(ground);
+    b.Draw(Rect(0, 0, W, H), src.BoundsRect(), src);
+    return b;
+}
+
+TBitmap32 WithLanczos(TBitmap32 b)
+{
+    auto r = std::make_unique<TKernelResampler>();
+    r->SetKernel(std::make_unique<TLanczosKernel>());
+    r->SetTableSize(32);
+    b.SetResampler(std::move(r));
+    return b;
+}
+
+}  // namespace
+
+TEST(LanczosTest, KernelValues)
+{
+    const TLanczosKernel k;
+    EXPECT_EQ(k.Width(), 3);
+    EXPECT_DOUBLE_EQ(k.Filter(0), 1.0);
+    for (double x : {1.0, 2.0, 3.0, -1.0, 4.5})
+        EXPECT_NEAR(k.Filter(x), 0.0, 1e-12) << x;
+    EXPECT_NEAR(k.Filter(0.5), 0.6079271, 1e-6);  // sinc(1/2) sinc(1/6)
+    EXPECT_NEAR(k.Filter(-0.5), k.Filter(0.5), 1e-15);
+    EXPECT_LT(k.Filter(1.5), 0);                 // the negative lobe
+}
+
+TEST(LanczosTest, TinyKnownCases)
+{
+    // A single colour stays that colour at every size, up and down.
+    TBitmap32 flat(5, 3);
+    flat.Clear(0xFF3C78B4u);
+    flat = WithLanczos(flat);
+    for (auto [W, H] : {std::pair{5, 3}, {1, 1}, {10, 6}, {3, 7}, {96, 30}, {2, 1}}) {
+        SCOPED_TRACE(testing::Message() << W << "x" << H);
+        const TBitmap32 b = Stretch(flat, W, H, 0xFF000000u);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(b.Pixel(x, y), 0xFF3C78B4u) << x << "," << y;
+    }
+
+    // The same size copies exactly.
+    TBitmap32 src(4, 3);
+    for (int i = 0; i < 12; ++i)
+        src.Bits()[i] = Color32(uint8_t(i * 20), uint8_t(255 - i * 20), uint8_t(i * 7));
+    src = WithLanczos(src);
+    const TBitmap32 same = Stretch(src, 4, 3, 0);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(same.Bits()[i], src.Bits()[i]) << i;
+
+    // Two columns black and white, doubled: symmetric around the middle,
+    // the outer columns stay near their colour, the ringing is clamped.
+    TBitmap32 bw(2, 1);
+    bw.SetPixel(0, 0, 0xFF000000u);
+    bw.SetPixel(1, 0, 0xFFFFFFFFu);
+    bw = WithLanczos(bw);
+    const TBitmap32 d = Stretch(bw, 4, 1, 0xFF808080u);
+    EXPECT_LT(RedComponent(d.Pixel(0, 0)), 40);
+    EXPECT_GT(RedComponent(d.Pixel(3, 0)), 215);
+    EXPECT_EQ(RedComponent(d.Pixel(0, 0)) + RedComponent(d.Pixel(3, 0)), 255);
+    EXPECT_EQ(RedComponent(d.Pixel(1, 0)) + RedComponent(d.Pixel(2, 0)), 255);
+    EXPECT_LT(RedComponent(d.Pixel(1, 0)), RedComponent(d.Pixel(2, 0)));
+
+    // Reducing a 2 x 2 checkerboard to one pixel gives the middle grey.
+    TBitmap32 cb(2, 2);
+    cb.SetPixel(0, 0, 0xFF000000u);
+    cb.SetPixel(1, 1, 0xFF000000u);
+    cb.SetPixel(1, 0, 0xFFFFFFFFu);
+    cb.SetPixel(0, 1, 0xFFFFFFFFu);
+    cb = WithLanczos(cb);
+    const TBitmap32 one = Stretch(cb, 1, 1, 0);
+    EXPECT_NEAR(RedComponent(one.Pixel(0, 0)), 128, 1);
+}
+
+TEST(LanczosTest, BlendModeMixesWithTheGround)
+{
+    // A shape resized as a picture item: blend mode over a white ground, so
+    // transparent parts come out white and opaque parts keep their colour.
+    TBitmap32 shape(48, 48);
+    shape.Clear(0x00000000u);
+    shape.FillRectS(0, 0, 48, 24, 0xFFFF0000u);
+    shape.SetDrawMode(dmBlend);
+    shape = WithLanczos(shape);
+    const TBitmap32 b = Stretch(shape, 96, 30, 0xFFFFFFFFu);
+    ASSERT_EQ(b.Width(), 96);
+    ASSERT_EQ(b.Height(), 30);
+    EXPECT_EQ(b.Pixel(40, 2), 0xFFFF0000u);
+    EXPECT_EQ(b.Pixel(40, 28), 0xFFFFFFFFu);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 96; ++x)
+            ASSERT_EQ(AlphaComponent(b.Pixel(x, y)), 255);
+}
+
+TEST(StretchTest, NearestAndDraftResamplers)
+{
+    const TBitmap32 src = Coordinates(2, 2);
+    const TBitmap32 up = Stretch(src, 4, 4, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(SourceX(up.Pixel(x, y)), x / 2);
+            EXPECT_EQ(SourceY(up.Pixel(x, y)), y / 2);
+        }
+    // The draft resampler averages what a reduced pixel covers.
+    TBitmap32 pair(2, 1);
+    pair.SetPixel(0, 0, 0xFF000000u);
+    pair.SetPixel(1, 0, 0xFFFEFEFEu);
+    pair.SetResampler(std::make_unique<TDraftResampler>());
+    EXPECT_EQ(Stretch(pair, 1, 1, 0).Pixel(0, 0), 0xFF7F7F7Fu);
+    // Stretched partly off the target: clipped, nothing else touched.
+    TBitmap32 b(3, 3);
+    b.Clear(0xFF111111u);
+    b.Draw(Rect(-3, 1, 3, 7), src.BoundsRect(), src);
+    EXPECT_EQ(b.Pixel(0, 0), 0xFF111111u);
+    EXPECT_EQ(SourceX(b.Pixel(0, 1)), 1);
+    EXPECT_EQ(b.Pixel(2, 2) & 0xFF000000u, 0xFF000000u);
+}
