@@ -39,6 +39,9 @@ public:
 
     virtual uint8_t ExtensionLabel() const = 0;
     virtual const TGIFExtensionClass* ClassType() const = 0;
+    // False for an extension that its reader passed over; the list reader
+    // then drops it.
+    virtual bool KeepAfterRead() const { return true; }
 
     static uint8_t ReadIntroducer(TStream& stream);
     // The stream stands right after the introducer 0x21; it is put back there.
@@ -69,9 +72,12 @@ public:
     bool WaitsForUserInput() const { return (FControlBlock[1] & 0x02) != 0; }
     TFrameDisposal DisposalMethod() const { return static_cast<TFrameDisposal>((FControlBlock[1] >> 2) & 7); }
     void SetDisposalMethod(int value);
+    bool KeepAfterRead() const override { return !FSkipped; }
 
     // Block size, packed flags, delay u16, transparent index, terminator.
     std::array<uint8_t, 6> FControlBlock{4, 0, 0, 0, 0, 0};
+    // Set when the block size read was not 4 and the extension was skipped.
+    bool FSkipped = false;
 };
 
 class TGIFTextExtension : public TGIFExtension {

@@ -70,3 +70,11 @@ void ReadTextBlocks(TStream& stream, std::vector<std::string>& lines)
 }
 
 }  // namespace qv
+
+namespace qv {
+
+TPixelFormat BitmapPixelFormatOf(const TBitmap& bitmap) { return bitmap.PixelFormat(); }
+
+void ChangeBitmapPixelFormat(TBitmap& bitmap, TPixelFormat format) { bitmap.SetPixelFormat(format); }
+
+}  // namespace qv

@@ -1,0 +1,157 @@
+#include "gif/GIFDIB.h"
+
+#include "gif/GIFImage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qv {
+
+namespace {
+
+void Put32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void Put16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+int FormatBits(TPixelFormat format) { return format == pf8bit ? 8 : 24; }
+
+}  // namespace
+
+void PaletteToColorTable(uint8_t* entries, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        uint8_t* e = entries + 4 * i;
+        std::swap(e[0], e[2]);
+        e[3] = 0;
+    }
+}
+
+TDIBReader::TDIBReader(TBitmap& bitmap, TPixelFormat format) : TDIB(bitmap, format)
+{
+    ChangeBitmapPixelFormat(bitmap, format);
+}
+
+uint8_t* TDIBReader::RowAddress(int row) { return FBitmap.ScanLine(row); }
+
+TDIBWriter::TDIBWriter(TBitmap& target, const HPALETTE& palette, int height, int width, TPixelFormat format)
+    : TDIB(target, format), FHeaderSize(format == pf8bit ? 1064 : 40), FPalette(palette), FHeight(height),
+      FWidth(width)
+{
+    if (format != pf8bit && format != pf24bit)
+        RaiseGIFError("Unsupported PixelFormat");
+    if (width == 0 || height == 0)
+        RaiseGIFError("Invalid image dimensions");
+    // Negative sizes and sizes the unit never allocates are refused as well.
+    CheckImageDimensions(width, height < 0 ? -int64_t(height) : height);
+}
+
+TDIBWriter::~TDIBWriter()
+{
+    try {
+        StoreIntoBitmap();
+    } catch (...) {
+        // A destructor must not throw; a bitmap that cannot take the DIB
+        // keeps what it had.
+    }
+    ReleaseDIB();
+}
+
+void TDIBWriter::EnsureDIB()
+{
+    if (FHeader.empty() || FPixels.empty())
+        AllocateDIB();
+}
+
+void TDIBWriter::AllocateDIB()
+{
+    ReleaseDIB();
+    try {
+        const int bits = FormatBits(FPixelFormat);
+        FHeader.assign(size_t(FHeaderSize), 0);
+        uint8_t* h = FHeader.data();
+        Put32(h + 0, 40);
+        Put32(h + 4, uint32_t(FWidth));
+        Put32(h + 8, uint32_t(FHeight));
+        Put16(h + 12, 1);
+        Put16(h + 14, uint16_t(bits));
+        if (bits == 8) {
+            int n = FPalette ? std::min(FPalette->Count(), 256) : 0;
+            if (n > 0) {
+                std::vector<TPaletteEntry> entries(static_cast<size_t>(n));
+                n = FPalette->GetEntries(0, n, entries.data());
+                uint8_t* table = h + 40;
+                for (int i = 0; i < n; ++i) {
+                    table[4 * i] = entries[size_t(i)].peRed;
+                    table[4 * i + 1] = entries[size_t(i)].peGreen;
+                    table[4 * i + 2] = entries[size_t(i)].peBlue;
+                    table[4 * i + 3] = entries[size_t(i)].peFlags;
+                }
+                PaletteToColorTable(table, n);
+            }
+            Put32(h + 32, 256);
+            Put32(h + 36, uint32_t(n));
+        }
+        const int64_t rowBytes = RowByteWidth(FWidth, bits, 32);
+        const int64_t size = rowBytes * (FHeight < 0 ? -int64_t(FHeight) : FHeight);
+        FPixelSize = static_cast<int>(size);
+        FPixels.assign(size_t(size), 0);
+    } catch (const std::bad_alloc&) {
+        ReleaseDIB();
+        throw EOutOfMemory("Failed to allocate memory for GIF DIB");
+    } catch (...) {
+        ReleaseDIB();
+        throw;
+    }
+}
+
+uint8_t* TDIBWriter::RowAddress(int row)
+{
+    EnsureDIB();
+    if (FPixels.empty())
+        RaiseGIFError("Image has no DIB");
+    const int height = FHeight < 0 ? -FHeight : FHeight;
+    if (row < 0 || row >= height)
+        throw EInvalidGraphicOperation("Indice ligne hors limites");
+    const size_t rowBytes = size_t(RowByteWidth(FWidth, FormatBits(FPixelFormat), 32));
+    if (FHeight > 0)
+        return FPixels.data() + size_t(FHeight - row - 1) * rowBytes;
+    return FPixels.data() + size_t(row) * rowBytes;
+}
+
+void TDIBWriter::StoreIntoBitmap()
+{
+    if (FPixels.empty())
+        return;
+    // The in-memory BMP file: file header, information header (with the
+    // colour table), pixels.
+    TMemoryStream file;
+    std::vector<uint8_t> fileHeader(14, 0);
+    fileHeader[0] = 'B';
+    fileHeader[1] = 'M';
+    Put32(&fileHeader[2], uint32_t(14 + FHeaderSize + FPixelSize));
+    Put32(&fileHeader[10], uint32_t(14 + FHeaderSize));
+    file.WriteBuffer(fileHeader.data(), 14);
+    file.WriteBuffer(FHeader.data(), FHeaderSize);
+    file.WriteBuffer(FPixels.data(), FPixelSize);
+    file.SetPosition(0);
+    FBitmap.LoadFromStream(file);
+}
+
+void TDIBWriter::ReleaseDIB()
+{
+    FHeader.clear();
+    FHeader.shrink_to_fit();
+    FPixels.clear();
+    FPixels.shrink_to_fit();
+    FPixelSize = 0;
+}
+
+}  // namespace qv
