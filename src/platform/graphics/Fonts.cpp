@@ -98,6 +98,9 @@ int TFont::PixelHeight() const { return MulDiv(FSize, FontPixelsPerInch(), 72); 
 
 QFont TFont::ToQFont() const
 {
+    // Whoever measures or draws first installs the stand-ins, so no text is
+    // ever laid out with the desktop's own choice for a Windows name.
+    InstallFontSubstitutions();
     QFont font;
     font.setFamily(FName);
     font.setPixelSize(std::clamp(PixelHeight(), 1, MaxFontPixelHeight));

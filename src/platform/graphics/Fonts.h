@@ -19,8 +19,9 @@ void SetFontPixelsPerInch(int ppi);
 // Registers, once per process, the installed families that stand in for the
 // Windows font names that banners store ("Segoe UI", "Arial", "Tahoma",
 // "Verdana", "Comic Sans MS", "Times New Roman", "Courier New", ...). The
-// program and the tests call it after the application object exists;
-// calling it again does nothing. Documents keep the stored name.
+// program calls it at start-up after the application object exists; the
+// first TFont::ToQFont calls it too, so measuring and drawing never run
+// without it. Calling it again does nothing. Documents keep the stored name.
 void InstallFontSubstitutions();
 // The installed family that the font engine uses for a stored name.
 QString ResolvedFontFamily(const QString& storedName);
