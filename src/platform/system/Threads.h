@@ -56,7 +56,8 @@ public:
     int WaitFor();
 
     // With FreeOnTerminate the object deletes itself once finished (on the
-    // main thread, after OnTerminate); nobody may touch it afterwards.
+    // main thread's event loop, after OnTerminate); nobody may touch it or
+    // wait for it afterwards.
     bool FreeOnTerminate = false;
     TThreadPriority Priority = TThreadPriority::tpNormal;   // kept, not applied
     int ReturnValue = 0;
@@ -71,10 +72,10 @@ protected:
 
 private:
     void Run();
-    void Finish();
     std::thread FThread;
     std::atomic<bool> FTerminated{false};
     std::atomic<bool> FFinished{false};
+    std::atomic<bool> FExited{false};
     bool FStarted = false;
 };
 

@@ -24,12 +24,16 @@ QString ApplicationTitle();
 void SetApplicationTitle(const QString& title);
 
 // The text of the error box for an exception: its message, with a full stop
-// added when it does not end with one ("." or other punctuation).
+// added when its last character comes after "." in character order (a
+// letter, a digit, "?", ")" ...), as the platform's error box does.
 QString ExceptionText(std::exception_ptr error);
 // Shows the error box: the message, the application title, the error icon
 // and an OK button. Never throws.
 void ShowException(std::exception_ptr error) noexcept;
 
+// HandleException on another thread than the main one hands the error to
+// the main thread's event loop and returns.
+//
 // Replaces what HandleException does (tests record the errors instead of
 // showing boxes); an empty function restores ShowException. Returns the
 // previous handler.

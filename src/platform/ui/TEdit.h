@@ -4,7 +4,7 @@
 //
 // Accept, when set, is asked before a user edit is taken: returning false
 // refuses the edit and the text stays as it was (used to keep text within
-// what the document can store).
+// what the document can store). Text set in code is not tested.
 
 #include "platform/ui/Events.h"
 
@@ -28,10 +28,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
-private:
-    void UserEdited(const QString& newText);
-    QString FLastText;
-    bool FSetting = false;
 };
 
 }  // namespace qv

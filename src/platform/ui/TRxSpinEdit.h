@@ -15,6 +15,7 @@
 #include "platform/ui/Events.h"
 
 #include <QAbstractSpinBox>
+#include <QValidator>
 
 namespace qv {
 
@@ -49,18 +50,20 @@ public:
 
 protected:
     StepEnabled stepEnabled() const override;
+    // Typing keeps to an optional sign and digits.
+    QValidator::State validate(QString& input, int& pos) const override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void TextEdited(const QString& text);
-    void WriteText(const QString& text);   // code change: OnChange when different
+    // Writes the text; OnChange when it differs (through SafeInvoke when
+    // the user caused it).
+    void WriteText(const QString& text, bool byUser);
     int FValue = 0;
     int FMinValue = 0;
     int FMaxValue = 0;
     int FIncrement = 1;
-    QString FLastText;
-    bool FSetting = false;
 };
 
 }  // namespace qv

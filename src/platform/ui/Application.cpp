@@ -1,0 +1,123 @@
+#include "platform/ui/Application.h"
+
+#include "platform/system/SysUtils.h"
+#include "platform/system/Threads.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QMetaObject>
+
+#include <mutex>
+#include <new>
+
+namespace qv {
+
+namespace {
+
+QString& Title()
+{
+    static QString title = QStringLiteral("Quintavore");
+    return title;
+}
+
+std::mutex& HandlerMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+TExceptionHandler& Handler()
+{
+    static TExceptionHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(std::current_exception());
+        return false;
+    }
+}
+
+QString ApplicationTitle()
+{
+    return Title();
+}
+
+void SetApplicationTitle(const QString& title)
+{
+    Title() = title;
+}
+
+QString ExceptionText(std::exception_ptr error)
+{
+    QString message;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        message = QString::fromStdString(e.Message());
+    } catch (const std::bad_alloc&) {
+        message = QStringLiteral("Mémoire insuffisante");
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        message = QStringLiteral("Erreur inconnue");
+    }
+    if (!message.isEmpty() && message.back() > u'.')
+        message += u'.';
+    return message;
+}
+
+void ShowException(std::exception_ptr error) noexcept
+{
+    try {
+        MessageBox(ExceptionText(error), ApplicationTitle(), TMsgDlgType::mtError, mbOK);
+    } catch (...) {
+        // Nothing more can be reported.
+    }
+}
+
+TExceptionHandler SetExceptionHandler(TExceptionHandler handler)
+{
+    std::lock_guard<std::mutex> lock(HandlerMutex());
+    TExceptionHandler previous = std::move(Handler());
+    Handler() = std::move(handler);
+    return previous;
+}
+
+void HandleException(std::exception_ptr error) noexcept
+{
+    if (!IsMainThread()) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [error] { HandleException(error); }, Qt::QueuedConnection);
+        return;
+    }
+    TExceptionHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(HandlerMutex());
+        handler = Handler();
+    }
+    try {
+        if (handler)
+            handler(error);
+        else
+            ShowException(error);
+    } catch (...) {
+        // An error handler that fails has nowhere to report to.
+    }
+}
+
+void ProcessMessages()
+{
+    QCoreApplication::processEvents();
+    CheckSynchronize(0);
+}
+
+}  // namespace qv

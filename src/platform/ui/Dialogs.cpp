@@ -1,0 +1,467 @@
+#include "platform/ui/Dialogs.h"
+
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+namespace qv {
+
+// ---- Texts ----------------------------------------------------------------
+
+QString MsgDlgTitle(TMsgDlgType type)
+{
+    switch (type) {
+    case TMsgDlgType::mtWarning: return QStringLiteral("Avertissement");
+    case TMsgDlgType::mtError: return QStringLiteral("Erreur");
+    case TMsgDlgType::mtInformation: return QStringLiteral("Information");
+    case TMsgDlgType::mtConfirmation: return QStringLiteral("Confirmation");
+    case TMsgDlgType::mtCustom: break;
+    }
+    return {};
+}
+
+QString MsgDlgButtonCaption(TMsgDlgBtn button)
+{
+    switch (button) {
+    case mbYes: return QStringLiteral("&Oui");
+    case mbNo: return QStringLiteral("&Non");
+    case mbOK: return QStringLiteral("OK");
+    case mbCancel: return QStringLiteral("Annuler");
+    }
+    return {};
+}
+
+int MsgDlgButtonResult(TMsgDlgBtn button)
+{
+    switch (button) {
+    case mbYes: return mrYes;
+    case mbNo: return mrNo;
+    case mbOK: return mrOk;
+    case mbCancel: return mrCancel;
+    }
+    return mrNone;
+}
+
+int TMessageBoxRequest::EscapeResult() const
+{
+    auto has = [this](TMsgDlgBtn b) { return std::find(Buttons.begin(), Buttons.end(), b) != Buttons.end(); };
+    if (has(mbCancel))
+        return mrCancel;
+    if (has(mbNo))
+        return mrNo;
+    if (has(mbOK))
+        return mrOk;
+    return Buttons.empty() ? mrCancel : MsgDlgButtonResult(Buttons.front());
+}
+
+// ---- Filters ------------------------------------------------------------------
+
+std::vector<std::pair<QString, QStringList>> ParseFilter(const QString& filter)
+{
+    std::vector<std::pair<QString, QStringList>> result;
+    const QStringList parts = filter.split(u'|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList masks;
+        for (const QString& m : parts[i + 1].split(u';', Qt::SkipEmptyParts))
+            masks << m.trimmed();
+        result.emplace_back(parts[i], masks);
+    }
+    return result;
+}
+
+QString FilterToQt(const QString& filter)
+{
+    QStringList entries;
+    for (const auto& [description, masks] : ParseFilter(filter)) {
+        const QString joined = masks.join(u' ');
+        // Qt reads the masks from the last parentheses of an entry.
+        if (description.endsWith(QStringLiteral("(") + joined + QStringLiteral(")")))
+            entries << description;
+        else
+            entries << description + QStringLiteral(" (") + joined + QStringLiteral(")");
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+QString ApplyDefaultExt(const QString& fileName, const QString& defaultExt)
+{
+    if (fileName.isEmpty() || defaultExt.isEmpty())
+        return fileName;
+    if (!QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    if (fileName.endsWith(u'.'))
+        return fileName + defaultExt;
+    return fileName + u'.' + defaultExt;
+}
+
+int CursorShape(TCursor cursor)
+{
+    switch (cursor) {
+    case crDefault:
+    case crArrow: return Qt::ArrowCursor;
+    case crCross: return Qt::CrossCursor;
+    case crSizeNS: return Qt::SizeVerCursor;
+    case crSizeWE: return Qt::SizeHorCursor;
+    case crHourGlass: return Qt::WaitCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    case crSizeAll: return Qt::SizeAllCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
+// ---- The installed service ------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<TDialogService>& Installed()
+{
+    static std::unique_ptr<TDialogService> service;
+    return service;
+}
+
+}  // namespace
+
+TDialogService& DialogService()
+{
+    auto& service = Installed();
+    if (!service)
+        service = std::make_unique<TQtDialogService>();
+    return *service;
+}
+
+std::unique_ptr<TDialogService> SetDialogService(std::unique_ptr<TDialogService> service)
+{
+    auto previous = std::move(Installed());
+    Installed() = std::move(service);
+    return previous;
+}
+
+TDialogServiceScope::TDialogServiceScope(std::unique_ptr<TDialogService> service)
+    : FPrevious(SetDialogService(std::move(service)))
+{
+}
+
+TDialogServiceScope::~TDialogServiceScope()
+{
+    SetDialogService(std::move(FPrevious));
+}
+
+// ---- Qt service ---------------------------------------------------------------
+
+int TQtDialogService::ShowModal(QDialog* form)
+{
+    if (!form)
+        return mrCancel;
+    const int result = form->exec();
+    // QDialog gives 1 for accept and 0 for reject; results set through
+    // done() (TButton.ModalResult) come back as they were set.
+    if (result == QDialog::Rejected)
+        return mrCancel;
+    return result;
+}
+
+int TQtDialogService::MessageBox(const TMessageBoxRequest& request)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(request.Title);
+    box.setText(request.Text);
+    switch (request.Type) {
+    case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
+    case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
+    case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
+    case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
+    case TMsgDlgType::mtCustom: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    std::vector<std::pair<QAbstractButton*, int>> buttons;
+    for (TMsgDlgBtn b : request.Buttons) {
+        QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
+        if (b == mbNo)
+            role = QMessageBox::NoRole;
+        else if (b == mbCancel)
+            role = QMessageBox::RejectRole;
+        else if (b == mbYes)
+            role = QMessageBox::YesRole;
+        QPushButton* button = box.addButton(MsgDlgButtonCaption(b), role);
+        buttons.emplace_back(button, MsgDlgButtonResult(b));
+    }
+    if (!buttons.empty())
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
+    box.exec();
+    for (const auto& [button, result] : buttons)
+        if (box.clickedButton() == button)
+            return result;
+    return request.EscapeResult();
+}
+
+bool TQtDialogService::ExecuteFileDialog(TFileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.Title, request.InitialDir);
+    const bool save = request.Kind == TFileDialogKind::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = FilterToQt(request.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = std::clamp(request.FilterIndex, 1, static_cast<int>(filters.size())) - 1;
+        dialog.selectNameFilter(filters[index]);
+    }
+    if (!request.DefaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.DefaultExt);
+    if (!(request.Options & ofOverwritePrompt))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    request.FileName = ApplyDefaultExt(dialog.selectedFiles().front(), request.DefaultExt);
+    request.FilterIndex = std::max(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    request.InitialDir = QFileInfo(request.FileName).absolutePath();
+    return true;
+}
+
+bool TQtDialogService::ExecuteColorDialog(TColor& color)
+{
+    const TColor rgb = ColorToRGB(color);
+    const QColor chosen = QColorDialog::getColor(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)),
+                                                 QApplication::activeWindow());
+    if (!chosen.isValid())
+        return false;
+    color = RGBToColor(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                       static_cast<uint8_t>(chosen.blue()));
+    return true;
+}
+
+bool TQtDialogService::ClipboardHasBitmap()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasImage();
+}
+
+QImage TQtDialogService::ClipboardBitmap()
+{
+    return QGuiApplication::clipboard()->image();
+}
+
+void TQtDialogService::SetClipboardBitmap(const QImage& image)
+{
+    QGuiApplication::clipboard()->setImage(image);
+}
+
+void TQtDialogService::ShellOpen(const QString& target)
+{
+    const bool isAddress = target.contains(QStringLiteral("://")) || target.startsWith(QStringLiteral("mailto:"));
+    QDesktopServices::openUrl(isAddress ? QUrl(target) : QUrl::fromLocalFile(target));
+}
+
+int TQtDialogService::PixelsPerInch()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        return qRound(screen->logicalDotsPerInch());
+    return 96;
+}
+
+void TQtDialogService::SetScreenCursor(TCursor cursor)
+{
+    if (cursor == FCursor)
+        return;
+    if (FCursor != crDefault)
+        QApplication::restoreOverrideCursor();
+    FCursor = cursor;
+    if (cursor != crDefault)
+        QApplication::setOverrideCursor(QCursor(static_cast<Qt::CursorShape>(CursorShape(cursor))));
+}
+
+TCursor TQtDialogService::ScreenCursor()
+{
+    return FCursor;
+}
+
+// ---- Scripted service ---------------------------------------------------------------
+
+std::vector<TScriptedDialogService::TCall> TScriptedDialogService::CallsOf(TCallKind kind) const
+{
+    std::vector<TCall> result;
+    for (const TCall& call : Calls)
+        if (call.Kind == kind)
+            result.push_back(call);
+    return result;
+}
+
+int TScriptedDialogService::ShowModal(QDialog* form)
+{
+    TCall call{TCallKind::Modal, {}, {}, TMsgDlgType::mtCustom, {}, {}, 0};
+    if (form) {
+        call.Text = form->objectName();
+        call.Title = form->windowTitle();
+    }
+    Calls.push_back(call);
+    if (ModalAnswers.empty())
+        return mrCancel;
+    auto answer = std::move(ModalAnswers.front());
+    ModalAnswers.pop_front();
+    return answer ? answer(form) : mrCancel;
+}
+
+int TScriptedDialogService::MessageBox(const TMessageBoxRequest& request)
+{
+    TCall call{TCallKind::Message, request.Text, request.Title, request.Type, {}, {}, 0};
+    for (TMsgDlgBtn b : request.Buttons)
+        call.Buttons.push_back(MsgDlgButtonCaption(b));
+    Calls.push_back(call);
+    if (MessageAnswers.empty())
+        return request.EscapeResult();
+    const int answer = MessageAnswers.front();
+    MessageAnswers.pop_front();
+    return answer;
+}
+
+bool TScriptedDialogService::ExecuteFileDialog(TFileDialogRequest& request)
+{
+    TCall call{TCallKind::FileDialog, {}, request.Title, TMsgDlgType::mtCustom, {}, request, 0};
+    Calls.push_back(call);
+    if (FileAnswers.empty())
+        return false;
+    const TFileAnswer answer = FileAnswers.front();
+    FileAnswers.pop_front();
+    if (!answer.Ok)
+        return false;
+    request.FileName = ApplyDefaultExt(answer.FileName, request.DefaultExt);
+    request.InitialDir = QFileInfo(request.FileName).absolutePath();
+    return true;
+}
+
+bool TScriptedDialogService::ExecuteColorDialog(TColor& color)
+{
+    TCall call{TCallKind::ColorDialog, {}, {}, TMsgDlgType::mtCustom, {}, {}, color};
+    Calls.push_back(call);
+    if (ColorAnswers.empty())
+        return false;
+    const TColorAnswer answer = ColorAnswers.front();
+    ColorAnswers.pop_front();
+    if (answer.Ok)
+        color = answer.Color;
+    return answer.Ok;
+}
+
+void TScriptedDialogService::SetClipboardBitmap(const QImage& image)
+{
+    Calls.push_back(TCall{TCallKind::Clipboard, {}, {}, TMsgDlgType::mtCustom, {}, {}, 0});
+    Clipboard = image;
+}
+
+void TScriptedDialogService::ShellOpen(const QString& target)
+{
+    Calls.push_back(TCall{TCallKind::ShellOpen, target, {}, TMsgDlgType::mtCustom, {}, {}, 0});
+}
+
+void TScriptedDialogService::SetScreenCursor(TCursor cursor)
+{
+    Cursor = cursor;
+    CursorHistory.push_back(cursor);
+}
+
+// ---- Helpers --------------------------------------------------------------------
+
+namespace {
+
+std::vector<TMsgDlgBtn> ButtonsInOrder(TMsgDlgButtons buttons)
+{
+    std::vector<TMsgDlgBtn> result;
+    for (TMsgDlgBtn b : {mbYes, mbNo, mbOK, mbCancel})
+        if (buttons & b)
+            result.push_back(b);
+    return result;
+}
+
+}  // namespace
+
+int MessageBox(const QString& text, const QString& title, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    TMessageBoxRequest request;
+    request.Text = text;
+    request.Title = title;
+    request.Type = type;
+    request.Buttons = ButtonsInOrder(buttons);
+    return DialogService().MessageBox(request);
+}
+
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    return MessageBox(text, MsgDlgTitle(type), type, buttons);
+}
+
+int ShowModal(QDialog* form)
+{
+    return DialogService().ShowModal(form);
+}
+
+void ShellOpen(const QString& target)
+{
+    DialogService().ShellOpen(target);
+}
+
+int ScreenPixelsPerInch()
+{
+    return DialogService().PixelsPerInch();
+}
+
+void SetScreenCursor(TCursor cursor)
+{
+    DialogService().SetScreenCursor(cursor);
+}
+
+TCursor ScreenCursor()
+{
+    return DialogService().ScreenCursor();
+}
+
+THourGlass::THourGlass() : FPrevious(ScreenCursor())
+{
+    SetScreenCursor(crHourGlass);
+}
+
+THourGlass::~THourGlass()
+{
+    SetScreenCursor(FPrevious);
+}
+
+bool TOpenDialog::Execute()
+{
+    if (OnShow)
+        OnShow(this);
+    FRequest.Title = Title;
+    FRequest.Filter = Filter;
+    FRequest.FilterIndex = FilterIndex;
+    FRequest.InitialDir = InitialDir;
+    FRequest.FileName = FileName;
+    FRequest.DefaultExt = DefaultExt;
+    FRequest.Options = Options;
+    if (!DialogService().ExecuteFileDialog(FRequest))
+        return false;
+    FileName = FRequest.FileName;
+    FilterIndex = FRequest.FilterIndex;
+    return true;
+}
+
+bool TColorDialog::Execute()
+{
+    TColor color = Color;
+    if (!DialogService().ExecuteColorDialog(color))
+        return false;
+    Color = color;
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,53 @@
+#include "platform/ui/TEdit.h"
+
+#include <QValidator>
+
+namespace qv {
+
+namespace {
+
+// Refuses a user edit that the edit's Accept test rejects.
+class TAcceptValidator : public QValidator {
+public:
+    explicit TAcceptValidator(TEdit* edit) : QValidator(edit), FEdit(edit) {}
+    State validate(QString& input, int&) const override
+    {
+        if (FEdit->Accept && !FEdit->Accept(input))
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    TEdit* FEdit;
+};
+
+}  // namespace
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new TAcceptValidator(this));
+    // textEdited comes from the user only; setText in code does not send it.
+    connect(this, &QLineEdit::textEdited, this, [this] { SafeInvoke(OnChange, this); });
+}
+
+void TEdit::SetText(const QString& value)
+{
+    if (value == text())
+        return;
+    setText(value);
+    Fire(OnChange, this);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    SafeInvoke(OnEnter, this);
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    SafeInvoke(OnExit, this);
+}
+
+}  // namespace qv

@@ -1,0 +1,36 @@
+#include "platform/ui/TLabel.h"
+
+#include <QMouseEvent>
+
+namespace qv {
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
+
+void TLabel::SetFontColor(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+    setPalette(pal);
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        SafeInvoke(OnClick, this);
+}
+
+void TLabel::enterEvent(QEnterEvent* event)
+{
+    QLabel::enterEvent(event);
+    SafeInvoke(OnMouseEnter, this);
+}
+
+void TLabel::leaveEvent(QEvent* event)
+{
+    QLabel::leaveEvent(event);
+    SafeInvoke(OnMouseLeave, this);
+}
+
+}  // namespace qv

@@ -1,0 +1,22 @@
+#include "platform/ui/TPanel.h"
+
+#include <QMouseEvent>
+
+namespace qv {
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {}
+
+void TPanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    SafeInvoke(OnResize, this);
+}
+
+void TPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        SafeInvoke(OnClick, this);
+}
+
+}  // namespace qv

@@ -1,0 +1,376 @@
+// The dialog service, the error box, balloon hints, quick-help hints, the
+// hidden list views and the thread synchronisation.
+
+#include "platform/system/SysUtils.h"
+#include "platform/system/Threads.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TBalloonHint.h"
+#include "platform/ui/THintTracker.h"
+#include "platform/ui/TListView.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace qv;
+
+namespace {
+
+// Installs a scripted service for one test and gives access to it.
+struct ScriptedScope {
+    TScriptedDialogService* Service;
+    TDialogServiceScope Scope;
+    ScriptedScope() : ScriptedScope(new TScriptedDialogService) {}
+
+private:
+    explicit ScriptedScope(TScriptedDialogService* s)
+        : Service(s), Scope(std::unique_ptr<TDialogService>(s)) {}
+};
+
+}  // namespace
+
+TEST(UiDialogService, ScriptedMessageBoxRecordsTheFrenchBoxAndAnswers)
+{
+    ScriptedScope scripted;
+    scripted.Service->AnswerMessage(mrNo);
+    const int answer = MessageDlg("La bannière n'a pas été enregistrée. Voulez-vous l'enregistrer ?",
+                                  TMsgDlgType::mtWarning, mbYesNoCancel);
+    EXPECT_EQ(answer, mrNo);
+    // With no answer queued the box is closed: Cancel where offered, else OK.
+    EXPECT_EQ(MessageDlg("?", TMsgDlgType::mtWarning, mbYesNoCancel), mrCancel);
+    EXPECT_EQ(MessageBox("Le fichier n'existe pas.", "Information", TMsgDlgType::mtInformation, mbOK), mrOk);
+
+    const auto calls = scripted.Service->CallsOf(TScriptedDialogService::TCallKind::Message);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].Text, QString("La bannière n'a pas été enregistrée. Voulez-vous l'enregistrer ?"));
+    EXPECT_EQ(calls[0].Title, QString("Avertissement"));
+    EXPECT_EQ(calls[0].Type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(calls[0].Buttons, (std::vector<QString>{"&Oui", "&Non", "Annuler"}));
+    EXPECT_EQ(calls[2].Title, QString("Information"));
+    EXPECT_EQ(calls[2].Buttons, (std::vector<QString>{"OK"}));
+}
+
+TEST(UiDialogService, ScriptedFileDialogReceivesTheSettingsAndAnswers)
+{
+    ScriptedScope scripted;
+    TSaveDialog spd;
+    spd.Title = "Exportation GIF";
+    spd.Filter = "Image Gif (*.gif)|*.gif";
+    spd.DefaultExt = "gif";
+    spd.InitialDir = "/tmp/bannières";
+    spd.FileName = "ma bannière";
+    spd.Options = ofOverwritePrompt | ofHideReadOnly | ofEnableSizing;
+    int shown = 0;
+    spd.OnShow = [&](TOpenDialog* sender) {
+        EXPECT_EQ(sender, &spd);
+        ++shown;
+    };
+
+    scripted.Service->AnswerFile(false);
+    EXPECT_FALSE(spd.Execute());
+    EXPECT_EQ(spd.FileName, QString("ma bannière")) << "a cancelled dialog changes nothing";
+
+    scripted.Service->AnswerFile(true, "/tmp/out/banner");
+    ASSERT_TRUE(spd.Execute());
+    EXPECT_EQ(spd.FileName, QString("/tmp/out/banner.gif")) << "the default extension is added";
+    EXPECT_EQ(shown, 2);
+
+    const auto calls = scripted.Service->CallsOf(TScriptedDialogService::TCallKind::FileDialog);
+    ASSERT_EQ(calls.size(), 2u);
+    const TFileDialogRequest& asked = calls[0].File;
+    EXPECT_EQ(asked.Kind, TFileDialogKind::Save);
+    EXPECT_EQ(asked.Title, QString("Exportation GIF"));
+    EXPECT_EQ(asked.Filter, QString("Image Gif (*.gif)|*.gif"));
+    EXPECT_EQ(asked.InitialDir, QString("/tmp/bannières"));
+    EXPECT_EQ(asked.FileName, QString("ma bannière"));
+    EXPECT_EQ(asked.DefaultExt, QString("gif"));
+    EXPECT_TRUE(asked.Options & ofOverwritePrompt);
+}
+
+TEST(UiDialogService, FiltersAndDefaultExtensions)
+{
+    struct Case {
+        const char* Filter;
+        const char* Qt;
+    };
+    const Case filters[] = {
+        {"Image Gif (*.gif)|*.gif", "Image Gif (*.gif)"},
+        {"Fichier Quintavore (*.qvnt)|*.qvnt", "Fichier Quintavore (*.qvnt)"},
+        {"Tous|*.bmp;*.jpg|Bitmaps|*.bmp", "Tous (*.bmp *.jpg);;Bitmaps (*.bmp)"},
+        {"", ""},
+    };
+    for (const Case& c : filters)
+        EXPECT_EQ(FilterToQt(c.Filter), QString(c.Qt)) << c.Filter;
+
+    struct ExtCase {
+        const char* Name;
+        const char* Ext;
+        const char* Result;
+    };
+    const ExtCase exts[] = {
+        {"a", "gif", "a.gif"},
+        {"a.gif", "gif", "a.gif"},
+        {"a.GIF", "gif", "a.GIF"},
+        {"dir.v2/a", "qvnt", "dir.v2/a.qvnt"},
+        {"a.", "gif", "a.gif"},
+        {"a", "", "a"},
+        {"", "gif", ""},
+    };
+    for (const ExtCase& c : exts)
+        EXPECT_EQ(ApplyDefaultExt(c.Name, c.Ext), QString(c.Result)) << c.Name;
+}
+
+TEST(UiDialogService, ModalFormsColoursShellAndCursor)
+{
+    ScriptedScope scripted;
+    QDialog form;
+    form.setObjectName("NewForm");
+    form.setWindowTitle("Nouvelle bannière");
+    scripted.Service->AnswerModal([](QDialog* f) {
+        f->setProperty("filled", true);
+        return int(mrOk);
+    });
+    EXPECT_EQ(ShowModal(&form), mrOk);
+    EXPECT_TRUE(form.property("filled").toBool());
+    EXPECT_EQ(ShowModal(&form), mrCancel) << "no answer left: the user cancels";
+    const auto modal = scripted.Service->CallsOf(TScriptedDialogService::TCallKind::Modal);
+    ASSERT_EQ(modal.size(), 2u);
+    EXPECT_EQ(modal[0].Text, QString("NewForm"));
+    EXPECT_EQ(modal[0].Title, QString("Nouvelle bannière"));
+
+    TColorDialog cd;
+    scripted.Service->AnswerColor(true, 0x00123456);
+    ASSERT_TRUE(cd.Execute());
+    EXPECT_EQ(cd.Color, 0x00123456);
+    EXPECT_FALSE(cd.Execute());
+    EXPECT_EQ(cd.Color, 0x00123456);
+    EXPECT_EQ(scripted.Service->CallsOf(TScriptedDialogService::TCallKind::ColorDialog)[0].Color, clBlack);
+
+    ShellOpen("https://example.org/contact.html");
+    EXPECT_EQ(scripted.Service->CallsOf(TScriptedDialogService::TCallKind::ShellOpen)[0].Text,
+              QString("https://example.org/contact.html"));
+
+    scripted.Service->ScreenPPI = 120;
+    EXPECT_EQ(ScreenPixelsPerInch(), 120);
+
+    {
+        THourGlass wait;
+        EXPECT_EQ(ScreenCursor(), crHourGlass);
+    }
+    EXPECT_EQ(ScreenCursor(), crDefault);
+
+    EXPECT_FALSE(DialogService().ClipboardHasBitmap());
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    DialogService().SetClipboardBitmap(image);
+    ASSERT_TRUE(DialogService().ClipboardHasBitmap());
+    EXPECT_EQ(DialogService().ClipboardBitmap().size(), QSize(3, 2));
+}
+
+TEST(UiErrorBox, ShowsTheMessageUnderTheApplicationTitle)
+{
+    ScriptedScope scripted;
+    struct Case {
+        std::exception_ptr Error;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {std::make_exception_ptr(EConvertError("'x' n'est pas une valeur entière correcte")),
+         "'x' n'est pas une valeur entière correcte."},
+        {std::make_exception_ptr(Exception("Déjà un point.")), "Déjà un point."},
+        {std::make_exception_ptr(Exception("Fin!")), "Fin!"},
+        {std::make_exception_ptr(Exception("Question ?")), "Question ?."},
+        {std::make_exception_ptr(std::runtime_error("Invalid image dimensions")), "Invalid image dimensions."},
+    };
+    for (const Case& c : cases)
+        HandleException(c.Error);
+    const auto calls = scripted.Service->CallsOf(TScriptedDialogService::TCallKind::Message);
+    ASSERT_EQ(calls.size(), std::size(cases));
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].Text, QString(cases[i].Text));
+        EXPECT_EQ(calls[i].Title, QString("Quintavore"));
+        EXPECT_EQ(calls[i].Type, TMsgDlgType::mtError);
+        EXPECT_EQ(calls[i].Buttons, (std::vector<QString>{"OK"}));
+    }
+}
+
+TEST(UiBalloonHint, ShowsForItsTimeThenWithdraws)
+{
+    QWidget window;
+    auto* target = new QLabel("Txt", &window);
+    window.show();
+    TBalloonHint bh;
+    bh.ActivateHint(target, "Modifiez les textes de la bannière.", 60);
+    EXPECT_TRUE(bh.IsShowing());
+    EXPECT_EQ(bh.LastHeader(), QString("Info"));
+    EXPECT_EQ(bh.LastControl(), target);
+    QTRY_VERIFY_WITH_TIMEOUT(!bh.IsShowing(), 2000);
+    EXPECT_EQ(bh.LastText(), QString("Modifiez les textes de la bannière."));
+
+    bh.ActivateHint(target, "ligne 1\rligne 2", 0);
+    auto labels = bh.Window()->findChildren<QLabel*>();
+    bool found = false;
+    for (QLabel* l : labels)
+        found = found || l->text() == QString("ligne 1\nligne 2");
+    EXPECT_TRUE(found) << "a lone CR breaks the line";
+    QTest::qWait(50);
+    EXPECT_TRUE(bh.IsShowing()) << "no time limit";
+    bh.CancelHint();
+    EXPECT_FALSE(bh.IsShowing());
+    EXPECT_EQ(bh.ShowCount(), 2);
+}
+
+TEST(UiHintTracker, ReportsTheInnermostWatchedControl)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* panel = new QFrame(&window);
+    panel->setGeometry(0, 0, 300, 200);
+    SetHintOf(panel, "Ce panneau est pour spécifier les paramètres de bordure de la bannière. ");
+    auto* box = new QLabel("Gauche", panel);
+    box->setGeometry(10, 10, 80, 20);
+    SetHintOf(box, "Cochez cette case pour ajouter une bordure sur la gauche.");
+    auto* noHint = new QLabel("x", panel);
+    noHint->setGeometry(10, 50, 80, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    THintTracker tracker;
+    std::vector<QString> shown;
+    tracker.OnHint = [&](QObject*, const QString& hint) { shown.push_back(hint); };
+    tracker.Watch(panel);
+    tracker.Watch(box);
+    tracker.Watch(noHint);
+
+    QTest::mouseMove(box, QPoint(5, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.empty(), 1000);
+    EXPECT_EQ(shown.back(), HintOf(box));
+    for (const QString& s : shown)
+        EXPECT_EQ(s, HintOf(box)) << "the panel under the box does not report";
+    shown.clear();
+    QTest::mouseMove(panel, QPoint(200, 150));
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.empty(), 1000);
+    EXPECT_EQ(shown.back(), HintOf(panel));
+    shown.clear();
+    QTest::mouseMove(noHint, QPoint(5, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.empty(), 1000);
+    EXPECT_EQ(shown.back(), QString()) << "a control without a hint empties the text";
+}
+
+TEST(UiListView, HoldsRowsOfStrings)
+{
+    TListView tlv;
+    TListItem& row = tlv.Add();
+    row.Caption = "Texte 1 - alternance 1\r";
+    row.SubItems << "clBlack" << "Arial";
+    tlv.SetSubItem(0, 4, "1");
+    EXPECT_EQ(tlv.Item(0).SubItems.size(), 5);
+    EXPECT_EQ(tlv.SubItem(0, 4), QString("1"));
+    EXPECT_EQ(tlv.SubItem(0, 2), QString());
+    EXPECT_EQ(tlv.SubItem(0, 9), QString());
+    tlv.Add().Caption = "second";
+    tlv.Delete(0);
+    EXPECT_EQ(tlv.Count(), 1);
+    EXPECT_EQ(tlv[0].Caption, QString("second"));
+    EXPECT_THROW(tlv.Item(1), EListError);
+    EXPECT_THROW(tlv.Delete(-1), EListError);
+    tlv.Clear();
+    EXPECT_EQ(tlv.Count(), 0);
+}
+
+namespace {
+
+class CountingThread : public TThread {
+public:
+    explicit CountingThread(std::atomic<int>& ranOnMain) : TThread(true), FRanOnMain(ranOnMain) {}
+    int Calls = 0;
+
+protected:
+    void Execute() override
+    {
+        for (int i = 0; i < 5 && !Terminated(); ++i)
+            Synchronize([this] {
+                if (IsMainThread())
+                    ++FRanOnMain;
+                ++Calls;
+            });
+        ReturnValue = 7;
+    }
+
+private:
+    std::atomic<int>& FRanOnMain;
+};
+
+class FailingThread : public TThread {
+public:
+    FailingThread() : TThread(true) {}
+    bool Caught = false;
+
+protected:
+    void Execute() override
+    {
+        try {
+            Synchronize([] { throw EInvalidOperation("refusé"); });
+        } catch (const EInvalidOperation&) {
+            Caught = true;
+        }
+    }
+};
+
+}  // namespace
+
+TEST(UiThreads, SynchronizeRunsOnTheMainThreadWhileItWaits)
+{
+    std::atomic<int> ranOnMain{0};
+    CountingThread thread(ranOnMain);
+    int terminated = 0;
+    thread.OnTerminate = [&](TThread*) {
+        EXPECT_TRUE(IsMainThread());
+        ++terminated;
+    };
+    thread.Resume();
+    EXPECT_EQ(thread.WaitFor(), 7);
+    EXPECT_EQ(ranOnMain.load(), 5);
+    EXPECT_EQ(thread.Calls, 5);
+    EXPECT_EQ(terminated, 1);
+    EXPECT_TRUE(thread.Finished());
+
+    FailingThread failing;
+    failing.Resume();
+    failing.WaitFor();
+    EXPECT_TRUE(failing.Caught) << "the synchronised call's error is raised in the thread";
+
+    // Synchronize on the main thread runs at once.
+    int direct = 0;
+    Synchronize([&] { ++direct; });
+    EXPECT_EQ(direct, 1);
+}
+
+TEST(UiThreads, FreeOnTerminateAndTheEventLoop)
+{
+    std::atomic<int> ranOnMain{0};
+    auto* thread = new CountingThread(ranOnMain);
+    bool terminated = false;
+    thread->FreeOnTerminate = true;
+    thread->OnTerminate = [&](TThread*) { terminated = true; };
+    thread->Resume();
+    // The event loop alone serves the synchronised calls and frees the thread.
+    QTRY_VERIFY_WITH_TIMEOUT(terminated, 5000);
+    QTest::qWait(20);
+    EXPECT_EQ(ranOnMain.load(), 5);
+
+    TSimpleEvent event;
+    EXPECT_FALSE(event.WaitFor(10));
+    event.SetEvent();
+    EXPECT_TRUE(event.WaitFor(0));
+    EXPECT_FALSE(event.WaitFor(0)) << "auto-reset";
+    const int64_t t0 = TimeGetTime();
+    Sleep(15);
+    EXPECT_GE(TimeGetTime() - t0, 15);
+}
