@@ -2,12 +2,12 @@
 
 #include "platform/system/Registry.h"
 #include "platform/system/SysUtils.h"
-#include "platform/ui/Events.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QtDebug>
 
 namespace qv {
 
@@ -79,12 +79,12 @@ TFormPlacement::TFormPlacement(QWidget* form) : QObject(form), FForm(form)
 
 TFormPlacement::~TFormPlacement() = default;
 
-void TFormPlacement::ReportError(std::exception_ptr error)
+void TFormPlacement::ReportError(const std::exception& e)
 {
     if (OnError)
-        OnError(error);
+        OnError(e);
     else
-        HandleException(error);
+        qWarning("%s", e.what());
 }
 
 bool TFormPlacement::eventFilter(QObject* watched, QEvent* event)
@@ -105,8 +105,8 @@ void TFormPlacement::RestoreFormPlacement()
     try {
         TRegIniFile store(IniFileName);
         RestoreValues(store);
-    } catch (...) {
-        ReportError(std::current_exception());
+    } catch (const std::exception& e) {
+        ReportError(e);
     }
 }
 
@@ -125,8 +125,8 @@ void TFormPlacement::Save(bool destroying)
         SaveValues(store, destroying);
         store.UpdateFile();
         FSaved = true;
-    } catch (...) {
-        ReportError(std::current_exception());
+    } catch (const std::exception& e) {
+        ReportError(e);
     }
 }
 
