@@ -198,8 +198,11 @@ void TGIFSubImage::ClearFrame()
     FFrameExtensions->ClearItems();
     FLocalMap->ClearColors();
     FreePixels();
-    SetFrameBound(4, 0);
-    SetFrameBound(3, 0);
+    // Height and width become 0 directly: a descriptor read from a file may
+    // hold bounds that the checked setter refuses, and clearing (also from
+    // the destructor) must not fail.
+    PutU16(&FDescriptor[7], 0);
+    PutU16(&FDescriptor[5], 0);
     FIsTransparent = false;
     FControlExtension = nullptr;
     DropRenderedBitmap();
@@ -253,7 +256,8 @@ void TGIFSubImage::SetFrameBounds(int left, int top, int width, int height)
     if (left < 0 || top < 0 || width < 0 || height < 0 || left + int64_t(width) > 65535 ||
         top + int64_t(height) > 65535)
         RaiseGIFError("Invalid image dimensions");
-    CheckImageDimensions(width, height);
+    if (width > 0 && height > 0)
+        CheckImageDimensions(width, height);
 
     const bool resized = width != Width() || height != Height();
     PutU16(&FDescriptor[1], left);

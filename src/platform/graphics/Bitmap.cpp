@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace qv {
 
@@ -155,6 +156,27 @@ int PixelFormatBits(TPixelFormat format)
 TBitmap::TBitmap(int width, int height, TPixelFormat format)
 {
     Reallocate(width, height, format, false);
+}
+
+TBitmap::TBitmap(TBitmap&& other) noexcept { *this = std::move(other); }
+
+TBitmap& TBitmap::operator=(TBitmap&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    FWidth = std::exchange(other.FWidth, 0);
+    FHeight = std::exchange(other.FHeight, 0);
+    FPixelFormat = other.FPixelFormat;
+    FRowBytes = std::exchange(other.FRowBytes, 0);
+    FBits = std::move(other.FBits);
+    other.FBits.clear();
+    FColorTable = other.FColorTable;
+    FFixedTransparentColor = other.FFixedTransparentColor;
+    FTransparentColor = other.FTransparentColor;
+    Transparent = other.Transparent;
+    Modified = other.Modified;
+    PaletteModified = other.PaletteModified;
+    return *this;
 }
 
 std::vector<TPaletteEntry> TBitmap::DefaultColorTable(int bits)

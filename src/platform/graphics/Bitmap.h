@@ -32,6 +32,10 @@ class TBitmap : public TGraphic {
 public:
     TBitmap() = default;
     TBitmap(int width, int height, TPixelFormat format = pfDevice);
+    // Moving takes the picture (size, format, pixels, colour table,
+    // transparency); the events stay with the object they were set on.
+    TBitmap(TBitmap&& other) noexcept;
+    TBitmap& operator=(TBitmap&& other) noexcept;
     const char* ClassName() const override { return "TBitmap"; }
 
     // From another bitmap: size, format, pixels, colour table, transparency.
