@@ -447,7 +447,7 @@ int main(int argc, char** argv)
     const Set sets[] = {{"hb-", 234, 60}, {"gr-", 300, 250}, {"lb-", 728, 90}};
     for (const Set& s : sets)
         for (int n = 1; n <= 10; ++n)
-            ok = WriteBMP(dir / (s.prefix + std::to_string(n) + ".bmp"), MakePattern(n, s.w, s.h, otherMulti, 17)) && ok;
+            ok = WriteBMP(dir / (s.prefix + std::to_string(n) + ".bmp"), MakePattern(n, s.w, s.h, otherMulti, 20)) && ok;
     if (!ok) {
         std::fprintf(stderr, "could not write every pattern into %s\n", dir.string().c_str());
         return 1;
