@@ -1,7 +1,12 @@
-#include <QApplication>
+#include "editor/Startup.h"
+#include "platform/ui/Application.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    qv::TApplication app(argc, argv);
+    qv::StartProgram(app.arguments().mid(1));
+    // Runs until the main window has closed (the other windows are hidden).
+    const int result = app.exec();
+    qv::FreeProgramWindows();
+    return result;
 }

@@ -69,7 +69,13 @@ struct Window {
                                 [this](const QString& v) { P.Folder = v; }),
         };
         for (TFormPlacement* c : {fp, static_cast<TFormPlacement*>(fs)})
-            c->OnError = [this](const std::exception& e) { Errors.push_back(e.what()); };
+            c->OnError = [this](std::exception_ptr e) {
+                try {
+                    std::rethrow_exception(e);
+                } catch (const std::exception& x) {
+                    Errors.push_back(x.what());
+                }
+            };
         fp->SetActive(true);
         fs->SetActive(true);
     }

@@ -2,12 +2,12 @@
 
 #include "platform/system/Registry.h"
 #include "platform/system/SysUtils.h"
+#include "platform/ui/Events.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QtDebug>
 
 namespace qv {
 
@@ -79,12 +79,12 @@ TFormPlacement::TFormPlacement(QWidget* form) : QObject(form), FForm(form)
 
 TFormPlacement::~TFormPlacement() = default;
 
-void TFormPlacement::ReportError(const std::exception& e)
+void TFormPlacement::ReportError(std::exception_ptr error)
 {
     if (OnError)
-        OnError(e);
+        OnError(error);
     else
-        qWarning("%s", e.what());
+        HandleException(error);
 }
 
 bool TFormPlacement::eventFilter(QObject* watched, QEvent* event)
@@ -105,8 +105,8 @@ void TFormPlacement::RestoreFormPlacement()
     try {
         TRegIniFile store(IniFileName);
         RestoreValues(store);
-    } catch (const std::exception& e) {
-        ReportError(e);
+    } catch (...) {
+        ReportError(std::current_exception());
     }
 }
 
@@ -125,8 +125,8 @@ void TFormPlacement::Save(bool destroying)
         SaveValues(store, destroying);
         store.UpdateFile();
         FSaved = true;
-    } catch (const std::exception& e) {
-        ReportError(e);
+    } catch (...) {
+        ReportError(std::current_exception());
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -50,8 +51,9 @@ public:
     void FormDestroy();
 
     // Errors while reading or writing go here instead of stopping the start
-    // or the shut-down; by default they are written to the log.
-    std::function<void(const std::exception&)> OnError;
+    // or the shut-down; by default to the application's error box
+    // (HandleException).
+    std::function<void(std::exception_ptr)> OnError;
 
     QWidget* Form() const { return FForm; }
 
@@ -59,7 +61,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void RestoreValues(TRegIniFile& store);
     virtual void SaveValues(TRegIniFile& store, bool destroying);
-    void ReportError(const std::exception& e);
+    void ReportError(std::exception_ptr error);
 
 private:
     void Save(bool destroying);

@@ -1,0 +1,596 @@
+#include "editor/Mainform.h"
+
+#include "document/ItemStrings.h"
+#include "platform/ui/FormStorage.h"
+
+#include "ui_Mainform.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace qv {
+
+TMainform* Mainform = nullptr;
+
+namespace {
+
+const QString kUnsavedQuestion =
+    QString::fromUtf8("La bannière n'a pas été enregistrée. Voulez-vous l'enregistrer ?");
+const QString kMissingFile = QString::fromUtf8("Le fichier n'existe pas.");
+
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QString& shortcut = QString())
+{
+    // The shortcut is only shown: the keys are handled by the window's key
+    // handler, which does not look at the menu items.
+    QAction* a = menu->addAction(shortcut.isEmpty() ? caption : caption + QLatin1Char('\t') + shortcut);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+// A menu item runs its handler with itself as sender, as a user's click.
+void BindItem(QAction* item, TNotifyEvent handler)
+{
+    QObject::connect(item, &QAction::triggered, item, [item, handler] { SafeInvoke(handler, item); });
+}
+
+QMenu* AddMenu(QWidget* owner, const char* name, const QString& title)
+{
+    QMenu* m = new QMenu(title, owner);
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+}  // namespace
+
+TMainform::TMainform(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui::Mainform>())
+{
+    FUi->setupUi(this);
+    CoolBar = FUi->CoolBar;
+    MenuToolBar = FUi->MenuToolBar;
+    FileMnBtn = FUi->FileMnBtn;
+    EditMnBtn = FUi->EditMnBtn;
+    ViewMnBtn = FUi->ViewMnBtn;
+    ToolsMnBtn = FUi->ToolsMnBtn;
+    HelpMnBtn = FUi->HelpMnBtn;
+    ToolBar1 = FUi->ToolBar1;
+    Tbnew = FUi->Tbnew;
+    Tbopen = FUi->Tbopen;
+    Tbsave = FUi->Tbsave;
+    welcomepanel = FUi->welcomepanel;
+    HeadPanel = FUi->HeadPanel;
+    WelcomeTitle = FUi->WelcomeTitle;
+    QuestionLab = FUi->QuestionLab;
+    NewBannerLabel = FUi->NewBannerLabel;
+    newfromsamplelabel = FUi->newfromsamplelabel;
+    Label25 = FUi->Label25;
+    Label34 = FUi->Label34;
+    RecentLab = FUi->RecentLab;
+    fl1 = FUi->fl1;
+    FL2 = FUi->FL2;
+    FL3 = FUi->FL3;
+    FL4 = FUi->FL4;
+    mainpanel = FUi->mainpanel;
+    DesignPanel = FUi->DesignPanel;
+    DesignTopBar = FUi->DesignTopBar;
+    Previewanimbtn = FUi->Previewanimbtn;
+    ExportBtn = FUi->ExportBtn;
+    Image3 = FUi->Image3;
+    Image5 = FUi->Image5;
+    box = FUi->box;
+    boxContents = FUi->boxContents;
+    img32 = FUi->img32;
+    panelitems = FUi->panelitems;
+    Pages = FUi->Pages;
+    TabTexts = FUi->TabTexts;
+    pnltexts = FUi->pnltexts;
+    pantext = FUi->pantext;
+    Texts = FUi->Texts;
+    Values = FUi->Values;
+    TexteLab = FUi->TexteLab;
+    Txt = FUi->Txt;
+    FormatLab = FUi->FormatLab;
+    PoliceLab = FUi->PoliceLab;
+    fontbox = FUi->fontbox;
+    StyleLab = FUi->StyleLab;
+    StylePanel = FUi->StylePanel;
+    bold = FUi->bold;
+    italic = FUi->italic;
+    Stylecombo = FUi->Stylecombo;
+    TailleLab = FUi->TailleLab;
+    fsize = FUi->fsize;
+    CouleurLab = FUi->CouleurLab;
+    ct = FUi->ct;
+    three = FUi->three;
+    shadowbox = FUi->shadowbox;
+    PositionLab = FUi->PositionLab;
+    PositionPanel = FUi->PositionPanel;
+    auto_ = FUi->auto_;
+    custom = FUi->custom;
+    XLab = FUi->XLab;
+    textposx = FUi->textposx;
+    YLab = FUi->YLab;
+    textposy = FUi->textposy;
+    EffetLab = FUi->EffetLab;
+    TextEffectCombo = FUi->TextEffectCombo;
+    TabImages = FUi->TabImages;
+    pnlimages = FUi->pnlimages;
+    panimage = FUi->panimage;
+    images = FUi->images;
+    addimagebtn = FUi->addimagebtn;
+    supimagebtn = FUi->supimagebtn;
+    ImageLab = FUi->ImageLab;
+    ChargerLab = FUi->ChargerLab;
+    Button1 = FUi->Button1;
+    dxButton1 = FUi->dxButton1;
+    TransformerLab = FUi->TransformerLab;
+    Button6 = FUi->Button6;
+    ParametresLab = FUi->ParametresLab;
+    Imgtrans = FUi->Imgtrans;
+    TransColorLab = FUi->TransColorLab;
+    transclimg = FUi->transclimg;
+    PosImageLab = FUi->PosImageLab;
+    ImagePosPanel = FUi->ImagePosPanel;
+    ImgXLab = FUi->ImgXLab;
+    imgx = FUi->imgx;
+    ImgYLab = FUi->ImgYLab;
+    imgy = FUi->imgy;
+    TabAnim = FUi->TabAnim;
+    pbanim = FUi->pbanim;
+    Pananim = FUi->Pananim;
+    BouclageLab = FUi->BouclageLab;
+    forever = FUi->forever;
+    noforever = FUi->noforever;
+    loops = FUi->loops;
+    TransitionLab = FUi->TransitionLab;
+    effectcombo = FUi->effectcombo;
+    VitesseLab = FUi->VitesseLab;
+    Slider = FUi->Slider;
+    PetiteLab = FUi->PetiteLab;
+    MoyenneLab = FUi->MoyenneLab;
+    GrandeLab = FUi->GrandeLab;
+    SidePanel = FUi->SidePanel;
+    panelback = FUi->panelback;
+    backHeader = FUi->backHeader;
+    Headbackimage = FUi->Headbackimage;
+    O1 = FUi->O1;
+    C1 = FUi->C1;
+    Headbacklab = FUi->Headbacklab;
+    backHeaderPad = FUi->backHeaderPad;
+    BackContent = FUi->BackContent;
+    rbColor = FUi->rbColor;
+    Cl = FUi->Cl;
+    rbTexture = FUi->rbTexture;
+    Button3 = FUi->Button3;
+    rbgrad = FUi->rbgrad;
+    GradPanel = FUi->GradPanel;
+    dxH = FUi->dxH;
+    dxV = FUi->dxV;
+    GradColors = FUi->GradColors;
+    cg1 = FUi->cg1;
+    cg2 = FUi->cg2;
+    rbcomposed = FUi->rbcomposed;
+    ComposedColors = FUi->ComposedColors;
+    cc1 = FUi->cc1;
+    cc2 = FUi->cc2;
+    rbImage = FUi->rbImage;
+    LoadBgBtn = FUi->LoadBgBtn;
+    pnlbord = FUi->pnlbord;
+    bordHeader = FUi->bordHeader;
+    Headbordimage = FUi->Headbordimage;
+    O2 = FUi->O2;
+    C2 = FUi->C2;
+    headbordlab = FUi->headbordlab;
+    bordHeaderPad = FUi->bordHeaderPad;
+    BordContent = FUi->BordContent;
+    BrLeft = FUi->BrLeft;
+    BrRight = FUi->BrRight;
+    BrTop = FUi->BrTop;
+    BrBottom = FUi->BrBottom;
+    BordColorLab = FUi->BordColorLab;
+    clbord = FUi->clbord;
+    Pnlhelp = FUi->Pnlhelp;
+    helpHeader = FUi->helpHeader;
+    HeadHelpimage = FUi->HeadHelpimage;
+    O3 = FUi->O3;
+    cC3 = FUi->cC3;
+    headhelplab = FUi->headhelplab;
+    helpHeaderPad = FUi->helpHeaderPad;
+    Help = FUi->Help;
+    Previewpanel = FUi->Previewpanel;
+    PreviewBox = FUi->PreviewBox;
+    PreviewContents = FUi->PreviewContents;
+    prv = FUi->prv;
+    PreviewBar = FUi->PreviewBar;
+    SpeedButton1 = FUi->SpeedButton1;
+    closeprvbtn = FUi->closeprvbtn;
+    Statusbar = FUi->Statusbar;
+
+    Timer1 = new TTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->SetInterval(7000);
+    Timer2 = new TTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->SetInterval(36000);
+    SampleTimer = new TTimer(this);
+    SampleTimer->setObjectName(QStringLiteral("SampleTimer"));
+    SampleTimer->SetInterval(1000);
+    SampleTimer->OnTimer = [this](QObject* s) { SampleTimerTimer(s); };
+    tim = new TTimer(this);
+    tim->setObjectName(QStringLiteral("tim"));
+    tim->SetInterval(1500);
+    bh = new TBalloonHint(this);
+    bh->setObjectName(QStringLiteral("bh"));
+
+    od.Title = QStringLiteral("Ouvrir");
+    od.Filter = QStringLiteral("Fichier Quintavore (*.qvnt)|*.qvnt");
+    od.DefaultExt = QStringLiteral("qvnt");
+    sd.Filter = od.Filter;
+    sd.DefaultExt = QStringLiteral("qvnt");
+    sd.Options = ofOverwritePrompt | ofHideReadOnly | ofEnableSizing;
+    obg.Title = QStringLiteral("Charger une image");
+
+    BuildMenus();
+    SetLayoutValues();
+    SetUpStoredState();
+
+    Tbopen->OnClick = [this](QObject* s) { TbopenClick(s); };
+    Tbsave->OnClick = [this](QObject* s) { TbsaveClick(s); };
+    Label25->OnClick = [this](QObject* s) { TbopenClick(s); };
+
+    FormCreate(this);
+}
+
+TMainform::~TMainform()
+{
+    // The stored state reads the controls, so it is written while they all
+    // still exist.
+    fp->FormDestroy();
+    fs->FormDestroy();
+}
+
+void TMainform::BuildMenus()
+{
+    FileMn = AddMenu(this, "FileMn", QStringLiteral("&Fichier"));
+    Newproject1 = AddItem(FileMn, "Newproject1", QStringLiteral("&Nouveau..."), QStringLiteral("Ctrl+N"));
+    Createfrom = AddItem(FileMn, "Createfrom", QString::fromUtf8("Nouveau à partir d'un &exemple..."));
+    FileMn->addSeparator();
+    Openproject1 = AddItem(FileMn, "Openproject1", QStringLiteral("&Ouvrir"), QStringLiteral("Ctrl+O"));
+    Fichier1 = AddMenu(this, "Fichier1", QString::fromUtf8("Ouvrir les &fichiers récents"));
+    FileMn->addMenu(Fichier1);
+    RecentsPopMenu = AddMenu(this, "RecentsPopMenu", QString());
+    for (int k = 0; k < 4; ++k) {
+        MI[k] = AddItem(Fichier1, QStringLiteral("MI%1").arg(k + 1).toLatin1().constData(), QString());
+        MI[k]->setVisible(false);
+        MIP[k] = AddItem(RecentsPopMenu, QStringLiteral("MIP%1").arg(k + 1).toLatin1().constData(), QString());
+        MIP[k]->setVisible(false);
+    }
+    CloseMi = AddItem(FileMn, "CloseMi", QStringLiteral("Fe&rmer"));
+    FileMn->addSeparator();
+    Sv = AddItem(FileMn, "Sv", QStringLiteral("&Enregister"), QStringLiteral("Ctrl+S"));
+    svs = AddItem(FileMn, "svs", QStringLiteral("Enregistrer &sous..."));
+    FileMn->addSeparator();
+    Exit1 = AddItem(FileMn, "Exit1", QStringLiteral("&Quitter"), QStringLiteral("Ctrl+Q"));
+
+    ViewMn = AddMenu(this, "ViewMn", QStringLiteral("&Affichage"));
+    ViewItem1 = AddItem(ViewMn, "ViewItem1", QString::fromUtf8("Barre d'&outils"));
+    Viewitem2 = AddItem(ViewMn, "Viewitem2", QString::fromUtf8("Barre d'é&tat"));
+    ViewMn->addSeparator();
+    backpanel = AddItem(ViewMn, "backpanel", QString::fromUtf8("Panneau d'a&rrière-plan"));
+    bordpanel = AddItem(ViewMn, "bordpanel", QStringLiteral("Panneau de &bordures"));
+    helppanel = AddItem(ViewMn, "helppanel", QStringLiteral("Panneau d'&aide"));
+    for (QAction* a : {ViewItem1, Viewitem2, backpanel, bordpanel, helppanel})
+        a->setCheckable(true);
+
+    ToolsMn = AddMenu(this, "ToolsMn", QStringLiteral("&Outils"));
+    MODIF = AddItem(ToolsMn, "MODIF", QStringLiteral("Modifier la &taille"));
+    ToolsMn->addSeparator();
+    T2 = AddItem(ToolsMn, "T2", QString::fromUtf8("&Aperçu de l'animation GIF"), QStringLiteral("F7"));
+    T3 = AddItem(ToolsMn, "T3", QStringLiteral("Exportation en image &GIF (pour le web)"), QStringLiteral("Ctrl+E"));
+
+    HelpMn = AddMenu(this, "HelpMn", QStringLiteral("Ai&de"));
+    Helptopics1 = AddItem(HelpMn, "Helptopics1", QStringLiteral("&Documentation"), QStringLiteral("F1"));
+    HelpMn->addSeparator();
+    Enterkey1 = AddItem(HelpMn, "Enterkey1", QStringLiteral("&Site web"));
+    Contact1 = AddMenu(this, "Contact1", QStringLiteral("Con&tact"));
+    HelpMn->addMenu(Contact1);
+    pagewebdecontact1 = AddItem(Contact1, "pagewebdecontact1", QStringLiteral("Formulaire de contact"));
+    paremail1 = AddItem(Contact1, "paremail1", QStringLiteral("&Email"));
+    HelpMn->addSeparator();
+    About1 = AddItem(HelpMn, "About1", QString::fromUtf8("À &propos de Quintavore"));
+
+    const struct { TToolButton* button; QMenu* menu; } bar[] = {
+        {FileMnBtn, FileMn}, {ViewMnBtn, ViewMn}, {ToolsMnBtn, ToolsMn}, {HelpMnBtn, HelpMn}};
+    for (const auto& b : bar) {
+        b.button->setMenu(b.menu);
+        b.button->setPopupMode(QToolButton::InstantPopup);
+    }
+    Tbopen->setMenu(RecentsPopMenu);
+    Tbopen->setPopupMode(QToolButton::MenuButtonPopup);
+
+    BindItem(Openproject1, [this](QObject* s) { TbopenClick(s); });
+    BindItem(CloseMi, [this](QObject* s) { CloseMiClick(s); });
+    BindItem(Sv, [this](QObject* s) { TbsaveClick(s); });
+    BindItem(svs, [this](QObject* s) { TbsaveClick(s); });
+    BindItem(Exit1, [this](QObject* s) { Exit1Click(s); });
+    for (QAction* a : {CloseMi, svs})
+        a->setEnabled(false);
+}
+
+void TMainform::SetLayoutValues()
+{
+    resize(963, 681);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    const QString more = QStringLiteral("Autres couleurs...");
+    const struct { TColorPickerButton* picker; TColor color; } pickers[] = {
+        {Cl, 0x00C4FFC4}, {cg1, clWhite}, {cg2, 0x006FFFFF}, {cc1, clWhite}, {cc2, 0x00FFDDBB},
+        {clbord, 0x00969696}, {ct, clBlack}, {transclimg, clWhite},
+    };
+    for (const auto& p : pickers) {
+        p.picker->SetDefaultText(more);
+        p.picker->SetSelectionColor(p.color);
+    }
+
+    fsize->SetBounds(8, 72);
+    fsize->SetValue(16);
+    for (TRxSpinEdit* e : {textposx, textposy}) {
+        e->SetBounds(-2147483647, 2147483647);
+        e->SetIncrement(5);
+    }
+    imgx->SetBounds(-99999999, 99999999);
+    imgx->SetIncrement(5);
+    imgy->SetBounds(-99999999, 99999999);
+    imgy->SetIncrement(2);
+    loops->SetBounds(1, 65535);
+    loops->SetValue(1);
+    Slider->SetMin(1);
+    Slider->SetMax(15);
+    Slider->SetPosition(8);
+    TextEffectCombo->SetItemIndex(0);
+    effectcombo->SetItemIndex(0);
+
+    Statusbar->SetPanelCount(2);
+    Statusbar->SetPanelWidth(0, 400);
+
+    // The six pictures start with the placeholder of the layout (filled in by
+    // the composition defaults); the holders are named like the components.
+    const struct { TImage32Holder* holder; const char* name; } holders[] = {
+        {&Image1, "Image1"}, {&Extimage1, "Extimage1"}, {&extimage2, "extimage2"}, {&ExtImage3, "ExtImage3"},
+        {&ExtImage4, "ExtImage4"}, {&ExtImage5, "ExtImage5"}, {&Image2, "Image2"}, {&Tex, "Tex"},
+        {&extimage, "extimage"},
+    };
+    for (const auto& h : holders) {
+        h.holder->Name = QString::fromLatin1(h.name);
+        h.holder->Visible = false;
+    }
+}
+
+QString TMainform::ProgramRegistryKey()
+{
+    return QStringLiteral("Software\\") + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+int TMainform::PanelHeight(const QWidget* panel) { return panel->maximumHeight(); }
+
+void TMainform::SetPanelHeight(QWidget* panel, int height) { panel->setFixedHeight(height); }
+
+void TMainform::SetUpStoredState()
+{
+    fp = new TFormPlacement(this);
+    fp->setObjectName(QStringLiteral("fp"));
+    fp->IniSection = QStringLiteral("Software\\Quintavore\\MainForm Placement v5");
+    fs = new TFormStorage(this);
+    fs->setObjectName(QStringLiteral("fs"));
+    fs->IniSection = QStringLiteral("Software\\Quintavore\\Mainform Settings");
+    fs->Options = 0;
+
+    auto visible = [](const QString& name, QWidget* w) {
+        return TStoredProp::Bool(name, [w] { return !w->isHidden(); }, [w](bool v) { w->setVisible(v); });
+    };
+    auto tag = [](const QString& name, QObject* o) {
+        return TStoredProp::Integer(name, [o] { return TagOf(o); }, [o](int v) { SetTagOf(o, v); });
+    };
+    auto height = [](const QString& name, QWidget* w) {
+        TStoredProp p = TStoredProp::Integer(name, [w] { return PanelHeight(w); }, [w](int v) { SetPanelHeight(w, v); });
+        // A height no panel can have is not applied.
+        auto set = p.Set;
+        p.Set = [set](const QString& text) {
+            int32_t v = 0;
+            return TryStrToInt(text.toStdString(), v) && v >= 0 && v <= 4096 && set(text);
+        };
+        return p;
+    };
+    fs->StoredProps = {
+        visible(QStringLiteral("Statusbar.Visible"), Statusbar),
+        visible(QStringLiteral("ToolBar1.Visible"), ToolBar1),
+        TStoredProp::String(QStringLiteral("od.InitialDir"), [this] { return od.InitialDir; },
+                            [this](const QString& v) { od.InitialDir = v; }),
+        tag(QStringLiteral("Timer1.Tag"), Timer1),
+        tag(QStringLiteral("Timer2.Tag"), Timer2),
+        tag(QStringLiteral("SampleTimer.Tag"), SampleTimer),
+        tag(QStringLiteral("closeprvbtn.Tag"), closeprvbtn),
+        tag(QStringLiteral("Image3.Tag"), Image3),
+        tag(QStringLiteral("tim.Tag"), tim),
+        visible(QStringLiteral("O1.Visible"), O1),
+        visible(QStringLiteral("O2.Visible"), O2),
+        visible(QStringLiteral("O3.Visible"), O3),
+        visible(QStringLiteral("C1.Visible"), C1),
+        visible(QStringLiteral("C2.Visible"), C2),
+        visible(QStringLiteral("cC3.Visible"), cC3),
+        height(QStringLiteral("panelback.Height"), panelback),
+        height(QStringLiteral("pnlbord.Height"), pnlbord),
+        height(QStringLiteral("Pnlhelp.Height"), Pnlhelp),
+    };
+}
+
+void TMainform::FormCreate(QObject*)
+{
+    // The stored state lives in the current user's registry.
+    for (TFormPlacement* c : {fp, static_cast<TFormPlacement*>(fs)}) {
+        c->IniFileName = ProgramRegistryKey();
+        c->SetActive(true);
+    }
+    CloseMiClick(welcomepanel);
+    TextEffectCombo->SetItemIndex(0);
+    FormResize(this);
+    ClearTextEffects();
+    FSizePreset = spStandard;
+    PaintPanelHeaders();
+    Pages->setCurrentIndex(0);
+    ShowRecentOnWelcome();
+    FBannerWidth = 468;
+    FBannerHeight = 60;
+}
+
+bool TMainform::Modified() const
+{
+    // The button's own state, whatever its tool bar's.
+    return !Tbsave->testAttribute(Qt::WA_ForceDisabled);
+}
+
+QString TMainform::GetTextLine(const QString& S, int N) const { return qv::GetTextLine(S, N); }
+
+void TMainform::ClearItemLists()
+{
+    images->Clear();
+    Texts->Clear();
+}
+
+QString TMainform::GetAppDir() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
+
+bool TMainform::AskSaveChanges()
+{
+    if (!Modified())
+        return false;
+    const int answer = MessageDlg(kUnsavedQuestion, TMsgDlgType::mtWarning, mbYesNoCancel);
+    if (answer == mrYes) {
+        TbsaveClick(this);
+        // The banner is dropped only when the save really happened.
+        return Modified();
+    }
+    return answer != mrNo;
+}
+
+void TMainform::closeEvent(QCloseEvent* event)
+{
+    TCloseAction action = caFree;
+    try {
+        FormClose(this, action);
+    } catch (...) {
+        HandleException(std::current_exception());
+        action = caNone;
+    }
+    if (action == caNone)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void TMainform::FormClose(QObject*, TCloseAction& Action)
+{
+    if (AskSaveChanges())
+        Action = caNone;
+}
+
+void TMainform::TbopenClick(QObject* Sender)
+{
+    // Not built yet beyond the start-up case: the file named on the command
+    // line must exist.
+    if (Sender == this) {
+        const QString fileName = CommandLineArgs.value(0);
+        if (!QFileInfo(fileName).isFile()) {
+            MessageBox(kMissingFile, QStringLiteral("Information"), TMsgDlgType::mtInformation, mbOK);
+            return;
+        }
+    }
+}
+
+void TMainform::TbsaveClick(QObject*)
+{
+    // Not built yet.
+}
+
+void TMainform::CloseMiClick(QObject* Sender)
+{
+    if (Sender != welcomepanel && Modified() && AskSaveChanges())
+        return;
+    img32->Bitmap().SetSize(0, 0);
+    img32->Changed();
+    SetTag(cnNone);
+    ClearItemLists();
+    Previewpanel->hide();
+    mainpanel->hide();
+    setWindowTitle(QStringLiteral("Quintavore"));
+    Pages->setCurrentIndex(0);
+    Previewanimbtn->setEnabled(false);
+    ExportBtn->setEnabled(false);
+    CloseMi->setEnabled(false);
+    svs->setEnabled(false);
+    Tbsave->setEnabled(false);
+    obg.FileName.clear();
+    extimage.Bitmap().SetSize(0, 0);
+    UpdateStatusBar();
+    ShowRecentOnWelcome();
+    welcomepanel->show();
+}
+
+void TMainform::UpdateStatusBar()
+{
+    if (!mainpanel->isHidden()) {
+        Statusbar->SetPanelText(1, QStringLiteral("( %1 x %2 )").arg(FBannerWidth).arg(FBannerHeight));
+        switch (Tag()) {
+        case cnOneText:
+            Statusbar->SetPanelText(0, QStringLiteral("Composition 1:  (1 Texte)"));
+            break;
+        case cnTextsImages:
+            Statusbar->SetPanelText(0, QStringLiteral("Composition 2:  (2 Textes + 1 image)"));
+            break;
+        case cnTwoTexts:
+            Statusbar->SetPanelText(0, QStringLiteral("Composition 3:  (2 Textes)"));
+            break;
+        default:
+            break;
+        }
+    } else {
+        Statusbar->SetPanelText(1, QString());
+        Statusbar->SetPanelText(0, QStringLiteral("Pour obtenir de l'aide, appuyez sur 'F1'."));
+    }
+}
+
+void TMainform::ShowRecentOnWelcome()
+{
+    // Not built yet: no recent-file links.
+    for (TLabel* link : {fl1, FL2, FL3, FL4})
+        link->hide();
+    RecentLab->hide();
+}
+
+void TMainform::FormResize(QObject*)
+{
+    // Not built yet: the layout centres the editing pages.
+}
+
+void TMainform::PaintPanelHeaders()
+{
+    // Not built yet.
+}
+
+void TMainform::Exit1Click(QObject*) { close(); }
+
+void TMainform::SampleTimerTimer(QObject*)
+{
+    // One-shot; the tip is shown on the first run only.
+    SampleTimer->SetEnabled(false);
+    SampleTimer->SetTag(SampleTimer->Tag() + 1);
+    if (SampleTimer->Tag() == 1 && welcomepanel->isVisible() && welcomepanel->isEnabled())
+        bh->ActivateHint(newfromsamplelabel,
+                         QString::fromUtf8("Pour un bon début, créez une bannière à partir d'un exemple\r"
+                                           "en cliquant sur cette commande."),
+                         9000);
+}
+
+}  // namespace qv

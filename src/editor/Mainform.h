@@ -1,0 +1,370 @@
+#pragma once
+// The main window: the shell of the editor and the holder of the open banner
+// (its composition in Tag, its size, the text and picture rows, and the
+// controls that hold the background, borders and animation settings). The
+// layout lives in resources/ui/Mainform.ui; every component there has its
+// name as object name and is reachable here as a member of the same name.
+
+#include "document/BannerState.h"
+#include "document/BannerTypes.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/Image32.h"
+#include "platform/ui/TBalloonHint.h"
+#include "platform/ui/TButton.h"
+#include "platform/ui/TCheckBox.h"
+#include "platform/ui/TColorPickerButton.h"
+#include "platform/ui/TComboBox.h"
+#include "platform/ui/TEdit.h"
+#include "platform/ui/TFontComboBox.h"
+#include "platform/ui/TLabel.h"
+#include "platform/ui/TListBox.h"
+#include "platform/ui/TListView.h"
+#include "platform/ui/TPanel.h"
+#include "platform/ui/TRadioButton.h"
+#include "platform/ui/TRxSpinEdit.h"
+#include "platform/ui/TStatusBar.h"
+#include "platform/ui/TTimer.h"
+#include "platform/ui/TToolButton.h"
+#include "platform/ui/TTrackBar.h"
+#include "platform/ui/TTreeView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScrollArea>
+#include <QStringList>
+#include <QTabWidget>
+#include <QWidget>
+#include <QtGlobal>
+
+#include <array>
+#include <memory>
+
+// Qt's "forever" loop macro would swallow the member of that name (the
+// radio button "Répéter l'animation indéfiniment"); nothing here uses the
+// macro.
+#undef forever
+
+namespace Ui {
+class Mainform;
+}
+
+namespace qv {
+
+class TFormPlacement;
+class TFormStorage;
+class TBitmap32;
+
+// What the close handler lets happen to the window.
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class TMainform : public QWidget, public TTagged<TMainform> {
+public:
+    explicit TMainform(QWidget* parent = nullptr);
+    ~TMainform() override;
+
+    // ---- The banner document -------------------------------------------
+    // Tag() is the composition (TCompositionNumber), 0 with no banner open.
+    TSizePreset FSizePreset = spStandard;
+    int32_t FBannerWidth = 0;
+    int32_t FBannerHeight = 0;
+    // Where the design canvas last drew each item (zero at creation).
+    TItemRects FItemRects;
+    // Hidden rows of strings: the text items (row 0 text #1, row 1 text #2;
+    // caption = Values, sub-items color, fontname, styleindex, fsize, shadow)
+    // and the picture items (sub-items transparent, transcolor, posx, posy,
+    // effect).
+    TListView tlv;
+    TListView ilv;
+    // Hidden picture components: the six pictures, the placeholder, the
+    // applied pattern and the external background picture.
+    TImage32Holder Image1;
+    TImage32Holder Extimage1;
+    TImage32Holder extimage2;
+    TImage32Holder ExtImage3;
+    TImage32Holder ExtImage4;
+    TImage32Holder ExtImage5;
+    TImage32Holder Image2;
+    TImage32Holder Tex;
+    TImage32Holder extimage;
+
+    // Modified flag: the save button's own enabled state.
+    bool Modified() const;
+    // Line N (from 0) of a multi-line item string, empty past the last line.
+    QString GetTextLine(const QString& S, int N) const;
+    // Empties the list boxes images and Texts (not tlv or ilv).
+    void ClearItemLists();
+
+    // ---- Start-up and shut-down ----------------------------------------
+    void FormCreate(QObject* Sender);
+    void FormClose(QObject* Sender, TCloseAction& Action);
+    // Asks about an unsaved banner; true when the caller must cancel. A Yes
+    // whose save left the banner modified (dialog cancelled, write failed)
+    // also answers true: the banner is never dropped unsaved.
+    bool AskSaveChanges();
+    // The program's folder with its final separator.
+    static QString GetAppDir();
+    // The program's command-line arguments after the program name; the open
+    // command called with the main window as sender opens the first one.
+    QStringList CommandLineArgs;
+    // The registry key of the stored window state: "Software\" and the
+    // program file's name without folder and extension.
+    static QString ProgramRegistryKey();
+
+    // ---- Commands (some are not built yet) -----------------------------
+    // Open command. Not built yet beyond this: with the main window as sender
+    // it checks that the command-line file exists and shows "Le fichier
+    // n'existe pas." when it does not; otherwise it does nothing.
+    virtual void TbopenClick(QObject* Sender);
+    // Save command. Not built yet: does nothing (so the banner stays
+    // modified).
+    virtual void TbsaveClick(QObject* Sender);
+    // Close command; with welcomepanel as sender it closes without asking.
+    void CloseMiClick(QObject* Sender);
+    void UpdateStatusBar();
+    // Recent-file links of the welcome panel. Not built yet: hides them.
+    void ShowRecentOnWelcome();
+    // Main window shell (FormResize and PaintPanelHeaders are not built
+    // yet).
+    void FormResize(QObject* Sender);
+    void PaintPanelHeaders();
+    void Exit1Click(QObject* Sender);
+    // First-run tip on the create-from-example link.
+    void SampleTimerTimer(QObject* Sender);
+
+    // ---- Drawing (defined with the renderers) --------------------------
+    void RenderBackground(TBitmap32& B);
+    void RenderBorders(TBitmap32& B);
+    void RedrawBanner(bool KeepUnmodified);
+    void DrawComposition1(TBitmap32& B);
+    void DrawComposition2(TBitmap32& B);
+    void DrawComposition3(TBitmap32& B);
+    void ApplyComposition1Defaults();
+    void ApplyComposition2Defaults();
+    void ApplyComposition3Defaults();
+
+    // Heights of the side panels as stored between runs (their fixed
+    // heights).
+    static int PanelHeight(const QWidget* panel);
+    static void SetPanelHeight(QWidget* panel, int height);
+
+    // ---- Non-visual components ------------------------------------------
+    TTimer* Timer1 = nullptr;       // 7000 ms: text tip
+    TTimer* Timer2 = nullptr;       // 36000 ms: export tip counter
+    TTimer* SampleTimer = nullptr;  // 1000 ms: first-run tip on the examples command
+    TTimer* tim = nullptr;          // 1500 ms: tip on the new-banner dialog's format list
+    TOpenDialog od;                 // project open dialog
+    TSaveDialog sd;                 // project save dialog (its FileName is the banner's file)
+    TSaveDialog spd;                // GIF export dialog
+    TOpenDialog obg;                // background picture dialog
+    TBalloonHint* bh = nullptr;
+    TFormPlacement* fp = nullptr;
+    TFormStorage* fs = nullptr;
+
+    // ---- Menus (MainMenu1 and the recent-files popup) --------------------
+    QMenu* FileMn = nullptr;
+    QMenu* ViewMn = nullptr;
+    QMenu* ToolsMn = nullptr;
+    QMenu* HelpMn = nullptr;
+    QMenu* Fichier1 = nullptr;  // recent files submenu
+    QMenu* Contact1 = nullptr;
+    QMenu* RecentsPopMenu = nullptr;
+    QAction* Newproject1 = nullptr;
+    QAction* Createfrom = nullptr;
+    QAction* Openproject1 = nullptr;
+    QAction* CloseMi = nullptr;
+    QAction* Sv = nullptr;  // its Tag is the saved-once marker
+    QAction* svs = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* ViewItem1 = nullptr;
+    QAction* Viewitem2 = nullptr;
+    QAction* backpanel = nullptr;
+    QAction* bordpanel = nullptr;
+    QAction* helppanel = nullptr;
+    QAction* MODIF = nullptr;
+    QAction* T2 = nullptr;
+    QAction* T3 = nullptr;
+    QAction* Helptopics1 = nullptr;
+    QAction* Enterkey1 = nullptr;
+    QAction* pagewebdecontact1 = nullptr;
+    QAction* paremail1 = nullptr;
+    QAction* About1 = nullptr;
+    std::array<QAction*, 4> MI{};   // MI1 .. MI4
+    std::array<QAction*, 4> MIP{};  // MIP1 .. MIP4
+
+    // ---- Controls of the layout, in layout order -------------------------
+    TPanel* CoolBar = nullptr;
+    TPanel* MenuToolBar = nullptr;
+    TToolButton* FileMnBtn = nullptr;
+    TToolButton* EditMnBtn = nullptr;
+    TToolButton* ViewMnBtn = nullptr;
+    TToolButton* ToolsMnBtn = nullptr;
+    TToolButton* HelpMnBtn = nullptr;
+    TPanel* ToolBar1 = nullptr;
+    TToolButton* Tbnew = nullptr;
+    TToolButton* Tbopen = nullptr;
+    TToolButton* Tbsave = nullptr;
+    TPanel* welcomepanel = nullptr;
+    TPanel* HeadPanel = nullptr;
+    TLabel* WelcomeTitle = nullptr;
+    TLabel* QuestionLab = nullptr;
+    TLabel* NewBannerLabel = nullptr;
+    TLabel* newfromsamplelabel = nullptr;
+    TLabel* Label25 = nullptr;
+    TLabel* Label34 = nullptr;
+    TLabel* RecentLab = nullptr;
+    TLabel* fl1 = nullptr;
+    TLabel* FL2 = nullptr;
+    TLabel* FL3 = nullptr;
+    TLabel* FL4 = nullptr;
+    TPanel* mainpanel = nullptr;
+    TPanel* DesignPanel = nullptr;
+    TPanel* DesignTopBar = nullptr;
+    TButton* Previewanimbtn = nullptr;
+    TButton* ExportBtn = nullptr;
+    TLabel* Image3 = nullptr;
+    TLabel* Image5 = nullptr;
+    QScrollArea* box = nullptr;
+    QWidget* boxContents = nullptr;
+    TImage32* img32 = nullptr;
+    TPanel* panelitems = nullptr;
+    QTabWidget* Pages = nullptr;
+    QWidget* TabTexts = nullptr;
+    TPanel* pnltexts = nullptr;
+    TPanel* pantext = nullptr;
+    TListBox* Texts = nullptr;
+    TTreeView* Values = nullptr;
+    TLabel* TexteLab = nullptr;
+    TEdit* Txt = nullptr;
+    TLabel* FormatLab = nullptr;
+    TLabel* PoliceLab = nullptr;
+    TFontComboBox* fontbox = nullptr;
+    TLabel* StyleLab = nullptr;
+    TPanel* StylePanel = nullptr;
+    TToolButton* bold = nullptr;
+    TToolButton* italic = nullptr;
+    TComboBox* Stylecombo = nullptr;
+    TLabel* TailleLab = nullptr;
+    TRxSpinEdit* fsize = nullptr;
+    TLabel* CouleurLab = nullptr;
+    TColorPickerButton* ct = nullptr;
+    TCheckBox* three = nullptr;
+    TCheckBox* shadowbox = nullptr;
+    TLabel* PositionLab = nullptr;
+    TPanel* PositionPanel = nullptr;
+    TRadioButton* auto_ = nullptr;
+    TRadioButton* custom = nullptr;
+    TLabel* XLab = nullptr;
+    TRxSpinEdit* textposx = nullptr;
+    TLabel* YLab = nullptr;
+    TRxSpinEdit* textposy = nullptr;
+    TLabel* EffetLab = nullptr;
+    TComboBox* TextEffectCombo = nullptr;
+    QWidget* TabImages = nullptr;
+    TPanel* pnlimages = nullptr;
+    TPanel* panimage = nullptr;
+    TListBox* images = nullptr;
+    TButton* addimagebtn = nullptr;
+    TButton* supimagebtn = nullptr;
+    TLabel* ImageLab = nullptr;
+    TLabel* ChargerLab = nullptr;
+    TButton* Button1 = nullptr;
+    TButton* dxButton1 = nullptr;
+    TLabel* TransformerLab = nullptr;
+    TButton* Button6 = nullptr;
+    TLabel* ParametresLab = nullptr;
+    TCheckBox* Imgtrans = nullptr;
+    TLabel* TransColorLab = nullptr;
+    TColorPickerButton* transclimg = nullptr;
+    TLabel* PosImageLab = nullptr;
+    TPanel* ImagePosPanel = nullptr;
+    TLabel* ImgXLab = nullptr;
+    TRxSpinEdit* imgx = nullptr;
+    TLabel* ImgYLab = nullptr;
+    TRxSpinEdit* imgy = nullptr;
+    QWidget* TabAnim = nullptr;
+    TPanel* pbanim = nullptr;
+    TPanel* Pananim = nullptr;
+    TLabel* BouclageLab = nullptr;
+    TRadioButton* forever = nullptr;
+    TRadioButton* noforever = nullptr;
+    TRxSpinEdit* loops = nullptr;
+    TLabel* TransitionLab = nullptr;
+    TComboBox* effectcombo = nullptr;
+    TLabel* VitesseLab = nullptr;
+    TTrackBar* Slider = nullptr;
+    TLabel* PetiteLab = nullptr;
+    TLabel* MoyenneLab = nullptr;
+    TLabel* GrandeLab = nullptr;
+    TPanel* SidePanel = nullptr;
+    TPanel* panelback = nullptr;
+    TPanel* backHeader = nullptr;
+    TImage32* Headbackimage = nullptr;
+    TLabel* O1 = nullptr;
+    TLabel* C1 = nullptr;
+    TLabel* Headbacklab = nullptr;
+    TLabel* backHeaderPad = nullptr;
+    TPanel* BackContent = nullptr;
+    TRadioButton* rbColor = nullptr;
+    TColorPickerButton* Cl = nullptr;
+    TRadioButton* rbTexture = nullptr;
+    TButton* Button3 = nullptr;
+    TRadioButton* rbgrad = nullptr;
+    TPanel* GradPanel = nullptr;
+    TCheckBox* dxH = nullptr;
+    TCheckBox* dxV = nullptr;
+    TPanel* GradColors = nullptr;
+    TColorPickerButton* cg1 = nullptr;
+    TColorPickerButton* cg2 = nullptr;
+    TRadioButton* rbcomposed = nullptr;
+    TPanel* ComposedColors = nullptr;
+    TColorPickerButton* cc1 = nullptr;
+    TColorPickerButton* cc2 = nullptr;
+    TRadioButton* rbImage = nullptr;
+    TButton* LoadBgBtn = nullptr;
+    TPanel* pnlbord = nullptr;
+    TPanel* bordHeader = nullptr;
+    TImage32* Headbordimage = nullptr;
+    TLabel* O2 = nullptr;
+    TLabel* C2 = nullptr;
+    TLabel* headbordlab = nullptr;
+    TLabel* bordHeaderPad = nullptr;
+    TPanel* BordContent = nullptr;
+    TCheckBox* BrLeft = nullptr;
+    TCheckBox* BrRight = nullptr;
+    TCheckBox* BrTop = nullptr;
+    TCheckBox* BrBottom = nullptr;
+    TLabel* BordColorLab = nullptr;
+    TColorPickerButton* clbord = nullptr;
+    TPanel* Pnlhelp = nullptr;
+    TPanel* helpHeader = nullptr;
+    TImage32* HeadHelpimage = nullptr;
+    TLabel* O3 = nullptr;
+    TLabel* cC3 = nullptr;
+    TLabel* headhelplab = nullptr;
+    TLabel* helpHeaderPad = nullptr;
+    TLabel* Help = nullptr;
+    TPanel* Previewpanel = nullptr;
+    QScrollArea* PreviewBox = nullptr;
+    QWidget* PreviewContents = nullptr;
+    TLabel* prv = nullptr;
+    TPanel* PreviewBar = nullptr;
+    TButton* SpeedButton1 = nullptr;
+    TButton* closeprvbtn = nullptr;
+    TStatusBar* Statusbar = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void SetLayoutValues();
+    void SetUpStoredState();
+
+    std::unique_ptr<Ui::Mainform> FUi;
+};
+
+// The one main window.
+extern TMainform* Mainform;
+
+}  // namespace qv
