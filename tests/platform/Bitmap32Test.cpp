@@ -347,3 +347,20 @@ TEST(Bitmap32Test, LoadingPictures)
     EXPECT_EQ(c.Width(), 3);
     EXPECT_EQ(c.Pixel(2, 1), 0x80C86432u);
 }
+
+TEST(LineTest, LinesFarOutsideAreClippedQuickly)
+{
+    // Each of these would take billions of steps if walked to its end.
+    TBitmap32 b(4, 3);
+    b.Clear(0);
+    b.LineS(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0xFF0000FFu);
+    EXPECT_EQ(b.Pixel(0, 0), 0xFF0000FFu);  // the diagonal passes the origin
+    EXPECT_EQ(b.Pixel(2, 2), 0xFF0000FFu);
+    EXPECT_EQ(b.Pixel(1, 0), 0u);
+    b.LineS(-2000000000, 1, 2000000000, 1, 0xFFFF0000u);
+    b.LineS(2, 2000000000, 2, -2000000000, 0xFF00FF00u);
+    EXPECT_EQ(b.Pixel(0, 1), 0xFFFF0000u);
+    EXPECT_EQ(b.Pixel(3, 1), 0xFFFF0000u);
+    EXPECT_EQ(b.Pixel(2, 0), 0xFF00FF00u);
+    EXPECT_EQ(b.Pixel(2, 2), 0xFF00FF00u);
+}

@@ -227,14 +227,27 @@ void TBitmap32::LineS(int x1, int y1, int x2, int y2, TColor32 color, bool drawL
     auto along = [n](int64_t i, int64_t d) -> int64_t {
         if (n == 0)
             return 0;
-        const int64_t num = i * d;
-        return num >= 0 ? (2 * num + n) / (2 * n) : -((-2 * num + n) / (2 * n));
+        // 128 bits: lines between far-apart 32-bit points overflow 64.
+        const __int128 num = __int128(i) * d;
+        const __int128 nn = n;
+        return int64_t(num >= 0 ? (2 * num + nn) / (2 * nn) : -((-2 * num + nn) / (2 * nn)));
     };
-    const int64_t last = drawLast ? n : n - 1;
-    // Only the steps that can land inside the bitmap matter; a line far
-    // longer than the bitmap is still walked pixel by pixel, which the
-    // callers (borders) never need to avoid.
-    for (int64_t i = 0; i <= last; ++i) {
+    int64_t first = 0;
+    int64_t last = drawLast ? n : n - 1;
+    // Along the longer axis step i moves exactly i pixels, so only the steps
+    // whose coordinate on that axis lies inside the bitmap are walked.
+    if (n > 0) {
+        const bool horizontal = std::llabs(dx) >= std::llabs(dy);
+        const int64_t start = horizontal ? x1 : y1;
+        const int64_t dir = (horizontal ? dx : dy) > 0 ? 1 : -1;
+        const int64_t limit = horizontal ? FWidth : FHeight;
+        // Coordinates 0 .. limit - 1 are reached for i in [lo, hi].
+        const int64_t lo = dir > 0 ? -start : start - (limit - 1);
+        const int64_t hi = dir > 0 ? limit - 1 - start : start;
+        first = std::max<int64_t>(first, lo);
+        last = std::min<int64_t>(last, hi);
+    }
+    for (int64_t i = first; i <= last; ++i) {
         const int64_t x = x1 + along(i, dx);
         const int64_t y = y1 + along(i, dy);
         if (x >= 0 && y >= 0 && x < FWidth && y < FHeight)
