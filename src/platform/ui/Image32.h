@@ -42,7 +42,7 @@ public:
     TBitmapAlign BitmapAlign = baTopLeft;
     double Scale = 1.0;
     TScaleMode ScaleMode = smNormal;
-    TColor Color = clBtnFace;
+    TColor Color = clWindow;
     bool ParentColor = true;
     bool Visible = true;
     int TabOrder = -1;
@@ -128,7 +128,7 @@ private:
     TBitmapAlign FBitmapAlign = baTopLeft;
     double FScale = 1.0;
     TScaleMode FScaleMode = smNormal;
-    TColor FColor = clBtnFace;
+    TColor FColor = clWindow;
     bool FPressed = false;
 };
 
