@@ -367,9 +367,16 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
 
     const int newBits = PixelFormatBits(format);
     if (IsIndexed(format)) {
-        std::vector<TPaletteEntry> table = FColorTable.empty() ? DefaultColorTable(newBits) : FColorTable;
+        // A smaller indexed format starts from its own default table; a
+        // larger one keeps the entries (and so the indices).
+        const bool shrinking = IsIndexed(oldFormat) && newBits < oldBits;
+        std::vector<TPaletteEntry> table =
+            (FColorTable.empty() || shrinking) ? DefaultColorTable(newBits) : FColorTable;
         table.resize(size_t(1) << newBits);
         FColorTable = std::move(table);
+    } else if (IsIndexed(oldFormat)) {
+        // Direct colours need no table; the old one is not carried along.
+        FColorTable.clear();
     }
     const TPalette newTable(FColorTable);
     FPixelFormat = format;
