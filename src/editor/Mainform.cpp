@@ -168,11 +168,9 @@ TMainform::TMainform(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui
     GradPanel = FUi->GradPanel;
     dxH = FUi->dxH;
     dxV = FUi->dxV;
-    GradColors = FUi->GradColors;
     cg1 = FUi->cg1;
     cg2 = FUi->cg2;
     rbcomposed = FUi->rbcomposed;
-    ComposedColors = FUi->ComposedColors;
     cc1 = FUi->cc1;
     cc2 = FUi->cc2;
     rbImage = FUi->rbImage;

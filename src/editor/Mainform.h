@@ -313,11 +313,9 @@ public:
     TPanel* GradPanel = nullptr;
     TCheckBox* dxH = nullptr;
     TCheckBox* dxV = nullptr;
-    TPanel* GradColors = nullptr;
     TColorPickerButton* cg1 = nullptr;
     TColorPickerButton* cg2 = nullptr;
     TRadioButton* rbcomposed = nullptr;
-    TPanel* ComposedColors = nullptr;
     TColorPickerButton* cc1 = nullptr;
     TColorPickerButton* cc2 = nullptr;
     TRadioButton* rbImage = nullptr;
