@@ -95,13 +95,13 @@ void TGIFWriter::FlushSubBlock()
 namespace {
 
 // Exact map from (prefix code, pixel) keys to codes for one frame. Open
-// addressing with linear probing over a power-of-two table that is never more
-// than half full (at most 4094 entries), so every probe ends at a hit or a
+// addressing with linear probing over a power-of-two table that is at most a
+// quarter full (4094 entries in 16384 slots), so every probe ends at a hit or a
 // free slot. A slot holds (key shl 12) or code; keys stay below 0xFFFFF
 // because prefixes stay below 4095, so no entry looks free.
 class THashTable {
 public:
-    static constexpr int kBits = 13;
+    static constexpr int kBits = 14;
     static constexpr uint32_t kSize = 1u << kBits;
     static constexpr uint32_t kFree = 0xFFFFFFFFu;
 
@@ -259,7 +259,7 @@ void LZWEncodeFrame(TStream& stream, const uint8_t* pixels, int width, int heigh
     stream.WriteBuffer(&minCodeSize, 1);
     {
         TGIFWriter writer(stream);
-        // About 20 KB of state: kept off the caller's stack.
+        // The hash table is 64 KB: kept off the caller's stack.
         auto encoder = std::make_unique<TLZWEncoder>(writer, minCodeSize);
         if (pixels && width > 0 && height > 0)
             encoder->EncodePixelStream(pixels, width, height, interlaced, colorCount);
