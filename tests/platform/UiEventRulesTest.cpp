@@ -527,3 +527,26 @@ TEST(UiErrors, UserEventErrorsReachTheHandlerCodeEventErrorsReachTheCaller)
 
     SetExceptionHandler(previous);
 }
+
+TEST(UiListBox, FocusSelectsNothingClicksAndKeysRunOnClick)
+{
+    QWidget window;
+    auto* list = new TListBox(&window);
+    list->resize(120, 80);
+    list->SetItems({"Image #1", "Image #2", "Image #3"});
+    TLog log;
+    list->OnClick = [&](QObject*) { log.push_back(std::to_string(list->ItemIndex())); };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    SendFocusIn(list);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    EXPECT_TRUE(log.empty());
+
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);   // already the last item
+    EXPECT_EQ(log, (TLog{"1", "1", "2"}));
+}

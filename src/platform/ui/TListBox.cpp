@@ -1,25 +1,37 @@
 #include "platform/ui/TListBox.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 namespace qv {
-
-namespace {
-
-// Keeps the list's own changes from looking like the user's.
-struct TUpdating {
-    explicit TUpdating(int& counter) : FCounter(counter) { ++FCounter; }
-    ~TUpdating() { --FCounter; }
-    int& FCounter;
-};
-
-}  // namespace
 
 TListBox::TListBox(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int) {
-        if (FUpdating == 0)
-            SafeInvoke(OnClick, this);
-    });
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event)
+{
+    QListWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()) && ItemIndex() >= 0)
+        SafeInvoke(OnClick, this);
+}
+
+void TListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    // Dragging over the items moves the selection like clicks do.
+    const int before = ItemIndex();
+    QListWidget::mouseMoveEvent(event);
+    if (ItemIndex() != before && ItemIndex() >= 0)
+        SafeInvoke(OnClick, this);
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event)
+{
+    const int before = ItemIndex();
+    QListWidget::keyPressEvent(event);
+    if (ItemIndex() != before && ItemIndex() >= 0)
+        SafeInvoke(OnClick, this);
 }
 
 int TListBox::ItemIndex() const
@@ -33,7 +45,6 @@ int TListBox::ItemIndex() const
 
 void TListBox::SetItemIndex(int index)
 {
-    TUpdating guard(FUpdating);
     if (index < 0 || index >= count()) {
         setCurrentRow(-1);
         clearSelection();
@@ -57,7 +68,6 @@ void TListBox::SetItem(int index, const QString& text)
 
 int TListBox::Add(const QString& text)
 {
-    TUpdating guard(FUpdating);
     addItem(text);
     return count() - 1;
 }
@@ -66,7 +76,6 @@ void TListBox::Delete(int index)
 {
     if (index < 0 || index >= count())
         return;
-    TUpdating guard(FUpdating);
     const int selected = ItemIndex();
     delete takeItem(index);
     if (selected == index || selected < 0) {
@@ -79,7 +88,6 @@ void TListBox::Delete(int index)
 
 void TListBox::Clear()
 {
-    TUpdating guard(FUpdating);
     clear();
 }
 
@@ -93,7 +101,6 @@ QStringList TListBox::Items() const
 
 void TListBox::SetItems(const QStringList& items)
 {
-    TUpdating guard(FUpdating);
     clear();
     addItems(items);
     setCurrentRow(-1);
@@ -109,7 +116,12 @@ int TListBox::IndexOf(const QString& text) const
 
 void TListBox::focusInEvent(QFocusEvent* event)
 {
+    // The view would make the first item current on focus; the platform's
+    // list selects nothing until the user does.
+    const int current = currentRow();
     QListWidget::focusInEvent(event);
+    if (ItemIndex() < 0 && currentRow() != current)
+        setCurrentRow(current, QItemSelectionModel::NoUpdate);
     SafeInvoke(OnEnter, this);
 }
 

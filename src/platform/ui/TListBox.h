@@ -1,7 +1,9 @@
 #pragma once
 // List box of strings. Setting ItemIndex in code runs nothing (an index out
-// of range selects nothing and reads back as -1). A selection by the user
-// (mouse or keys) runs OnClick; taking the focus runs OnEnter.
+// of range selects nothing and reads back as -1). A click by the user on an
+// item selects it and runs OnClick (also on the item already selected); a
+// key that moves the selection runs OnClick; taking the focus runs OnEnter
+// and selects nothing.
 // Deleting the selected item leaves no item selected.
 
 #include "platform/ui/Events.h"
@@ -33,11 +35,11 @@ public:
     TNotifyEvent OnExit;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    int FUpdating = 0;
 };
 
 }  // namespace qv
