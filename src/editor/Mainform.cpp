@@ -1,5 +1,6 @@
 #include "editor/Mainform.h"
 
+#include "compositions/CompositionDefaults.h"
 #include "document/ItemStrings.h"
 #include "platform/ui/FormStorage.h"
 
@@ -354,8 +355,8 @@ void TMainform::SetLayoutValues()
     Statusbar->SetPanelCount(2);
     Statusbar->SetPanelWidth(0, 400);
 
-    // The six pictures start with the placeholder of the layout (filled in by
-    // the composition defaults); the holders are named like the components.
+    // The placeholder picture (Image2) and the six pictures, which start with
+    // it, draw in blend mode; the holders are named like the components.
     const struct { TImage32Holder* holder; const char* name; } holders[] = {
         {&Image1, "Image1"}, {&Extimage1, "Extimage1"}, {&extimage2, "extimage2"}, {&ExtImage3, "ExtImage3"},
         {&ExtImage4, "ExtImage4"}, {&ExtImage5, "ExtImage5"}, {&Image2, "Image2"}, {&Tex, "Tex"},
@@ -365,6 +366,10 @@ void TMainform::SetLayoutValues()
         h.holder->Name = QString::fromLatin1(h.name);
         h.holder->Visible = false;
     }
+    Image2.Bitmap() = MakePlaceholderPicture();
+    Image2.Bitmap().SetDrawMode(dmBlend);
+    for (TImage32Holder* picture : {&Image1, &Extimage1, &extimage2, &ExtImage3, &ExtImage4, &ExtImage5})
+        picture->Bitmap() = Image2.Bitmap();
 }
 
 QString TMainform::ProgramRegistryKey()

@@ -125,6 +125,15 @@ TEST_F(ProgramFixture, FirstRunShowsTheWelcomePanelAndStartsTheSampleTimer)
     EXPECT_EQ(Mainform->fsize->Value(), 16);
     EXPECT_TRUE(Mainform->three->Checked());
     EXPECT_EQ(TagOf(Mainform->Sv), 0);
+    // The six picture components start with the placeholder, in blend mode.
+    EXPECT_EQ(Mainform->Image2.Bitmap().Width(), 60);
+    EXPECT_EQ(Mainform->Image2.Bitmap().Height(), 40);
+    for (TImage32Holder* p : {&Mainform->Image1, &Mainform->Extimage1, &Mainform->extimage2, &Mainform->ExtImage3,
+                              &Mainform->ExtImage4, &Mainform->ExtImage5}) {
+        EXPECT_EQ(p->Bitmap().Width(), 60) << p->Name.toStdString();
+        EXPECT_EQ(p->Bitmap().DrawMode(), dmBlend) << p->Name.toStdString();
+        EXPECT_EQ(p->Bitmap().Pixel(0, 0), Mainform->Image2.Bitmap().Pixel(0, 0));
+    }
 }
 
 TEST_F(ProgramFixture, MissingCommandLineFileIsReportedAndTheWelcomePanelStays)
