@@ -83,6 +83,13 @@ bool CheckSynchronize(int timeoutMs)
     return !calls.empty();
 }
 
+void ProcessMessages()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+    CheckSynchronize(0);
+}
+
 void Synchronize(const std::function<void()>& method)
 {
     if (!method)

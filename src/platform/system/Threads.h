@@ -27,6 +27,11 @@ bool IsMainThread();
 // call to arrive when none is pending. True when at least one call ran.
 bool CheckSynchronize(int timeoutMs = 0);
 
+// Processes the pending events of the calling thread's event loop and, on
+// the main thread, the calls that other threads are waiting to run (the
+// message pump of a synchronous player or of a wait loop).
+void ProcessMessages();
+
 // Runs method on the main thread and waits for it; on the main thread it
 // runs at once. An exception of the method is raised again in the caller.
 void Synchronize(const std::function<void()>& method);

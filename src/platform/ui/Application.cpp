@@ -114,10 +114,4 @@ void HandleException(std::exception_ptr error) noexcept
     }
 }
 
-void ProcessMessages()
-{
-    QCoreApplication::processEvents();
-    CheckSynchronize(0);
-}
-
 }  // namespace qv

@@ -3,6 +3,7 @@
 // an exception that escapes an event handler shows the error box (through
 // the dialog service) and the program goes on.
 
+#include "platform/system/Threads.h"   // ProcessMessages, Synchronize
 #include "platform/ui/Events.h"
 
 #include <QApplication>
@@ -39,9 +40,5 @@ void ShowException(std::exception_ptr error) noexcept;
 // previous handler.
 using TExceptionHandler = std::function<void(std::exception_ptr)>;
 TExceptionHandler SetExceptionHandler(TExceptionHandler handler);
-
-// Processes the pending events and the calls that other threads are waiting
-// to run on this thread.
-void ProcessMessages();
 
 }  // namespace qv
