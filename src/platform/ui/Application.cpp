@@ -4,7 +4,10 @@
 #include "platform/system/Threads.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMetaObject>
+#include <QTranslator>
 
 #include <mutex>
 #include <new>
@@ -33,7 +36,17 @@ TExceptionHandler& Handler()
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The program speaks French: Qt's own dialogs (files, colours) too,
+    // when the translations are installed.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    else
+        delete translator;
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
