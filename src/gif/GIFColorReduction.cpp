@@ -100,7 +100,8 @@ HPALETTE ScreenHalftonePalette()
 // Octree quantizer
 
 TColorQuantizer::TColorQuantizer(int maxColors, int colorBits)
-    : FMaxColors(std::max(maxColors, 1)), FColorBits(std::clamp(colorBits, 1, 8))
+    : FMaxColors(std::max(maxColors, 1)), FColorBits(std::clamp(colorBits, 1, 8)),
+      FLeafCache(size_t(1) << LeafCacheBits)
 {
 }
 
@@ -138,9 +139,10 @@ void TColorQuantizer::FreeNode(int32_t node)
 void TColorQuantizer::AddColor(uint8_t red, uint8_t green, uint8_t blue)
 {
     const uint32_t colour = uint32_t(red) | (uint32_t(green) << 8) | (uint32_t(blue) << 16);
+    LeafCacheSlot& cached = FLeafCache[(colour * 2654435761u) >> (32 - LeafCacheBits)];
     int32_t node;
-    if (FLastLeaf >= 0 && colour == FLastColor) {
-        node = FLastLeaf;
+    if (cached.Generation == FGeneration && cached.Color == colour) {
+        node = cached.Leaf;
     } else {
         if (FRoot < 0)
             FRoot = NewNode(0);
@@ -159,8 +161,7 @@ void TColorQuantizer::AddColor(uint8_t red, uint8_t green, uint8_t blue)
             node = next;
             ++level;
         }
-        FLastLeaf = node;
-        FLastColor = colour;
+        cached = LeafCacheSlot{colour, FGeneration, node};
     }
     Node& leaf = FNodes[size_t(node)];
     ++leaf.PixelCount;
@@ -204,7 +205,7 @@ void TColorQuantizer::MergeDeepestNode()
     }
     FNodes[size_t(id)].Leaf = true;
     FLeafCount -= children - 1;
-    FLastLeaf = -1;
+    ++FGeneration;
 }
 
 void TColorQuantizer::WriteLeaves(int32_t node, std::array<uint8_t, 256 * 4>& table, int& next) const

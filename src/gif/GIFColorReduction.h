@@ -75,10 +75,18 @@ private:
     std::array<int32_t, 8> FReducible{-1, -1, -1, -1, -1, -1, -1, -1};
     int FMaxColors;
     int FColorBits;
-    // The leaf that the previous pixel reached: a run of one colour adds to
-    // it directly. Dropped by every merge (which may free it).
-    int32_t FLastLeaf = -1;
-    uint32_t FLastColor = 0;
+    // The leaf each recent colour reached. A colour's path only changes when
+    // a merge turns a node on it into a leaf, so every merge empties this
+    // cache (by moving to a new generation); new nodes never change the path
+    // of a colour that already has a leaf.
+    static constexpr unsigned LeafCacheBits = 12;
+    struct LeafCacheSlot {
+        uint32_t Color = 0;
+        uint32_t Generation = 0;
+        int32_t Leaf = -1;
+    };
+    std::vector<LeafCacheSlot> FLeafCache;
+    uint32_t FGeneration = 1;
 };
 
 // colorCount entries (256 with system colours: the system colours at 0-9 and

@@ -27,9 +27,17 @@ uint8_t TSlowColorLookup::SearchNearest(uint8_t red, uint8_t green, uint8_t blue
     for (int i = 0; i < FEntryCount; ++i) {
         const TPaletteEntry& e = FEntries[size_t(i)];
         const int dr = int(e.peRed) - red;
+        // Partial sums only grow: an entry already no closer than the best
+        // is left early (a tie keeps the lower index, as the full sum would).
+        int d = dr * dr;
+        if (d >= bestDistance)
+            continue;
         const int dg = int(e.peGreen) - green;
+        d += dg * dg;
+        if (d >= bestDistance)
+            continue;
         const int db = int(e.peBlue) - blue;
-        const int d = dr * dr + dg * dg + db * db;
+        d += db * db;
         if (d < bestDistance) {
             bestDistance = d;
             best = i;
@@ -49,6 +57,13 @@ uint8_t TSlowColorLookup::MapColor(uint8_t red, uint8_t green, uint8_t blue, uin
     }
     const uint32_t colour = uint32_t(red) | (uint32_t(green) << 8) | (uint32_t(blue) << 16);
     const uint32_t key = colour | 0x01000000u;
+    if (key == FLastKey) {
+        const TPaletteEntry& e = FEntries[FLastIndex];
+        outRed = e.peRed;
+        outGreen = e.peGreen;
+        outBlue = e.peBlue;
+        return FLastIndex;
+    }
     // Multiplicative hash of the 24-bit colour onto the cache slots.
     const size_t slot = size_t((colour * 2654435761u) >> (32 - CacheBits));
     uint8_t index;
@@ -59,6 +74,8 @@ uint8_t TSlowColorLookup::MapColor(uint8_t red, uint8_t green, uint8_t blue, uin
         FCacheKeys[slot] = key;
         FCacheIndex[slot] = index;
     }
+    FLastKey = key;
+    FLastIndex = index;
     const TPaletteEntry& e = FEntries[index];
     outRed = e.peRed;
     outGreen = e.peGreen;

@@ -51,6 +51,9 @@ private:
     // Direct-mapped: key (colour | valid bit) and the index found for it.
     std::vector<uint32_t> FCacheKeys;
     std::vector<uint8_t> FCacheIndex;
+    // The previous colour: runs of one colour skip the hash.
+    uint32_t FLastKey = 0;
+    uint8_t FLastIndex = 0;
 };
 
 // The 216-colour web palette: index 36r + 6g + b for levels (c + 3) div 51.
