@@ -26,7 +26,6 @@ public:
     int Value() const { return FValue; }
     int AsInteger() const { return FValue; }
     void SetValue(double value);
-    void SetValue(int value) { SetValue(static_cast<double>(value)); }
 
     int MinValue() const { return FMinValue; }
     int MaxValue() const { return FMaxValue; }
