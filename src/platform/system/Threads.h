@@ -42,6 +42,9 @@ void Sleep(int ms);
 
 enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
 
+// The destructor terminates and waits for a running thread; a derived
+// class whose Execute uses its own members must do so in its own destructor
+// (Terminate(); WaitFor();), before those members go.
 class TThread {
 public:
     explicit TThread(bool createSuspended);
