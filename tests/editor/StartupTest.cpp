@@ -11,12 +11,14 @@
 #include "editor/Startup.h"
 #include "editor/TexForm.h"
 #include "platform/system/Registry.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -371,10 +373,35 @@ TEST_F(ProgramFixture, CloseCommandGoesBackToTheWelcomePanel)
 TEST_F(ProgramFixture, HelpersOfTheMainWindow)
 {
     StartProgram({});
+    EXPECT_EQ(ApplicationTitle(), "Quintavore");
     EXPECT_TRUE(TMainform::GetAppDir().endsWith('/'));
     EXPECT_EQ(TMainform::GetAppDir(), QCoreApplication::applicationDirPath() + "/");
     EXPECT_EQ(Mainform->GetTextLine("a\r\nb\r\n", 1), "b");
     EXPECT_EQ(Mainform->GetTextLine("a\r\rb", 1), "");
+}
+
+TEST_F(ProgramFixture, LayoutCarriesTheQuickHelpTexts)
+{
+    StartProgram({});
+    const struct { QObject* control; const char* hint; } cases[] = {
+        {Mainform->three, "Cochez cette case si vous souhaitez  ajouter une troisième alternance au texte sélectionné"},
+        {Mainform->Tbsave, "[Enregistrer]\n\nCe bouton est pour enregistrer la bannière en cours."},
+        {Mainform->pantext, "Ce panneau permet de modifier les textes de la bannière (texte, format, position et effet)."},
+        {Mainform->loops, "Spécifiez ici le nombre d'itérations de l'animation (si le paramètre "
+                          "\"Arrêter après ce nombre d'itérations\" est choisi)."},
+        {Mainform->Help, "Pointez sur un élément pour afficher une aide."},
+        {Mainform->Txt, "Tapez le texte ici"},
+        {Mainform->custom, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HintOf(c.control), QString::fromUtf8(c.hint)) << c.control->objectName().toStdString();
+}
+
+TEST(Registry, DefaultFileLivesInTheUsersConfigFolder)
+{
+    SetRegistryFileName(QString());
+    EXPECT_EQ(RegistryFileName(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                      "/Quintavore/Quintavore.ini");
 }
 
 TEST(SplashForm, FrameAroundThePicture)
