@@ -122,6 +122,13 @@ void TGIFSubImage::LoadFromStream(TStream& stream)
     }
     // Refused before the colour table and the pixels are allocated.
     CheckImageDimensions(Width(), Height());
+    if (FImage) {
+        int64_t total = int64_t(Width()) * Height();
+        for (int i = 0; i < FImage->FFrames->ItemCount(); ++i)
+            total += FImage->FFrames->FrameAt(i)->FPixelCount;
+        if (total > GIFMaxTotalPixels)
+            RaiseGIFError("Invalid image dimensions");
+    }
     if (DescriptorPacked() & 0x80)
         FLocalMap->ReadTable(stream, 2 << (DescriptorPacked() & 7));
     DecodePixels(stream);

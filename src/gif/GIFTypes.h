@@ -69,5 +69,8 @@ enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHi
 // the model accept; bigger sizes are refused before anything is allocated.
 constexpr int GIFMaxImageSide = 16384;
 constexpr int64_t GIFMaxImagePixels = int64_t(64) * 1024 * 1024;
+// Largest pixel count of all frames of one image read from a file together:
+// a few bytes of descriptor must not be able to claim gigabytes.
+constexpr int64_t GIFMaxTotalPixels = 4 * GIFMaxImagePixels;
 
 }  // namespace qv
