@@ -8,7 +8,9 @@
 #include "platform/ui/TComboBox.h"
 #include "platform/ui/TEdit.h"
 #include "platform/ui/TFontComboBox.h"
+#include "platform/ui/TLabel.h"
 #include "platform/ui/TListBox.h"
+#include "platform/ui/TPanel.h"
 #include "platform/ui/TRadioButton.h"
 #include "platform/ui/TRxSpinEdit.h"
 #include "platform/ui/TTimer.h"
@@ -549,4 +551,23 @@ TEST(UiListBox, FocusSelectsNothingClicksAndKeysRunOnClick)
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Down);   // already the last item
     EXPECT_EQ(log, (TLog{"1", "1", "2"}));
+}
+
+TEST(UiLabelsAndPanels, AClickOnALabelIsNotAClickOnItsPanel)
+{
+    QWidget window;
+    auto* panel = new TPanel(&window);
+    panel->setGeometry(0, 0, 200, 100);
+    auto* link = new TLabel(panel);
+    link->setText("Créer une nouvelle bannière");
+    link->setGeometry(10, 10, 150, 20);
+    TLog log;
+    panel->OnClick = Logger(log, "panel");
+    link->OnClick = Logger(log, "label");
+    link->OnMouseEnter = Logger(log, "enter");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(180, 80));
+    EXPECT_EQ(log, (TLog{"label", "panel"}));
 }

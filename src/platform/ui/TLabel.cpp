@@ -17,8 +17,11 @@ void TLabel::SetFontColor(TColor color)
 void TLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        // The click is this control's own: it does not reach the parent.
+        event->accept();
         SafeInvoke(OnClick, this);
+    }
 }
 
 void TLabel::enterEvent(QEnterEvent* event)

@@ -15,8 +15,11 @@ void TPanel::resizeEvent(QResizeEvent* event)
 void TPanel::mouseReleaseEvent(QMouseEvent* event)
 {
     QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        // The click is this control's own: it does not reach the parent.
+        event->accept();
         SafeInvoke(OnClick, this);
+    }
 }
 
 }  // namespace qv
