@@ -256,6 +256,9 @@ TEST(GIFReader, BlockSequenceEdgeCases)
          Concat({ScreenWithGlobalTable(1, 1), Descriptor(0, 0, 1, 1), Bytes{0x02, 0x02, 0x44, 0x01, 0x02, 0xAA, 0xBB, 0x00},
                  frame, Bytes{0x3B}}),
          2, {}},
+        {"zero screen and zero-sized frame",
+         Concat({Text("GIF89a"), Bytes{0, 0, 0, 0, 0, 0, 0}, Descriptor(0, 0, 0, 0), OnePixelData(), Bytes{0x3B}}), 1,
+         {"Image exceeds Logical Screen size"}},
         {"screen only", Concat({ScreenWithGlobalTable(1, 1), Bytes{0x3B}}), 0, {}},
     };
     for (const Case& c : cases) {

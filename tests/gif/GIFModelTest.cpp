@@ -230,3 +230,24 @@ TEST(GIFModel, ClipboardFormats)
     EXPECT_EQ(GIFErrorOf([&] { pasted.LoadFromClipboardFormat(12345, bytes, nullptr); }),
               "Format de Presse-papiers non supporté");
 }
+
+TEST(GIFModel, CompositeBitmapShowsFrameZeroAtItsPlace)
+{
+    TGIFImage image;
+    image.SetWidth(4);
+    image.SetHeight(3);
+    AddFrame(image, 1, 1, 2, 1, {0, 1}, {RGBColor(255, 0, 0), RGBColor(0, 0, 255)});
+    TBitmap* composite = image.CompositeBitmap();
+    ASSERT_NE(composite, nullptr);
+    EXPECT_EQ(composite->Width(), 4);
+    EXPECT_EQ(composite->Height(), 3);
+    EXPECT_EQ(composite->Pixel(1, 1), RGBColor(255, 0, 0));
+    EXPECT_EQ(composite->Pixel(2, 1), RGBColor(0, 0, 255));
+    EXPECT_EQ(image.CompositeBitmap(), composite) << "cached";
+    TBitmap copy;
+    copy.Assign(&image);
+    EXPECT_EQ(copy.Pixel(2, 1), RGBColor(0, 0, 255));
+    image.SetWidth(5);
+    EXPECT_EQ(image.FCompositeBitmap, nullptr) << "a size change drops it";
+    EXPECT_EQ(image.CompositeBitmap()->Width(), 5);
+}
