@@ -174,17 +174,24 @@ TBitmap* TGIFSubImage::RenderedBitmap()
         return nullptr;
     ReportRendering(*this, TProgressStage::psStarting, 0, false);
     auto bitmap = std::make_unique<TBitmap>();
-    try {
-        if (FImage && FImage->DoesDither())
-            RenderDithered(*bitmap);
-        else
-            RenderPlain(*bitmap);
-    } catch (...) {
+    auto reportFailure = [this] {
         try {
             ReportRendering(*this, TProgressStage::psEnding, 0, FImage && FImage->PaletteModified);
         } catch (...) {
             // The failure that is passing matters more than this report.
         }
+    };
+    try {
+        if (FImage && FImage->DoesDither())
+            RenderDithered(*bitmap);
+        else
+            RenderPlain(*bitmap);
+    } catch (const EAbort&) {
+        // A progress handler cancelled: no bitmap, and no error either.
+        reportFailure();
+        return nullptr;
+    } catch (...) {
+        reportFailure();
         throw;
     }
     FRenderedBitmap = std::move(bitmap);

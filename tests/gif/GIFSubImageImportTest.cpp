@@ -344,6 +344,16 @@ TEST(FrameImport, CopyingAFrame)
     second.Assign(original);
     ASSERT_TRUE(second.HasRenderedBitmap());
     EXPECT_NE(second.FRenderedBitmap.get(), rendered);
+    // Into a frame of another image: the extensions belong to the copy.
+    TGIFImage other;
+    TGIFSubImage foreign(&other);
+    foreign.Assign(original);
+    ASSERT_EQ(foreign.FFrameExtensions->ItemCount(), 2);
+    EXPECT_EQ(foreign.FFrameExtensions->ExtensionAt(0)->OwnerFrame(), &foreign);
+    EXPECT_EQ(foreign.FFrameExtensions->ExtensionAt(1)->OwnerFrame(), &foreign);
+    EXPECT_TRUE(foreign.FIsTransparent);
+    EXPECT_EQ(original->FFrameExtensions->ItemCount(), 2);
+    EXPECT_EQ(original->FFrameExtensions->ExtensionAt(0), gce);
     // Copying an empty frame empties the target.
     TGIFSubImage empty(&image);
     second.Assign(&empty);

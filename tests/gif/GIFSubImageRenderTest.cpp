@@ -173,6 +173,34 @@ TEST(FrameRendering, DitheredUsesTheWebPaletteAndSkipsTransparentPixels)
             EXPECT_EQ(MaskBit(*frame->FMaskBitmap, x, y), pixels[size_t(y) * 6 + size_t(x)] == 3) << x << "," << y;
 }
 
+TEST(FrameRendering, CancelledByAProgressHandler)
+{
+    TGIFImage image;
+    TGIFSubImage* frame = AddFrame(image, 0, 0, 2, 1, {clRed, clBlue}, {0, 1});
+    std::vector<std::pair<TProgressStage, int>> reports;
+    bool cancel = true;
+    image.OnProgress = [&](TPersistent*, TProgressStage stage, uint8_t percent, bool, const TRect&,
+                           const std::string&) {
+        reports.emplace_back(stage, percent);
+        if (cancel && stage == TProgressStage::psRunning)
+            throw EAbort("");
+    };
+    EXPECT_EQ(frame->RenderedBitmap(), nullptr);
+    EXPECT_FALSE(frame->HasRenderedBitmap());
+    using S = TProgressStage;
+    EXPECT_EQ(reports, (std::vector<std::pair<S, int>>{{S::psStarting, 0}, {S::psRunning, 0}, {S::psEnding, 0}}));
+    // Any other failure reaches the caller.
+    image.OnProgress = [](TPersistent*, TProgressStage stage, uint8_t, bool, const TRect&, const std::string&) {
+        if (stage == TProgressStage::psRunning)
+            throw EInvalidOperation("stop");
+    };
+    EXPECT_THROW(frame->RenderedBitmap(), EInvalidOperation);
+    EXPECT_FALSE(frame->HasRenderedBitmap());
+    cancel = false;
+    image.OnProgress = nullptr;
+    EXPECT_NE(frame->RenderedBitmap(), nullptr);
+}
+
 TEST(FrameRendering, LargeFramesRenderLikeSmallOnes)
 {
     TGIFImage image;

@@ -39,6 +39,7 @@ QV_DECLARE_EXCEPTION(EInvalidOperation, Exception);
 QV_DECLARE_EXCEPTION(EOutOfResources, Exception);
 QV_DECLARE_EXCEPTION(EOutOfMemory, Exception);
 QV_DECLARE_EXCEPTION(EListError, Exception);        // an index outside a list
+QV_DECLARE_EXCEPTION(EAbort, Exception);            // a silent cancellation (no error box)
 
 // Rounds to the nearest integer, ties to even, in extended precision: the
 // pixel results of gradients and zooms depend on it.
