@@ -455,11 +455,6 @@ void TGIFSubImage::AssignTo(TPersistent* dest) const
     TGIFItem::AssignTo(dest);
 }
 
-// NOT YET DONE (animation optimiser): frames are left as they are.
-void TGIFSubImage::MergeWithPrevious(TGIFSubImage* /*previous*/) {}
-// NOT YET DONE (animation optimiser): frames are left as they are.
-void TGIFSubImage::CropTransparentBorders() {}
-
 // ---------------------------------------------------------------------------
 // TGIFImage
 
@@ -687,12 +682,6 @@ void TGIFImage::StopPainters() {}
 void TGIFImage::StopDrawingPainter() {}
 void TGIFImage::ResumePainters() {}
 void TGIFImage::Draw(TCanvas& /*canvas*/, const TRect& /*rect*/) {}
-
-// NOT YET DONE (animation optimiser): the image is written as built.
-void TGIFImage::OptimizeFrames(TOptimizeOptions /*options*/, TColorReductionMode /*reduction*/,
-                               TDitherMethod /*dither*/, int /*bits*/)
-{
-}
 
 void TGIFImage::Assign(const TPersistent* source)
 {
