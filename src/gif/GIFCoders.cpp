@@ -250,8 +250,8 @@ void TLZWEncoder::EncodePixelStream(const uint8_t* pixels, int width, int height
 void LZWEncodeFrame(TStream& stream, const uint8_t* pixels, int width, int height, bool interlaced,
                     int bitsPerPixel, int colorCount, const TGIFWarningHandler& onWarning)
 {
-    // Nothing on the LZW path warns; the handler is taken for the writer's
-    // sake and kept for symmetry with the decoder.
+    // Nothing on the LZW path warns; the handler is part of the frame coders'
+    // common shape.
     (void)onWarning;
     if (bitsPerPixel < 0 || bitsPerPixel > 8)
         RaiseGIFError("Invalid GIF data");
