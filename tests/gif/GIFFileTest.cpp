@@ -403,3 +403,36 @@ TEST(GIFReader, ProgressReportsStartRunningAndEnd)
     EXPECT_EQ(reports[1].first, TProgressStage::psRunning);
     EXPECT_EQ(reports.back(), std::make_pair(TProgressStage::psEnding, 100));
 }
+
+TEST(GIFWriter, InterlacedRowsAreStoredInPassOrder)
+{
+    const std::vector<std::vector<int>> orders = {{0}, {0, 1}, {0, 2, 1}, {0, 2, 1, 3}, {0, 4, 2, 1, 3}};
+    for (int h = 1; h <= 5; ++h) {
+        SCOPED_TRACE(h);
+        TGIFImage image;
+        std::vector<uint8_t> rows;
+        for (int y = 0; y < h; ++y)
+            rows.insert(rows.end(), {uint8_t(y), uint8_t(y)});
+        std::vector<TColor> colors;
+        for (int i = 0; i < 8; ++i)
+            colors.push_back(RGBColor(i, i, i));
+        TGIFSubImage* frame = AddFrame(image, 0, 0, 2, h, rows, colors);
+        frame->SetInterlaceFlag(true);
+        Bytes bytes = Save(image);
+
+        TGIFImage back;
+        Load(back, bytes);
+        EXPECT_EQ(Bytes(back.FFrames->FrameAt(0)->FPixels.get(), back.FFrames->FrameAt(0)->FPixels.get() + 2 * h),
+                  rows);
+
+        // Read as if not interlaced: the rows show in the order they are stored.
+        const size_t packed = 13 + 9;
+        ASSERT_EQ(bytes[packed - 9], 0x2C);
+        bytes[packed] &= static_cast<uint8_t>(~0x40);
+        TGIFImage stored;
+        Load(stored, bytes);
+        const uint8_t* p = stored.FFrames->FrameAt(0)->FPixels.get();
+        for (int y = 0; y < h; ++y)
+            EXPECT_EQ(p[2 * y], orders[size_t(h - 1)][size_t(y)]);
+    }
+}
