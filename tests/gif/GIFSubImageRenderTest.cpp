@@ -309,6 +309,28 @@ TEST(FrameDrawing, MaskedDrawingLeavesTransparentPixelsAndTheCanvasColours)
     EXPECT_EQ(target->Pixel(2, 0), Grey);
 }
 
+TEST(FrameDrawing, ImportedTransparentBitmapDrawsThroughItsMask)
+{
+    const TColor key = RGBToColor(0, 255, 1);
+    TBitmap source(3, 2, pf32bit);
+    const TColor colours[2][3] = {{clRed, key, Grey}, {key, clBlue, clRed}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            source.SetPixel(x, y, colours[y][x]);
+    source.Transparent = true;
+    source.SetTransparentColor(key);
+    TGIFImage image;
+    image.FColorReductionMode = crmOptimized;
+    TGIFSubImage* frame = image.FFrames->FrameAt(image.AppendFrame(&source));
+    ASSERT_TRUE(frame->FIsTransparent);
+    auto target = Target(3, 2, clWhite);
+    TCanvas canvas(*target);
+    frame->DrawFrame(canvas, TRect{0, 0, 3, 2}, false, true);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(target->Pixel(x, y), colours[y][x] == key ? clWhite : colours[y][x]) << x << "," << y;
+}
+
 TEST(FrameDrawing, MaskedStretchCopy)
 {
     TBitmap source(2, 2, pf32bit);
