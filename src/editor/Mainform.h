@@ -95,6 +95,29 @@ public:
     // Empties the list boxes images and Texts (not tlv or ilv).
     void ClearItemLists();
 
+    // ---- Animation frames (defined with the frame renderers) -------------
+    // Each renderer draws one whole frame of the banner from scratch and
+    // returns it, W x H, owned by the caller. k is the alternation (1 to 3).
+    void DrawImageItems(TBitmap32& frame);
+    void DrawFirstText(TBitmap32& frame);
+    std::unique_ptr<TBitmap32> AltFrameStatic(int k);
+    std::unique_ptr<TBitmap32> IntroFrameZoomIn(int step);
+    std::unique_ptr<TBitmap32> IntroFrameZoomOut(int step);
+    std::unique_ptr<TBitmap32> IntroFrameLetters(int step);
+    std::unique_ptr<TBitmap32> IntroFrameFade(int step, bool fadeOut);
+    std::unique_ptr<TBitmap32> IntroFrameDoubleFade(int step);
+    std::unique_ptr<TBitmap32> IntroFrameFadeZoom(int step);
+    std::unique_ptr<TBitmap32> IntroFrameScroll(int step);
+    std::unique_ptr<TBitmap32> IntroFrameSweep(int step, int stepCount);
+    std::unique_ptr<TBitmap32> AltFrameZoomIn(int step, int k);
+    std::unique_ptr<TBitmap32> AltFrameZoomOut(int step, int k);
+    std::unique_ptr<TBitmap32> AltFrameLetters(int step, int k);
+    std::unique_ptr<TBitmap32> AltFrameFade(int step, bool fadeOut, int k);
+    std::unique_ptr<TBitmap32> AltFrameDoubleFade(int step, int k);
+    std::unique_ptr<TBitmap32> AltFrameFadeZoom(int step, int k);
+    std::unique_ptr<TBitmap32> AltFrameScroll(int step, int k);
+    std::unique_ptr<TBitmap32> AltFrameSweep(int step, int k);
+
     // ---- Start-up and shut-down ----------------------------------------
     void FormCreate(QObject* Sender);
     void FormClose(QObject* Sender, TCloseAction& Action);
@@ -142,6 +165,72 @@ public:
     void ApplyComposition1Defaults();
     void ApplyComposition2Defaults();
     void ApplyComposition3Defaults();
+
+    // ---- Text editing ----------------------------------------------------
+    // The "Textes" page: the selected text (Texts), its alternation (the
+    // selected node of Values) and the controls that edit line k of the
+    // text's members.
+    void FillValuesTree(const QString& values);
+    void ShowTextAttributes();
+    void ShowTextPosition();
+    void ThreeVisibility();
+    void EnableTextEffect();
+    void EnsureThirdAlternation();
+    void TextsClick(QObject* Sender);
+    void ValuesChanging(QObject* Sender, TTreeNode* Node, bool& AllowChange);
+    void ValuesChange(QObject* Sender, TTreeNode* Node);
+    void TxtChange(QObject* Sender);
+    void ctChange(QObject* Sender);
+    void fontbox2Change(QObject* Sender);
+    void fontboxEnter(QObject* Sender);
+    void boldClick(QObject* Sender);
+    void StylecomboChange(QObject* Sender);
+    void fsizeChange(QObject* Sender);
+    void shadowboxClick(QObject* Sender);
+    void threeClick(QObject* Sender);
+    void autoClick(QObject* Sender);
+    void customClick(QObject* Sender);
+    void textposxChange(QObject* Sender);
+    void textposyChange(QObject* Sender);
+    void TextEffectComboChange(QObject* Sender);
+    void TextEffectComboEnter(QObject* Sender);
+    // The selected alternation k (0 to 2), -1 with no node selected.
+    int SelectedAlternation() const;
+    // The TextPositions / AutoPositions slot of the selection, -1 when there
+    // is none (no banner, no text, or no node unless text #1 of compositions
+    // 2 and 3 may do without, see the definition).
+    int SelectionSlot(bool nodeRequired) const;
+    // Whether a Txt text would still fit its member's field (Windows-1252,
+    // 255 bytes).
+    bool TextFitsField(const QString& text) const;
+
+    // ---- Background, borders and animation settings ---------------------
+    void rbColorClick(QObject* Sender);
+    void rbTextureClick(QObject* Sender);
+    void rbgradClick(QObject* Sender);
+    void rbcomposedClick(QObject* Sender);
+    void rbImageClick(QObject* Sender);
+    void ClChange(QObject* Sender);
+    void dxHClick(QObject* Sender);
+    void dxVClick(QObject* Sender);
+    void Button3Click(QObject* Sender);
+    void LoadBgBtnClick(QObject* Sender);
+    void BrLeftClick(QObject* Sender);
+    void clbordChange(QObject* Sender);
+    void foreverClick(QObject* Sender);
+    void noforeverClick(QObject* Sender);
+    void loopsChange(QObject* Sender);
+    void effectcomboChange(QObject* Sender);
+    void SliderChange(QObject* Sender);
+    void ColorPickerButton1DefaultSelect(QObject* Sender);
+    void ApplyBackgroundKind();
+
+    // ---- New banner ------------------------------------------------------
+    void TbnewClick(QObject* Sender);
+    void AnimationDefaults();
+    // Focus on the checked background radio (run by the dialogs' show
+    // events).
+    void FocusBackgroundRadio();
 
     // Heights of the side panels as stored between runs (their fixed
     // heights).
@@ -356,6 +445,9 @@ protected:
 
 private:
     void BuildMenus();
+    // Binds the editing handlers to their controls (text, background,
+    // borders, animation, new banner).
+    void BindEditingHandlers();
     void SetLayoutValues();
     void SetUpStoredState();
 
@@ -364,5 +456,9 @@ private:
 
 // The one main window.
 extern TMainform* Mainform;
+
+// Whether the banner was unmodified just before the selection of Values
+// started to change.
+extern bool UnmodifiedBeforeSelection;
 
 }  // namespace qv

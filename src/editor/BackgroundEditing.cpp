@@ -1,0 +1,203 @@
+// The side panel's background and border settings and the "Animation" page.
+// These settings live in the controls themselves; the handlers enable the
+// controls of the chosen background kind, open the colour, pattern and
+// picture dialogs, and redraw the banner (which marks it modified).
+
+#include "editor/Mainform.h"
+#include "platform/system/SysUtils.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace qv {
+
+namespace {
+
+// Which of the background controls a kind enables.
+struct TBackgroundControlsState {
+    bool Solid;     // Cl
+    bool Pattern;   // Button3
+    bool Gradient;  // dxH, dxV, cg1, cg2
+    bool Composed;  // cc1, cc2
+    bool Picture;   // LoadBgBtn
+};
+
+TBackgroundControlsState ControlsOf(TBackgroundKind kind)
+{
+    return {kind == bgColor, kind == bgTexture, kind == bgGradient, kind == bgComposed, kind == bgImage};
+}
+
+void EnableBackgroundControls(TMainform& f, TBackgroundKind kind)
+{
+    const TBackgroundControlsState s = ControlsOf(kind);
+    f.Cl->setEnabled(s.Solid);
+    f.Button3->setEnabled(s.Pattern);
+    for (QWidget* w : {static_cast<QWidget*>(f.dxH), static_cast<QWidget*>(f.dxV), static_cast<QWidget*>(f.cg1),
+                       static_cast<QWidget*>(f.cg2)})
+        w->setEnabled(s.Gradient);
+    f.cc1->setEnabled(s.Composed);
+    f.cc2->setEnabled(s.Composed);
+    f.LoadBgBtn->setEnabled(s.Picture);
+}
+
+// The picture formats that can be read, as masks ("*.png").
+QStringList PictureMasks()
+{
+    QStringList masks;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        masks.append(QStringLiteral("*.") + QString::fromLatin1(format).toLower());
+    masks.removeDuplicates();
+    return masks;
+}
+
+// The filter of the picture dialog: every readable format under "Tous",
+// then one entry per format.
+QString PictureFilter()
+{
+    const QStringList masks = PictureMasks();
+    QString filter = QStringLiteral("Tous (") + masks.join(QLatin1Char(' ')) + QStringLiteral(")|") +
+                     masks.join(QLatin1Char(';'));
+    for (const QString& mask : masks) {
+        const QString ext = mask.mid(2);
+        filter += QLatin1Char('|') + ext.toUpper() + QStringLiteral(" (") + mask + QStringLiteral(")|") + mask;
+    }
+    return filter;
+}
+
+}  // namespace
+
+// ---- Background kind -----------------------------------------------------
+
+void TMainform::rbColorClick(QObject*)
+{
+    RedrawBanner(false);
+    EnableBackgroundControls(*this, bgColor);
+}
+
+void TMainform::rbTextureClick(QObject*)
+{
+    RedrawBanner(false);
+    EnableBackgroundControls(*this, bgTexture);
+}
+
+void TMainform::rbgradClick(QObject*)
+{
+    RedrawBanner(false);
+    EnableBackgroundControls(*this, bgGradient);
+}
+
+void TMainform::rbcomposedClick(QObject*)
+{
+    RedrawBanner(false);
+    EnableBackgroundControls(*this, bgComposed);
+}
+
+void TMainform::rbImageClick(QObject*)
+{
+    RedrawBanner(false);
+    EnableBackgroundControls(*this, bgImage);
+}
+
+void TMainform::ApplyBackgroundKind()
+{
+    if (rbColor->Checked())
+        rbColorClick(rbColor);
+    else if (rbTexture->Checked())
+        rbTextureClick(rbTexture);
+    else if (rbgrad->Checked())
+        rbgradClick(rbgrad);
+    else if (rbcomposed->Checked())
+        rbcomposedClick(rbcomposed);
+    else
+        rbImageClick(rbImage);
+}
+
+void TMainform::ClChange(QObject*) { RedrawBanner(false); }
+
+// The two direction boxes stay exclusive: each one sets the other to its own
+// opposite.
+void TMainform::dxHClick(QObject*)
+{
+    dxV->SetChecked(!dxH->Checked());
+    RedrawBanner(false);
+}
+
+void TMainform::dxVClick(QObject*)
+{
+    dxH->SetChecked(!dxV->Checked());
+    RedrawBanner(false);
+}
+
+// ---- External picture ----------------------------------------------------
+
+void TMainform::LoadBgBtnClick(QObject*)
+{
+    obg.Title = QStringLiteral("Charger une image");
+    obg.Filter = PictureFilter();
+    if (!obg.Execute())
+        return;
+    const QFileInfo file(obg.FileName);
+    if (!file.isFile())
+        return;
+    const QString ext = file.suffix().toLower();
+    if (!PictureMasks().contains(QStringLiteral("*.") + ext))
+        throw EInvalidGraphic("Extension de fichier image inconnue (." + ext.toStdString() + ")");
+    // A picture that cannot be read raises and leaves the previous one.
+    TBitmap32 picture;
+    picture.LoadFromFile(file.filePath());
+    extimage.Bitmap().Assign(picture);
+    RedrawBanner(false);
+}
+
+// ---- Borders and animation ----------------------------------------------
+
+void TMainform::BrLeftClick(QObject*) { RedrawBanner(false); }
+
+void TMainform::clbordChange(QObject*) { RedrawBanner(false); }
+
+void TMainform::foreverClick(QObject*) { RedrawBanner(false); }
+
+void TMainform::noforeverClick(QObject*) { RedrawBanner(false); }
+
+void TMainform::loopsChange(QObject*)
+{
+    noforever->SetChecked(true);
+    RedrawBanner(false);
+}
+
+void TMainform::effectcomboChange(QObject*) { RedrawBanner(false); }
+
+void TMainform::SliderChange(QObject*) { RedrawBanner(false); }
+
+// ---- "Autres couleurs..." of every colour picker -------------------------
+
+void TMainform::ColorPickerButton1DefaultSelect(QObject* Sender)
+{
+    auto* picker = dynamic_cast<TColorPickerButton*>(Sender);
+    if (!picker)
+        return;
+    picker->CloseUp();
+    // The dialog starts on black, not on the picker's colour.
+    TColorDialog dialog;
+    dialog.Color = clBlack;
+    if (dialog.Execute())
+        picker->SetSelectionColor(dialog.Color);
+}
+
+}  // namespace qv
+
+namespace qv {
+
+void TMainform::FocusBackgroundRadio()
+{
+    if (mainpanel->isHidden())
+        return;
+    // rbImage is not among them.
+    for (TRadioButton* radio : {rbColor, rbTexture, rbgrad, rbcomposed})
+        if (radio->Checked()) {
+            radio->setFocus();
+            return;
+        }
+}
+
+}  // namespace qv
