@@ -358,10 +358,13 @@ TEST(Ditherer, ClampingAndOnePixelWideBitmaps)
     EXPECT_EQ(rec.Seen[1].r, 241);
 
     Recorder rec2(mono);
-    TBurkesDitherer up(2, rec2);
-    Map(up, {{50, 50, 50}, {250, 250, 250}}, 2, 1);
+    TBurkesDitherer up(3, rec2);
+    Map(up, {{50, 50, 50}, {250, 250, 250}, {100, 100, 100}}, 3, 1);
     // 50 -> black, error 50; 250 + (400 + 16) / 32 = 263 -> clamped to 255.
     EXPECT_EQ(rec2.Seen[1].r, 255);
+    // White from 255 spreads no error (8 from the unclamped 263 would give
+    // 108): 100 + (50 x 4 + 16) / 32 = 106.
+    EXPECT_EQ(rec2.Seen[2].r, 106);
 
     // One pixel wide: only the contributions straight below reach a pixel.
     for (TDitherMethod m : {dtmFloydSteinberg, dtmStucki, dtmSierra, dtmJaJuNi, dtmSteveArche, dtmBurkes}) {
