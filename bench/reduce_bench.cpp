@@ -143,7 +143,11 @@ int main(int argc, char** argv)
                 plain / fast);
     if (plain / fast < 10) {
         std::printf("the reduction is less than 10 times faster than the plain search\n");
+#ifdef NDEBUG
         status = 1;
+#else
+        std::printf("(not an optimised build: timings are only indicative)\n");
+#endif
     }
 
     benchmark::Initialize(&argc, argv);
