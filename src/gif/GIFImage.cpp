@@ -2,6 +2,7 @@
 
 #include "gif/GIFCoders.h"
 #include "gif/GIFExtensions.h"
+#include "platform/graphics/Canvas.h"
 
 #include <algorithm>
 #include <cstring>
@@ -644,13 +645,9 @@ TBitmap* TGIFImage::CompositeBitmap()
     } else {
         bitmap->SetPalette(GetPalette());
         bitmap->SetSize(GetWidth(), GetHeight());
-        // Frame 0 drawn at its place, unscaled, opaque, clipped to the screen.
-        if (TBitmap* rendered = frame0->RenderedBitmap()) {
-            const int w = std::min(rendered->Width(), GetWidth() - frame0->Left());
-            const int h = std::min(rendered->Height(), GetHeight() - frame0->Top());
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    bitmap->SetPixel(frame0->Left() + x, frame0->Top() + y, rendered->Pixel(x, y));
+        if (!bitmap->GetEmpty()) {
+            TCanvas canvas(*bitmap);
+            frame0->DrawFrame(canvas, canvas.ClipRect(), false, false);
         }
         FCompositeBitmap = std::move(bitmap);
     }

@@ -3,6 +3,7 @@
 #include "gif/GIFDIB.h"
 #include "gif/GIFUtils.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Palette.h"
 
 #include <QImage>
@@ -237,4 +238,17 @@ TEST(CheckGDIHandle, EmptyHandleIsOutOfResources)
     } catch (const EOutOfResources& e) {
         EXPECT_EQ(e.Message(), "Ressources système insuffisantes");
     }
+}
+
+TEST(Bitmap, DrawStretchesOntoACanvas)
+{
+    TBitmap source(1, 1, pf24bit);
+    source.SetPixel(0, 0, 0x0000FF);
+    TBitmap target(4, 2, pf24bit);
+    TCanvas canvas(target);
+    source.Draw(canvas, Rect(1, 0, 3, 2));
+    EXPECT_EQ(target.Pixel(0, 0), 0x000000);
+    EXPECT_EQ(target.Pixel(1, 1), 0x0000FF);
+    EXPECT_EQ(target.Pixel(2, 0), 0x0000FF);
+    EXPECT_EQ(target.Pixel(3, 1), 0x000000);
 }

@@ -1,5 +1,7 @@
 #include "platform/graphics/Bitmap.h"
 
+#include "platform/graphics/Canvas.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -268,10 +270,7 @@ void TBitmap::Assign(const TPersistent* source)
     TGraphic::Assign(source);
 }
 
-void TBitmap::Draw(TCanvas&, const TRect&)
-{
-    throw EInvalidGraphicOperation("Dessin d'un TBitmap sur un canevas non disponible");
-}
+void TBitmap::Draw(TCanvas& canvas, const TRect& rect) { canvas.StretchDraw(rect, *this); }
 
 HPALETTE TBitmap::GetPalette()
 {

@@ -41,7 +41,7 @@ public:
     // From another bitmap: size, format, pixels, colour table, transparency.
     // No source empties the bitmap.
     void Assign(const TPersistent* source) override;
-    // Canvas drawing is not part of this bitmap; raises EInvalidGraphicOperation.
+    // Stretches the bitmap into the rectangle of the canvas.
     void Draw(TCanvas& canvas, const TRect& rect) override;
     bool GetEmpty() const override { return FWidth == 0 || FHeight == 0; }
     int GetWidth() const override { return FWidth; }
