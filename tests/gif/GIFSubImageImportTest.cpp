@@ -277,6 +277,25 @@ TEST(FrameImport, EmptySourcesGiveAnEmptyFrame)
     EXPECT_THROW(frame->Assign(image.GlobalColorMap()), EConvertError);
 }
 
+TEST(FrameImport, OtherGraphicsComeThroughABitmap)
+{
+    TGIFImage empty;
+    TGIFImage target;
+    auto frame = Import(target, &empty);
+    EXPECT_TRUE(frame->IsEmpty());
+
+    TGIFImage source;
+    source.FColorReductionMode = crmNone;
+    auto bitmap = MakeBitmap({{clRed, clBlue, clRed}, {clWhite, clRed, clBlue}});
+    source.AppendFrame(bitmap.get());
+    frame = Import(target, &source);
+    ASSERT_EQ(frame->Width(), 3);
+    ASSERT_EQ(frame->Height(), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(frame->FLocalMap->ColorAt(frame->PixelAt(x, y)), bitmap->Pixel(x, y)) << x << "," << y;
+}
+
 TEST(FrameImport, ProgressReportsConverting)
 {
     TGIFImage image;
