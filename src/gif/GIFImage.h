@@ -305,7 +305,7 @@ public:
     void DrawFrame(TCanvas& canvas, const TRect& rect, bool tile, bool transparent);
     void PaintStretched(TCanvas& canvas, const TRect& rect, bool tile, bool transparent);
 
-    // Animation optimiser steps on one frame (not done yet).
+    // Animation optimiser steps on one frame.
     void MergeWithPrevious(TGIFSubImage* previous);
     void CropTransparentBorders();
 
@@ -381,7 +381,7 @@ public:
     void StopPainters();
     void StopDrawingPainter();
     void ResumePainters();
-    // Animation optimiser (not done yet).
+    // Animation optimiser.
     void OptimizeFrames(TOptimizeOptions options, TColorReductionMode reduction, TDitherMethod dither, int bits);
 
     bool FInDraw = false;
