@@ -8,8 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN="${1:-60}"
 BUILD=build-fuzz
+mkdir -p "$BUILD"
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF > "$BUILD.configure.log"
+    -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF > "$BUILD/configure.log"
 cmake --build "$BUILD" --target gif_reader_fuzzer -j2
 
 WORK="$BUILD/fuzz"
