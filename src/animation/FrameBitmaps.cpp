@@ -1,0 +1,52 @@
+#include "animation/FrameBitmaps.h"
+
+#include "gif/GIFColorReduction.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Bitmap32.h"
+
+namespace qv {
+
+void CopyBitmap32ToBitmap(const TBitmap32& src, TBitmap& dst)
+{
+    dst.SetSize(0, 0);
+    dst.SetPixelFormat(pf24bit);
+    dst.SetSize(src.Width(), src.Height());
+    for (int y = 0; y < src.Height(); ++y) {
+        const TColor32* in = src.ScanLine(y);
+        uint8_t* out = dst.ScanLine(y);
+        for (int x = 0; x < src.Width(); ++x) {
+            // Rows of a 24-bit bitmap hold blue, green, red.
+            out[3 * x] = static_cast<uint8_t>(in[x]);
+            out[3 * x + 1] = static_cast<uint8_t>(in[x] >> 8);
+            out[3 * x + 2] = static_cast<uint8_t>(in[x] >> 16);
+        }
+    }
+}
+
+void CopyBitmapToBitmap32(const TBitmap& src, TBitmap32& dst)
+{
+    dst.SetSize(src.Width(), src.Height());
+    const bool indexed = src.PixelFormat() == pf8bit && !src.ColorTable().empty();
+    for (int y = 0; y < src.Height(); ++y) {
+        TColor32* out = dst.ScanLine(y);
+        if (indexed) {
+            // The common case (rendered GIF frames): a table look-up per pixel.
+            const uint8_t* in = src.ScanLine(y);
+            const auto& table = src.ColorTable();
+            for (int x = 0; x < src.Width(); ++x) {
+                const TPaletteEntry& e = table[in[x] < table.size() ? in[x] : 0];
+                out[x] = 0xFF000000u | (TColor32(e.peRed) << 16) | (TColor32(e.peGreen) << 8) | e.peBlue;
+            }
+        } else {
+            for (int x = 0; x < src.Width(); ++x)
+                out[x] = Color32(src.Pixel(x, y));
+        }
+    }
+}
+
+std::unique_ptr<TBitmap> ReduceFrameColors(TBitmap& source)
+{
+    return ReduceBitmapColors(source, crmOptimized, dtmNearest, 8, HPALETTE());
+}
+
+}  // namespace qv

@@ -1,0 +1,283 @@
+// The text effect frame renderers: one frame of the entrance of text #1 or
+// of one alternation of the alternating text, for one step of its effect.
+// Every renderer draws the frame from scratch; the effects differ only in
+// the size, the alpha, the part of the line drawn and where it is drawn.
+
+#include "animation/FrameLayers.h"
+#include "animation/TextEffectSteps.h"
+
+#include "compositions/CompositionRender.h"
+#include "document/BannerTypes.h"
+#include "editor/Mainform.h"
+#include "platform/graphics/Bitmap32.h"
+#include "platform/system/SysUtils.h"
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+int R(long double v) { return static_cast<int>(Round(v)); }
+}  // namespace
+
+int ZoomInSize(int c, int step) { return c + R((2 - c) / 7.0L) * (step - 1); }
+int ZoomOutSize(int c, int step) { return c + R((56 - c) / 7.0L) * (step - 1); }
+int FadeZoomSize(int c, int step) { return c + R((56 - c) / 7.0L) * (7 - step); }
+
+unsigned FadeInAlpha(int step) { return unsigned(std::clamp(R(step * 255 / 7.0L), 0, 255)); }
+unsigned FadeOutAlpha(int step) { return 255 - FadeInAlpha(step); }
+
+unsigned DoubleFadeAlpha(int step)
+{
+    const int m = step <= 4 ? step : 8 - step;
+    return unsigned(std::clamp(R(m * 255 / 4.0L), 0, 255));
+}
+
+int ScrollTop(int step, int y, int th)
+{
+    // Six equal moves from just above the top edge to the still position.
+    const long double move = (th + y) / 6.0L;
+    return R(step * move - th - move);
+}
+
+int SweepHiddenFrom(int h, int divisor, int step)
+{
+    if (divisor <= 0)
+        return h;
+    return R(static_cast<long double>(h) / divisor * step);
+}
+
+namespace {
+
+enum TPlacement {
+    plStill,   // at its position
+    plScroll,  // coming down from above the banner
+    plSweep,   // uncovered from the top
+};
+
+struct TEffectLayer {
+    int Step = 0;
+    // The font size of this step from the line's own size c; none keeps c.
+    int (*SizeOf)(int c, int step) = nullptr;
+    unsigned Alpha = 255;
+    // Letter by letter: the number of characters drawn (the line is placed
+    // as a whole); -1 draws the whole line.
+    int Letters = -1;
+    TPlacement Placement = plStill;
+    int SweepDivisor = 0;
+};
+
+// The automatic position of the animated line. Entrance frames place text
+// #1 by its own rules in compositions 2 and 3 and centre it both ways in
+// composition 1; the letter-by-letter entrance puts it near the top, centred
+// across, everywhere but in composition 2.
+TPoint AutomaticPosition(const TMainform& f, TFrameFamily family, bool letters, int tw, int th)
+{
+    const int composition = f.Tag();
+    const int W = f.FBannerWidth;
+    const int H = f.FBannerHeight;
+    if (family == ffAlternation)
+        return AutoTextPosition(composition, trAlternating, W, H, tw, th);
+    if (letters)
+        return AutoTextPosition(composition == cnTextsImages ? cnTextsImages : cnTwoTexts, trText1, W, H, tw, th);
+    if (composition == cnTextsImages || composition == cnTwoTexts)
+        return AutoTextPosition(composition, trText1, W, H, tw, th);
+    return AutoTextPosition(cnOneText, trAlternating, W, H, tw, th);
+}
+
+// The sweep: the line is drawn into a patch copied from the frame, the
+// patch's rows from t down are put back as they were, and the patch goes
+// back onto the frame.
+void DrawSwept(TBitmap32& B, TPoint p, int tw, int th, const TFrameLine& l, int step, int divisor)
+{
+    const int W = B.Width();
+    const int H = B.Height();
+    const int w = std::min(tw + 10, W - p.X + 1);
+    const int h = std::min(th + 10, H - p.Y + 1);
+    if (w <= 0 || h <= 0)
+        return;
+    TBitmap32 patch(w, h);
+    auto copyFromFrame = [&](int firstRow) {
+        for (int j = std::max(firstRow, 0); j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                if (B.InBounds(p.X + i, p.Y + j))
+                    patch.SetPixel(i, j, B.Pixel(p.X + i, p.Y + j));
+    };
+    copyFromFrame(0);
+    patch.SetFont(B.Font());
+    DrawFrameTextLine(patch, 0, 0, l.Text, l.Shadow, 255);
+    const int t = SweepHiddenFrom(h, divisor, step);
+    copyFromFrame(t);
+    patch.SetDrawMode(dmOpaque);
+    B.Draw(p.X, p.Y, patch);
+}
+
+std::unique_ptr<TBitmap32> RenderEffectFrame(TMainform& f, TFrameFamily family, int k, const TEffectLayer& e)
+{
+    auto frame = NewFrameSkeleton(f, family);
+    TBitmap32& B = *frame;
+    const TFrameLine l = FrameLineOf(f, family, k);
+    SetTextFont(B, f.tlv, l.Row, l.Line);
+    if (e.SizeOf)
+        B.Font().SetSize(e.SizeOf(B.Font().Size(), e.Step));
+    const int tw = B.TextWidth(l.Text);
+    const int th = B.TextHeight(l.Text);
+    const TPoint p = SlotTextPosition(AutomaticPosition(f, family, e.Letters >= 0, tw, th), l.Slot);
+    switch (e.Placement) {
+    case plStill:
+        DrawFrameTextLine(B, p.X, p.Y, e.Letters >= 0 ? l.Text.left(e.Letters) : l.Text, l.Shadow, e.Alpha);
+        break;
+    case plScroll:
+        DrawFrameTextLine(B, p.X, ScrollTop(e.Step, p.Y, th), l.Text, l.Shadow, e.Alpha);
+        break;
+    case plSweep:
+        DrawSwept(B, p, tw, th, l, e.Step, e.SweepDivisor);
+        break;
+    }
+    f.RenderBorders(B);
+    return frame;
+}
+
+TEffectLayer Zoom(int step, int (*sizeOf)(int, int))
+{
+    TEffectLayer e;
+    e.Step = step;
+    e.SizeOf = sizeOf;
+    return e;
+}
+
+TEffectLayer Letters(int step)
+{
+    TEffectLayer e;
+    e.Step = step;
+    e.Letters = std::max(step, 0);
+    return e;
+}
+
+TEffectLayer Fade(int step, bool fadeOut)
+{
+    TEffectLayer e;
+    e.Step = step;
+    e.Alpha = fadeOut ? FadeOutAlpha(step) : FadeInAlpha(step);
+    return e;
+}
+
+TEffectLayer DoubleFade(int step)
+{
+    TEffectLayer e;
+    e.Step = step;
+    e.Alpha = DoubleFadeAlpha(step);
+    return e;
+}
+
+TEffectLayer FadeZoom(int step)
+{
+    TEffectLayer e = Zoom(step, FadeZoomSize);
+    e.Alpha = FadeInAlpha(step);
+    return e;
+}
+
+TEffectLayer Scroll(int step)
+{
+    TEffectLayer e;
+    e.Step = step;
+    e.Placement = plScroll;
+    return e;
+}
+
+TEffectLayer Sweep(int step, int divisor)
+{
+    TEffectLayer e;
+    e.Step = step;
+    e.Placement = plSweep;
+    e.SweepDivisor = divisor;
+    return e;
+}
+
+// The alternation sweep uncovers an eighth of the patch per step over its
+// seven steps, so its last frame may still hide the lowest rows.
+constexpr int AlternationSweepDivisor = 8;
+
+}  // namespace
+
+std::unique_ptr<TBitmap32> TMainform::IntroFrameZoomIn(int step)
+{
+    return RenderEffectFrame(*this, ffEntrance, 0, Zoom(step, ZoomInSize));
+}
+
+std::unique_ptr<TBitmap32> TMainform::IntroFrameZoomOut(int step)
+{
+    return RenderEffectFrame(*this, ffEntrance, 0, Zoom(step, ZoomOutSize));
+}
+
+std::unique_ptr<TBitmap32> TMainform::IntroFrameLetters(int step)
+{
+    return RenderEffectFrame(*this, ffEntrance, 0, Letters(step));
+}
+
+std::unique_ptr<TBitmap32> TMainform::IntroFrameFade(int step, bool fadeOut)
+{
+    return RenderEffectFrame(*this, ffEntrance, 0, Fade(step, fadeOut));
+}
+
+std::unique_ptr<TBitmap32> TMainform::IntroFrameDoubleFade(int step)
+{
+    return RenderEffectFrame(*this, ffEntrance, 0, DoubleFade(step));
+}
+
+std::unique_ptr<TBitmap32> TMainform::IntroFrameFadeZoom(int step)
+{
+    return RenderEffectFrame(*this, ffEntrance, 0, FadeZoom(step));
+}
+
+std::unique_ptr<TBitmap32> TMainform::IntroFrameScroll(int step)
+{
+    return RenderEffectFrame(*this, ffEntrance, 0, Scroll(step));
+}
+
+std::unique_ptr<TBitmap32> TMainform::IntroFrameSweep(int step, int stepCount)
+{
+    return RenderEffectFrame(*this, ffEntrance, 0, Sweep(step, stepCount));
+}
+
+std::unique_ptr<TBitmap32> TMainform::AltFrameZoomIn(int step, int k)
+{
+    return RenderEffectFrame(*this, ffAlternation, k, Zoom(step, ZoomInSize));
+}
+
+std::unique_ptr<TBitmap32> TMainform::AltFrameZoomOut(int step, int k)
+{
+    return RenderEffectFrame(*this, ffAlternation, k, Zoom(step, ZoomOutSize));
+}
+
+std::unique_ptr<TBitmap32> TMainform::AltFrameLetters(int step, int k)
+{
+    return RenderEffectFrame(*this, ffAlternation, k, Letters(step));
+}
+
+std::unique_ptr<TBitmap32> TMainform::AltFrameFade(int step, bool fadeOut, int k)
+{
+    return RenderEffectFrame(*this, ffAlternation, k, Fade(step, fadeOut));
+}
+
+std::unique_ptr<TBitmap32> TMainform::AltFrameDoubleFade(int step, int k)
+{
+    return RenderEffectFrame(*this, ffAlternation, k, DoubleFade(step));
+}
+
+std::unique_ptr<TBitmap32> TMainform::AltFrameFadeZoom(int step, int k)
+{
+    return RenderEffectFrame(*this, ffAlternation, k, FadeZoom(step));
+}
+
+std::unique_ptr<TBitmap32> TMainform::AltFrameScroll(int step, int k)
+{
+    return RenderEffectFrame(*this, ffAlternation, k, Scroll(step));
+}
+
+std::unique_ptr<TBitmap32> TMainform::AltFrameSweep(int step, int k)
+{
+    return RenderEffectFrame(*this, ffAlternation, k, Sweep(step, AlternationSweepDivisor));
+}
+
+}  // namespace qv

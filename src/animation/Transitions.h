@@ -1,0 +1,52 @@
+#pragma once
+// Transitions between alternations: short runs of frames inserted into the
+// built animation that turn the last picture of one alternation into the
+// first picture of the next (wipe, fade, vertical or horizontal split).
+
+#include <cstdint>
+
+namespace qv {
+
+class TBitmap;
+class TGIFImage;
+
+// Frames per transition.
+constexpr int WipeFrameCount = 15;
+constexpr int FadeFrameCount = 15;
+constexpr int SplitFrameCount = 14;
+
+// Inserts the transitions of kind `kind` (the item index of the transition
+// combo: 1 wipe, 2 fade, 3 vertical split, 4 horizontal split; anything else
+// changes nothing) after the last frame of alternation 1 and, with three
+// alternations, after the last frame of alternation 2. The positions count
+// from 0 in the frame list. Returns the image. The first form asks the main
+// window whether three alternations are built.
+TGIFImage* ApplyTransition(TGIFImage* image, int kind, int32_t lastOfAlternation1, int32_t lastOfAlternation2);
+TGIFImage* ApplyTransition(TGIFImage* image, int kind, int32_t lastOfAlternation1, int32_t lastOfAlternation2,
+                           bool threeAlternations);
+
+// One kind of transition: the first run starts from the frame at oldPosition
+// and is inserted at insertPosition; with three alternations a second run is
+// inserted before the frame that stood at secondBoundary (moved back by the
+// frames of the first run).
+TGIFImage* WipeTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,
+                          bool threeAlternations);
+TGIFImage* FadeTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,
+                          bool threeAlternations);
+TGIFImage* VerticalSplitTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,
+                                   bool threeAlternations);
+TGIFImage* HorizontalSplitTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,
+                                     bool threeAlternations);
+
+// Appends an 8-bit bitmap as a frame (interlaced, one graphic control
+// extension with the delay, disposal "restore background" and the bitmap's
+// transparent colour as index, the transparent flag off) and moves it to
+// `position`. A failure leaves the image as it was and gives false.
+bool AddTransitionFrame(TGIFImage* image, TBitmap& bitmap, uint16_t delay, int position);
+
+// Distance by which the halves of a split have moved at step n (1 to 14) for
+// a side of `size` pixels (zero or negative), and the side of the first half.
+int SplitOffset(int size, int n);
+int SplitHalf(int size);
+
+}  // namespace qv
