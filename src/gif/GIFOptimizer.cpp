@@ -144,7 +144,7 @@ private:
     int FVisits = 0;
 };
 
-// Step 1: every colour table ordered by use, unused colours dropped.
+// Every colour table ordered by use, unused colours dropped.
 void SortColorMaps(TGIFImage& image, TOptimizeProgress& progress)
 {
     if (image.GlobalColorMap()->Count() > 0)
@@ -158,8 +158,8 @@ void SortColorMaps(TGIFImage& image, TOptimizeProgress& progress)
     }
 }
 
-// Step 2: transparency that no pixel uses, and disposals that the next frame
-// makes pointless.
+// First clean-up: transparency that no pixel uses, and disposals that the
+// next frame makes pointless.
 void FirstCleanup(TGIFImage& image, TOptimizeProgress& progress)
 {
     TGIFImageList& frames = *image.FFrames;
@@ -188,7 +188,7 @@ void FirstCleanup(TGIFImage& image, TOptimizeProgress& progress)
     }
 }
 
-// Step 3: pixels that repeat what the screen shows become transparent.
+// Merge: pixels that repeat what the screen shows become transparent.
 // Downwards, so every frame meets its predecessor's pixels unchanged.
 void MergeFrames(TGIFImage& image, TOptimizeProgress& progress)
 {
@@ -202,7 +202,7 @@ void MergeFrames(TGIFImage& image, TOptimizeProgress& progress)
     }
 }
 
-// Step 4: transparent borders cut off; frames with nothing left deleted.
+// Crop: transparent borders cut off; frames with nothing left deleted.
 void CropFrames(TGIFImage& image, TOptimizeProgress& progress)
 {
     TGIFImageList& frames = *image.FFrames;
@@ -241,7 +241,7 @@ bool IsDroppedExtension(const TGIFExtension* extension, bool keepLoop)
     return dynamic_cast<const TGIFAppExtNSLoop*>(extension) && !keepLoop;
 }
 
-// Step 5: extensions without effect removed, empty frames freed.
+// Second clean-up: extensions without effect removed, empty frames freed.
 void SecondCleanup(TGIFImage& image)
 {
     TGIFImageList& frames = *image.FFrames;
