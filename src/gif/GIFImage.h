@@ -403,11 +403,11 @@ public:
     int32_t FSpeedPercent = 100;
     int32_t FStillFrameIndex = -1;
     TColor FBackgroundColorOverride = clNone;
-    TNotifyEvent OnAnimationStart;
-    TNotifyEvent OnFrameDraw;
-    TNotifyEvent OnFrameDrawn;
-    TNotifyEvent OnAnimationLoop;
-    TNotifyEvent OnAnimationEnd;
+    TGraphicNotifyEvent OnAnimationStart;
+    TGraphicNotifyEvent OnFrameDraw;
+    TGraphicNotifyEvent OnFrameDrawn;
+    TGraphicNotifyEvent OnAnimationLoop;
+    TGraphicNotifyEvent OnAnimationEnd;
 
 protected:
     void AssignTo(TPersistent* dest) const override;

@@ -37,7 +37,9 @@ protected:
 
 enum class TProgressStage { psStarting, psRunning, psEnding };
 
-using TNotifyEvent = std::function<void(TPersistent* sender)>;
+// (Named apart from the widgets' TNotifyEvent, which takes a QObject: code that
+// uses both the main window and a picture sees both.)
+using TGraphicNotifyEvent = std::function<void(TPersistent* sender)>;
 using TProgressEvent = std::function<void(TPersistent* sender, TProgressStage stage, uint8_t percent,
                                           bool redrawNow, const TRect& rect, const std::string& message)>;
 
@@ -65,7 +67,7 @@ public:
     bool Modified = false;
     bool PaletteModified = false;
     bool Transparent = false;
-    TNotifyEvent OnChange;
+    TGraphicNotifyEvent OnChange;
     TProgressEvent OnProgress;
 
     // Sets the modified flag and fires OnChange with the sender given.
