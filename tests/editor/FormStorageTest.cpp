@@ -268,6 +268,27 @@ TEST_F(FormStorageFixture, PlacementPrefersTheCurrentScreenSizeAndChecksTheVersi
     EXPECT_EQ(w.Form->size(), QSize(300, 200));
 }
 
+TEST_F(FormStorageFixture, StoredPlacementIsKeptWithinTheDesktop)
+{
+    const QSize desktop = QGuiApplication::primaryScreen()->availableVirtualGeometry().size();
+    const struct { const char* normPos; QRect expected; } cases[] = {
+        {"0,0,100000,100000", QRect(QPoint(0, 0), desktop)},
+        {"-2147483647,0,2147483647,100", QRect(0, 0, 300, 200)},  // width does not fit: not applied
+        {"50000,50000,50100,50100", QRect(0, 0, 100, 100)},       // off every screen: size only
+        {"10,10,10,50", QRect(0, 0, 300, 200)},                   // empty: not applied
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.normPos);
+        TRegIniFile(kKey).WriteString(kPlacement, "NormPos", c.normPos);
+        Window w;
+        w.Form->show();
+        EXPECT_EQ(w.Form->geometry().size(), c.expected.size());
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableVirtualGeometry().intersects(w.Form->geometry()));
+        w.fp->SetActive(false);
+        w.fs->SetActive(false);
+    }
+}
+
 TEST_F(FormStorageFixture, MaximizedStateComesBack)
 {
     {

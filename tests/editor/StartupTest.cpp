@@ -179,7 +179,7 @@ TEST_F(ProgramFixture, StoredStateIsWrittenAtCloseAndReadAtTheNextStart)
     Mainform->Image3->SetTag(3);
     Mainform->tim->SetTag(4);
     Mainform->Timer2->SetTag(6);
-    Mainform->setGeometry(30, 40, 900, 650);
+    Mainform->setGeometry(30, 40, 760, 540);
     EXPECT_TRUE(Mainform->close());
     EXPECT_TRUE(Messages().empty());  // no banner: no question
 
@@ -195,10 +195,10 @@ TEST_F(ProgramFixture, StoredStateIsWrittenAtCloseAndReadAtTheNextStart)
         EXPECT_EQ(reg.ReadString(kSettings, s.name, "absent"), s.value) << s.name;
     EXPECT_EQ(reg.ReadString(kSettings, "od_InitialDir", ""), QString::fromUtf8("/home/anne/Bannières"));
     EXPECT_EQ(reg.ReadSection(kSettings).size(), 19);  // 18 properties and the version
-    EXPECT_EQ(reg.ReadString(kPlacement, "NormPos", ""), "30,40,930,690");
+    EXPECT_EQ(reg.ReadString(kPlacement, "NormPos", ""), "30,40,790,580");
     const QSize screen = QGuiApplication::primaryScreen()->size();
     EXPECT_EQ(reg.ReadString(kPlacement, QString("NormPos(%1x%2)").arg(screen.width()).arg(screen.height()), ""),
-              "30,40,930,690");
+              "30,40,790,580");
     EXPECT_EQ(reg.ReadString(kPlacement, "Visible", ""), "0");
 
     Restart();
@@ -214,7 +214,7 @@ TEST_F(ProgramFixture, StoredStateIsWrittenAtCloseAndReadAtTheNextStart)
     EXPECT_EQ(Mainform->Image3->Tag(), 3);
     EXPECT_EQ(Mainform->tim->Tag(), 4);
     EXPECT_EQ(Mainform->Timer2->Tag(), 6);
-    EXPECT_EQ(Mainform->geometry(), QRect(30, 40, 900, 650));
+    EXPECT_EQ(Mainform->geometry(), QRect(30, 40, 760, 540));
 }
 
 TEST_F(ProgramFixture, StoredHeightsOutsideAnyPanelSizeAreSkipped)

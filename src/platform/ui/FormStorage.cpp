@@ -138,9 +138,14 @@ void TFormPlacement::RestoreValues(TRegIniFile& store)
         return;
     if (Options & fpPosition) {
         int r[4];
-        if (ParseFourInts(ReadScreenValue(store, IniSection, kNormPos), r) && r[2] > r[0] && r[3] > r[1]) {
+        if (ParseFourInts(ReadScreenValue(store, IniSection, kNormPos), r) && r[2] > r[0] && r[3] > r[1] &&
+            int64_t(r[2]) - r[0] <= INT32_MAX && int64_t(r[3]) - r[1] <= INT32_MAX) {
             QRect rect(r[0], r[1], r[2] - r[0], r[3] - r[1]);
-            // A place on a screen that is no longer there keeps the size only.
+            // The stored values come from a file: a window larger than the
+            // desktop is cut to its size, and a place on a screen that is no
+            // longer there keeps the size only.
+            if (const QScreen* primary = QGuiApplication::primaryScreen())
+                rect.setSize(rect.size().boundedTo(primary->availableVirtualGeometry().size()));
             bool onScreen = false;
             for (const QScreen* screen : QGuiApplication::screens())
                 onScreen = onScreen || screen->availableGeometry().intersects(rect);
