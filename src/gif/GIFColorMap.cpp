@@ -213,7 +213,9 @@ void TGIFColorMap::Assign(const TPersistent* source)
         FColorCount = map->FColorCount;
         FSorted = map->FSorted;
         FEntries.assign(size_t(FAllocated) * 3, 0);
-        std::memcpy(FEntries.data(), map->FEntries.data(), size_t(FColorCount) * 3);
+        // An empty map may have no storage at all.
+        if (FColorCount > 0)
+            std::memcpy(FEntries.data(), map->FEntries.data(), size_t(FColorCount) * 3);
         ColorsChanged();
         return;
     }
