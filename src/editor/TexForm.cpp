@@ -169,7 +169,11 @@ void TTexform::FormCreate(QObject*)
     listClick(this);
 }
 
-void TTexform::FormShow(QObject*) { SafeInvoke(OnShowFocus, this); }
+void TTexform::FormShow(QObject*)
+{
+    if (Mainform)
+        Mainform->FocusBackgroundRadio();
+}
 
 void TTexform::showEvent(QShowEvent* event)
 {

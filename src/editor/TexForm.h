@@ -36,7 +36,7 @@ public:
     void Button9Click(QObject* Sender);   // the colour dialog on cp1's colour
     void dxButton1Click(QObject* Sender); // "&Rétablir": reloads the file's colours
     void FormCreate(QObject* Sender);
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender);       // focus on the main window's background radio
 
     // The pattern's back colour: tx's pixel at the preset's back-colour
     // point.
@@ -44,10 +44,6 @@ public:
     // The state behind the controls (the folder of the patterns can be
     // pointed elsewhere by tests).
     TPatternChooser& Chooser() { return FChooser; }
-
-    // Runs when the dialog is shown; the main window connects its
-    // FocusBackgroundRadio here.
-    TNotifyEvent OnShowFocus;
 
     TListBox* list = nullptr;
     TLabel* ApercuLab = nullptr;
