@@ -19,7 +19,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -368,6 +370,25 @@ TEST_F(ProgramFixture, CloseCommandGoesBackToTheWelcomePanel)
     EXPECT_EQ(Mainform->Statusbar->PanelText(0), "Pour obtenir de l'aide, appuyez sur 'F1'.");
     EXPECT_EQ(Mainform->Statusbar->PanelText(1), "");
     EXPECT_EQ(Messages().size(), 2u);
+}
+
+TEST_F(ProgramFixture, EventLoopEndsWhenTheMainWindowHasClosed)
+{
+    StartProgram({});
+    Mainform->SampleTimerTimer(Mainform->SampleTimer);  // a tip window is showing
+    bool closedByTest = false;
+    QTimer::singleShot(0, Mainform, [&] { closedByTest = Mainform->close(); });
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    guard.start(5000);
+    QApplication::exec();
+    EXPECT_TRUE(closedByTest);
+    EXPECT_FALSE(timedOut);
 }
 
 TEST_F(ProgramFixture, HelpersOfTheMainWindow)
