@@ -182,6 +182,7 @@ TEST_F(ProgramFixture, StoredStateIsWrittenAtCloseAndReadAtTheNextStart)
     Mainform->tim->SetTag(4);
     Mainform->Timer2->SetTag(6);
     Mainform->setGeometry(30, 40, 760, 540);
+    Dialogs->ScreenPPI = 144;
     EXPECT_TRUE(Mainform->close());
     EXPECT_TRUE(Messages().empty());  // no banner: no question
 
@@ -202,6 +203,9 @@ TEST_F(ProgramFixture, StoredStateIsWrittenAtCloseAndReadAtTheNextStart)
     EXPECT_EQ(reg.ReadString(kPlacement, QString("NormPos(%1x%2)").arg(screen.width()).arg(screen.height()), ""),
               "30,40,790,580");
     EXPECT_EQ(reg.ReadString(kPlacement, "Visible", ""), "0");
+    EXPECT_EQ(reg.ReadString(kPlacement, "PixelsPerInch", ""), "144");
+    EXPECT_EQ(reg.ReadString(kPlacement, "ShowCmd", ""), "1");
+    EXPECT_EQ(reg.ReadString(kPlacement, "FormVersion", ""), "0");
 
     Restart();
     EXPECT_TRUE(Mainform->Statusbar->isHidden());

@@ -2,6 +2,7 @@
 
 #include "platform/system/Registry.h"
 #include "platform/system/SysUtils.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 
 #include <QEvent>
@@ -37,12 +38,6 @@ QString ScreenSuffix()
 {
     const QSize s = ScreenSize();
     return QStringLiteral("(%1x%2)").arg(s.width()).arg(s.height());
-}
-
-int PixelsPerInch()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? static_cast<int>(Round(screen->logicalDotsPerInchY())) : 96;
 }
 
 QString FourInts(int a, int b, int c, int d)
@@ -182,7 +177,7 @@ void TFormPlacement::SaveValues(TRegIniFile& store, bool destroying)
                                       normal.top() + normal.height());
         store.WriteInteger(IniSection, kFlags, flags);
         store.WriteInteger(IniSection, kShowCmd, showCmd);
-        store.WriteInteger(IniSection, kPixelsPerInch, PixelsPerInch());
+        store.WriteInteger(IniSection, kPixelsPerInch, ScreenPixelsPerInch());
         store.WriteString(IniSection, kMinMaxPos + ScreenSuffix(), minMax);
         store.WriteString(IniSection, kMinMaxPos, minMax);
         store.WriteString(IniSection, kNormPos + ScreenSuffix(), norm);
