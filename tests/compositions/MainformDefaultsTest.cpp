@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 namespace qv {
 namespace {
 
@@ -136,6 +138,33 @@ TEST_F(MainformDefaults, Composition3SetsItsColours)
         EXPECT_EQ(f->clbord->SelectionColor(), TColor(0x00969696));
         EXPECT_EQ(f->tlv.SubItem(0, 0), "ClBlack");
         EXPECT_EQ(f->tlv.SubItem(0, 2), preset == 0 ? "1" : "2");
+    }
+}
+
+TEST_F(MainformDefaults, DesignCanvasOfEveryNewBanner)
+{
+    // The canvas as the window shows it after New, written for a person to
+    // look at; the texts must have been drawn.
+    const QString dir = QStringLiteral(QV_TEST_OUTPUT_DIR) + "/compositions";
+    QDir().mkpath(dir);
+    for (int composition = 1; composition <= 3; ++composition) {
+        for (int preset = 0; preset < 4; ++preset) {
+            NewBanner(composition, preset);
+            // What the new-banner command does next: automatic positions,
+            // and the first line of the first text selected and shown in the
+            // text box.
+            if (!f->Values->Selected())
+                f->Values->SetSelected(f->Values->Node(0));
+            f->auto_->SetChecked(true);
+            if (f->Txt->Text().isEmpty())
+                f->Txt->SetText(f->GetTextLine(f->tlv.Item(0).Caption, 0));
+            f->RedrawBanner(true);
+            const TBitmap32& B = f->img32->Bitmap();
+            EXPECT_EQ(B.Width(), f->FBannerWidth);
+            EXPECT_GT(f->FItemRects.Load(0).Width, 0) << composition << " " << preset;
+            EXPECT_FALSE(f->Modified());
+            EXPECT_TRUE(B.ToQImage().save(dir + QString("/fenetre-c%1-p%2.png").arg(composition).arg(preset), "PNG"));
+        }
     }
 }
 
