@@ -2,6 +2,7 @@
 // Enumerations and option bits shared across the GIF unit.
 
 #include "platform/graphics/Colors.h"
+#include "platform/system/Threads.h"
 
 #include <cstdint>
 
@@ -62,8 +63,7 @@ enum TFrameDisposal : uint8_t {
     dspRestorePrevious = 3,
 };
 
-// Priority of a threaded player.
-enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+// Priority of a threaded player: TThreadPriority of platform/system/Threads.h.
 
 // Largest frame or screen side, and largest pixel count, that the reader and
 // the model accept; bigger sizes are refused before anything is allocated.
