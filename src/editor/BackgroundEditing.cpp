@@ -4,6 +4,7 @@
 // picture dialogs, and redraw the banner (which marks it modified).
 
 #include "editor/Mainform.h"
+#include "editor/TexForm.h"
 #include "platform/system/SysUtils.h"
 
 #include <QFileInfo>
@@ -126,6 +127,26 @@ void TMainform::dxVClick(QObject*)
 {
     dxH->SetChecked(!dxV->Checked());
     RedrawBanner(false);
+}
+
+// ---- Pattern ---------------------------------------------------------------
+
+void TMainform::Button3Click(QObject*)
+{
+    const int listPosition = Texform->list->ItemIndex();
+    const TColor backColor = Texform->cp1->SelectionColor();
+    if (ShowModal(Texform) == mrOk) {
+        Tex.Bitmap().Assign(Texform->tx->Bitmap());
+        rbTexture->SetChecked(true);
+        RedrawBanner(false);
+        return;
+    }
+    // The dialog goes back to the pattern and colour it showed when it
+    // opened; the banner is not touched.
+    Texform->list->SetItemIndex(listPosition);
+    Texform->listClick(Texform->list);
+    Texform->cp1->SetSelectionColor(backColor);
+    Texform->cp1Change(Texform->cp1);
 }
 
 // ---- External picture ----------------------------------------------------

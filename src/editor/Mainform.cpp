@@ -234,6 +234,7 @@ TMainform::TMainform(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui
     BuildMenus();
     SetLayoutValues();
     SetUpStoredState();
+    BindEditingHandlers();
 
     Tbopen->OnClick = [this](QObject* s) { TbopenClick(s); };
     Tbsave->OnClick = [this](QObject* s) { TbsaveClick(s); };

@@ -1,0 +1,110 @@
+// The new-banner command and the animation defaults. The close command and
+// the status bar live with the main window.
+
+#include "editor/Mainform.h"
+#include "editor/NewForm.h"
+#include "editor/TexForm.h"
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+// Sides of a banner in pixels.
+constexpr int kMinSide = 1;
+constexpr int kMaxSide = 4096;
+
+}  // namespace
+
+void TMainform::AnimationDefaults()
+{
+    forever->SetChecked(true);
+    loops->SetValue(1);
+    effectcombo->SetItemIndex(tnNone);
+    Slider->SetPosition(Slider->Max() / 2 + 1);
+}
+
+void TMainform::TbnewClick(QObject*)
+{
+    if (ShowModal(NewForm) != mrOk || NewForm->Models->ItemIndex() < 0)
+        return;
+    // Asked after the dialog: a Cancel keeps the old banner, and the dialog
+    // keeps the choices for the next time.
+    if (Modified() && AskSaveChanges())
+        return;
+
+    const QString name = NewForm->Bnedit->Text();
+    setWindowTitle(QStringLiteral("Quintavore - ") + name);
+    sd.FileName = name;
+    for (QWidget* w : {static_cast<QWidget*>(Previewanimbtn), static_cast<QWidget*>(ExportBtn)})
+        w->setEnabled(true);
+    CloseMi->setEnabled(true);
+    svs->setEnabled(true);
+
+    SetTag(NewForm->Models->ItemIndex() + 1);
+    FBannerWidth = std::clamp(NewForm->bannerwidth->Value(), kMinSide, kMaxSide);
+    FBannerHeight = std::clamp(NewForm->bannerheight->Value(), kMinSide, kMaxSide);
+    const int format = NewForm->formatcombo->ItemIndex();
+    FSizePreset = format >= spStandard && format <= spLargeBanner ? static_cast<TSizePreset>(format) : spStandard;
+    Texform->FillPatternList();
+    UpdateStatusBar();
+    ClearItemLists();
+
+    switch (Tag()) {
+    case cnOneText:
+        ApplyComposition1Defaults();
+        break;
+    case cnTextsImages:
+        ApplyComposition2Defaults();
+        break;
+    case cnTwoTexts:
+        ApplyComposition3Defaults();
+        break;
+    default:
+        break;
+    }
+
+    if (Texts->Count() > 0)
+        Texts->SetItemIndex(0);
+    if (images->Count() > 0)
+        images->SetItemIndex(0);
+    if (Values->Count() > 0)
+        Values->SetSelected(Values->Node(0));
+
+    TextEffectCombo->SetItemIndex(teNone);
+    ShowTextAttributes();
+    three->SetChecked(true);
+    ThreeVisibility();
+    addimagebtn->setEnabled(true);
+    supimagebtn->setEnabled(false);
+
+    welcomepanel->hide();
+    mainpanel->show();
+    bh->CancelHint();
+    Timer1->SetEnabled(true);
+    Timer2->SetEnabled(true);
+
+    Pages->setTabVisible(Pages->indexOf(TabImages), Tag() == cnTextsImages);
+    FormResize(this);
+    Pages->setCurrentIndex(0);
+    effectcombo->SetItemIndex(tnNone);
+
+    ApplyBackgroundKind();
+    AutoPositions.fill(true);
+    AnimationDefaults();
+    auto_->SetChecked(true);
+    textposx->SetValue(0);
+    textposy->SetValue(0);
+    TextPositions.fill(TPoint{0, 0});
+
+    obg.FileName.clear();
+    extimage.Bitmap().SetSize(0, 0);
+
+    RedrawBanner(true);
+    SetTagOf(Sv, 0);
+    Tbsave->setEnabled(false);
+    Timer1->SetEnabled(true);
+}
+
+}  // namespace qv
