@@ -174,6 +174,23 @@ TEST(Composition2, FurtherPicturesFollowTheList)
     EXPECT_EQ(B.Pixel(467, 15), 0xFF00FF00u);
 }
 
+TEST(Composition2, SixPictureRectangles)
+{
+    Banner b(2, 0);
+    b.ilv.Clear();
+    for (int k = 0; k < 6; ++k) {
+        b.pictures[size_t(k)].SetSize(10 + k, 20 + k);
+        b.pictures[size_t(k)].Clear(0xFF000000u | uint32_t(k + 1));
+        b.ilv.Add().SubItems = QStringList{"0", "clWhite", QString::number(70 * k), QString::number(k), "0"};
+    }
+    b.doc.ImagesCount = 6;
+    const TBitmap32 B = b.Canvas(White());
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(b.rects.Raw(4 + k), (std::array<int32_t, 4>{70 * k, 10 + k, k, 20 + k})) << k;
+        EXPECT_EQ(B.Pixel(70 * k + 2, k + 2), 0xFF000000u | uint32_t(k + 1)) << k;
+    }
+}
+
 TEST(Composition2, OwnPositionsWhenNotAutomatic)
 {
     Banner b(2, 0);
