@@ -265,10 +265,13 @@ namespace {
 class SavingMainform : public TMainform {
 public:
     bool SaveSucceeds = false;
+    bool SaveRaises = false;
     std::vector<QObject*> SaveSenders;
     void TbsaveClick(QObject* Sender) override
     {
         SaveSenders.push_back(Sender);
+        if (SaveRaises)
+            throw EFCreateError("Impossible de créer le fichier");
         if (SaveSucceeds)
             Tbsave->setEnabled(false);
     }
@@ -310,6 +313,30 @@ TEST_F(ProgramFixture, AskSaveChangesAnswers)
             EXPECT_EQ(messages[0].Buttons, (std::vector<QString>{"&Oui", "&Non", "Annuler"}));
         }
     }
+}
+
+TEST_F(ProgramFixture, ASaveThatRaisesKeepsTheWindowOpenAndReportsTheError)
+{
+    std::vector<std::string> errors;
+    const TExceptionHandler previous = SetExceptionHandler([&](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            errors.push_back(x.what());
+        }
+    });
+    {
+        SavingMainform form;
+        form.SaveRaises = true;
+        form.show();
+        form.Tbsave->setEnabled(true);
+        Dialogs->AnswerMessage(mrYes);
+        EXPECT_FALSE(form.close());
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.Modified());
+        EXPECT_EQ(errors, std::vector<std::string>{"Impossible de créer le fichier"});
+    }
+    SetExceptionHandler(previous);
 }
 
 TEST_F(ProgramFixture, TheStubSaveMakesYesKeepTheBanner)
