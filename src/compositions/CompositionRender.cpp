@@ -21,8 +21,21 @@ int LineAsInt(const QString& s, int line) { return StrToInt(GetTextLine(s, line)
 
 bool HasRow(const TListView* rows, int row) { return rows && row >= 0 && row < rows->Count(); }
 
-// Position slot of alternation k + 1 (lines 0, 1, 2 use slots 0, 1, 3).
-int AlternationSlot(int line) { return line == 2 ? psAlternation3 : line; }
+// Position slot of alternation k + 1 (lines 0, 1, 2 use slots 0, 1, 3); a
+// line past the third alternation has no slot and is placed automatically.
+int AlternationSlot(int line)
+{
+    switch (line) {
+    case 0:
+        return psAlternation1;
+    case 1:
+        return psAlternation2;
+    case 2:
+        return psAlternation3;
+    default:
+        return -1;
+    }
+}
 
 // The alternating text of compositions 2 and 3 (row 1): drawn at its slot's
 // own position or its automatic one; the three alternation rectangles take
@@ -37,7 +50,7 @@ void DrawAlternatingText(TBitmap32& B, const TCanvasDocument& doc, TItemRects& r
     const QString s = GetTextLine(row.Caption, k);
     const int slot = AlternationSlot(k);
     TPoint p;
-    if (slot < PositionSlotCount && !AutoPositions[size_t(slot)])
+    if (slot >= 0 && !AutoPositions[size_t(slot)])
         p = TextPositions[size_t(slot)];
     else
         p = AutoTextPosition(composition, trAlternating, doc.Width, doc.Height, B.TextWidth(s), B.TextHeight(s));
@@ -120,7 +133,7 @@ void DrawComposition1To(TBitmap32& B, const TCanvasDocument& doc, TItemRects& re
     const int th = B.TextHeight(doc.Txt);
     const int slot = AlternationSlot(k);
     TPoint p;
-    if (doc.Custom && slot < PositionSlotCount)
+    if (doc.Custom && slot >= 0)
         p = TextPositions[size_t(slot)];
     else
         p = CanvasCentredPosition(doc.Width, doc.Height, tw, th);
