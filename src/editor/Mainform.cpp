@@ -235,6 +235,7 @@ TMainform::TMainform(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui
     SetLayoutValues();
     SetUpStoredState();
     BindEditingHandlers();
+    SetUpExport();
 
     Tbopen->OnClick = [this](QObject* s) { TbopenClick(s); };
     Tbsave->OnClick = [this](QObject* s) { TbsaveClick(s); };

@@ -232,6 +232,12 @@ public:
     // events).
     void FocusBackgroundRadio();
 
+    // ---- GIF export ------------------------------------------------------
+    // Builds and optimises the animation, asks for a file (spd, proposing
+    // the project's name without extension) and writes the GIF there. Does
+    // nothing with no banner open.
+    void ExportBtnClick(QObject* Sender);
+
     // Heights of the side panels as stored between runs (their fixed
     // heights).
     static int PanelHeight(const QWidget* panel);
@@ -448,6 +454,9 @@ private:
     // Binds the editing handlers to their controls (text, background,
     // borders, animation, new banner).
     void BindEditingHandlers();
+    // Settings of the export dialog spd; binds ExportBtn, SpeedButton1 and
+    // T3 to the export command.
+    void SetUpExport();
     void SetLayoutValues();
     void SetUpStoredState();
 

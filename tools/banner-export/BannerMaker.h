@@ -1,0 +1,216 @@
+#pragma once
+// Makes a banner the way a user does with the New command, then changes
+// its animation settings through the main window's controls. Shared by the
+// banner-export utility, the builder's tests and the export benchmark.
+// Needs a QApplication; no window is shown.
+
+#include "animation/AnimationBuilder.h"
+#include "document/BannerState.h"
+#include "document/BannerTypes.h"
+#include "document/ItemStrings.h"
+#include "editor/Mainform.h"
+#include "editor/NewForm.h"
+#include "editor/Preview.h"
+#include "editor/Startup.h"
+#include "editor/TexForm.h"
+#include "gif/GIFExtensions.h"
+#include "gif/GIFImage.h"
+#include "platform/system/Registry.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace qv::bannermaker {
+
+struct TBannerOptions {
+    QString Name = QStringLiteral("sans_nom");
+    int Composition = cnTextsImages;  // 1 to 3
+    int Format = 0;                   // formatcombo: 0 to 3 the presets, 4 custom
+    int Width = 468;                  // custom size only
+    int Height = 60;
+    TTextEffect Intro = teNone;
+    std::array<TTextEffect, 3> Alternations{teNone, teNone, teNone};
+    bool Three = true;
+    int Transition = tnNone;          // effectcombo item index
+    int Speed = 8;                    // Slider position
+    int Loops = 0;                    // 0: forever, else the loop count
+    // Lines of the alternating text (kept as the defaults when empty) and
+    // the text #1 line (compositions 2 and 3).
+    QStringList Lines;
+    std::optional<QString> Text1;
+    int Pattern = -1;                 // pattern list item for a pattern background
+    int Pictures = 1;                 // picture items of composition 2 (1 to 6)
+};
+
+// Names accepted on command lines for effects and transitions.
+inline TTextEffect EffectByName(const QString& name)
+{
+    static const char* const names[] = {"none",   "zoomin",     "zoomout",  "letters", "fadein",
+                                        "fadeout", "doublefade", "fadezoom", "scroll",  "sweep"};
+    for (int i = 0; i < 10; ++i)
+        if (name == QLatin1String(names[i]) || name == QString::number(i))
+            return static_cast<TTextEffect>(i);
+    throw std::invalid_argument("unknown effect: " + name.toStdString());
+}
+
+inline int TransitionByName(const QString& name)
+{
+    static const char* const names[] = {"none", "wipe", "fade", "vsplit", "hsplit"};
+    for (int i = 0; i < 5; ++i)
+        if (name == QLatin1String(names[i]) || name == QString::number(i))
+            return i;
+    throw std::invalid_argument("unknown transition: " + name.toStdString());
+}
+
+// The program's windows over a private registry and scripted dialogs, for
+// the lifetime of the object.
+class TBannerSession {
+public:
+    TBannerSession()
+    {
+        if (!FDir.isValid())
+            throw std::runtime_error("no temporary folder");
+        SetRegistryFileName(FDir.filePath(QStringLiteral("registry.ini")));
+        auto service = std::make_unique<TScriptedDialogService>();
+        Dialogs = service.get();
+        FScope = std::make_unique<TDialogServiceScope>(std::move(service));
+        Mainform = new TMainform;
+        Texform = new TTexform;
+        Preview = new TPreview;
+        NewForm = new TNewForm;
+    }
+    ~TBannerSession()
+    {
+        FreeProgramWindows();
+        FScope.reset();
+        SetRegistryFileName(QString());
+    }
+    TBannerSession(const TBannerSession&) = delete;
+    TBannerSession& operator=(const TBannerSession&) = delete;
+
+    TMainform& Form() { return *Mainform; }
+
+    // New banner through the new-banner dialog, then the options.
+    void NewBanner(const TBannerOptions& o)
+    {
+        NewForm->Bnedit->SetText(o.Name);
+        NewForm->Models->SetItemIndex(o.Composition - 1);
+        NewForm->formatcombo->SetItemIndex(o.Format);
+        NewForm->formatcomboSelect(NewForm->formatcombo);
+        if (o.Format == 4) {
+            NewForm->bannerwidth->SetValue(o.Width);
+            NewForm->bannerheight->SetValue(o.Height);
+        }
+        Dialogs->AnswerModal(mrOk);
+        Mainform->TbnewClick(Mainform->Tbnew);
+        if (Mainform->Tag() != o.Composition)
+            throw std::runtime_error("the new banner was not made");
+        Apply(o);
+    }
+
+    // Animation settings, texts, pictures and background of the open banner.
+    void Apply(const TBannerOptions& o)
+    {
+        TMainform& m = *Mainform;
+        const int alternatingRow = m.Tag() == cnOneText ? 0 : 1;
+        if (!o.Lines.isEmpty() && alternatingRow < m.tlv.Count())
+            m.tlv[alternatingRow].Caption = JoinItemLines(o.Lines);
+        if (o.Text1 && m.Tag() != cnOneText && m.tlv.Count() > 0)
+            m.tlv[0].Caption = *o.Text1;
+        if (m.Tag() == cnTextsImages)
+            AddPictures(o.Pictures);
+        if (o.Pattern >= 0) {
+            TTexform* dialog = Texform;
+            const int item = o.Pattern;
+            Dialogs->AnswerModal([dialog, item](QDialog*) {
+                dialog->list->SetItemIndex(item);
+                dialog->listClick(dialog->list);
+                return int(mrOk);
+            });
+            m.Button3Click(m.Button3);
+        }
+        IntroEffect = o.Intro;
+        for (int k = 1; k <= 3; ++k)
+            AlternationEffects[k] = o.Alternations[static_cast<size_t>(k - 1)];
+        m.three->SetChecked(o.Three);
+        m.effectcombo->SetItemIndex(o.Transition);
+        m.Slider->SetPosition(o.Speed);
+        if (o.Loops > 0) {
+            m.noforever->SetChecked(true);
+            m.loops->SetValue(o.Loops);
+        } else {
+            m.forever->SetChecked(true);
+        }
+        m.RedrawBanner(false);
+    }
+
+    TScriptedDialogService* Dialogs = nullptr;
+
+private:
+    // Picture items 2 to n: copies of the placeholder picture spread over
+    // the banner (the defaults make picture 1).
+    void AddPictures(int count)
+    {
+        TMainform& m = *Mainform;
+        for (int k = m.ilv.Count() + 1; k <= std::min(count, 6); ++k) {
+            TListItem& row = m.ilv.Add();
+            const int x = (k - 1) * m.FBannerWidth / 6;
+            const int y = (k % 2) * m.FBannerHeight / 3;
+            row.SubItems = QStringList{QStringLiteral("1"), QStringLiteral("clWhite"), QString::number(x),
+                                       QString::number(y), QStringLiteral("0")};
+            m.images->Add(QStringLiteral("Image #%1").arg(k));
+        }
+    }
+
+    QTemporaryDir FDir;
+    std::unique_ptr<TDialogServiceScope> FScope;
+};
+
+// The picture of every frame of a built animation (all frames cover the
+// screen and are opaque before the optimisation) with its delay.
+struct TBuiltFrame {
+    QImage Picture;
+    int Delay = 0;
+};
+
+inline std::vector<TBuiltFrame> BuiltFrames(TGIFImage& image)
+{
+    std::vector<TBuiltFrame> frames;
+    for (int i = 0; i < image.Frames()->ItemCount(); ++i) {
+        TGIFSubImage* frame = image.Frames()->FrameAt(i);
+        TBuiltFrame f;
+        f.Picture = frame->RenderedBitmap()->ToQImage().convertToFormat(QImage::Format_RGB888);
+        f.Delay = frame->FControlExtension ? frame->FControlExtension->FrameDelay() : 0;
+        frames.push_back(std::move(f));
+    }
+    return frames;
+}
+
+// Writes frame-000.png ... and delays.txt (one delay per line) into dir.
+inline void WriteBuiltFrames(const std::vector<TBuiltFrame>& frames, const QString& dir)
+{
+    QDir().mkpath(dir);
+    QString delays;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const QString name = QStringLiteral("%1/frame-%2.png").arg(dir).arg(int(i), 3, 10, QLatin1Char('0'));
+        if (!frames[i].Picture.save(name, "PNG"))
+            throw std::runtime_error("cannot write " + name.toStdString());
+        delays += QString::number(frames[i].Delay) + QLatin1Char('\n');
+    }
+    QFile file(dir + QStringLiteral("/delays.txt"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(delays.toLatin1()) != delays.size())
+        throw std::runtime_error("cannot write delays.txt");
+}
+
+}  // namespace qv::bannermaker
