@@ -19,8 +19,10 @@ constexpr int kMaxSide = 4096;
 
 void TMainform::AnimationDefaults()
 {
-    forever->SetChecked(true);
+    // The count first: writing it runs its change handler, which chooses
+    // the count; looping forever is chosen after it.
     loops->SetValue(1);
+    forever->SetChecked(true);
     effectcombo->SetItemIndex(tnNone);
     Slider->SetPosition(Slider->Max() / 2 + 1);
 }
