@@ -1,5 +1,6 @@
 #include "FrameTestSupport.h"
 
+#include "animation/AnimationBuilder.h"
 #include "animation/TextEffectSteps.h"
 #include "compositions/AutoPosition.h"
 #include "platform/system/SysUtils.h"
@@ -320,6 +321,51 @@ TEST_F(TextEffects, EntranceOfComposition1)
     AutoPositions[psText1] = false;
     TextPositions[psText1] = TextPositions[psAlternation1];
     EXPECT_TRUE(SameFrame(*f->IntroFrameFade(7, false), *nearTop));
+}
+
+// Each effect run through the steps the animation calls it with: its number
+// of frames, every frame of the banner's size, and its frames in the order
+// shown ending as the effect ends.
+TEST_F(TextEffects, EachEffectsFramesInTheAnimationsOrder)
+{
+    Open(cnTwoTexts);
+    const int k = 2;
+    const QString line = "Bravo deux";
+    const auto still = f->AltFrameStatic(k);
+    const auto bare = f->AltFrameLetters(0, k);
+    struct Case {
+        TTextEffect effect;
+        int frames;
+        const TBitmap32* last;
+    };
+    const Case cases[] = {
+        {teNone, 1, still.get()},
+        {teZoomIn, 6, still.get()},
+        {teZoomOut, 6, still.get()},
+        {teLetterByLetter, int(line.size()) + 1, still.get()},
+        {teFadeIn, 8, still.get()},
+        {teFadeOut, 8, bare.get()},
+        {teDoubleFade, 9, bare.get()},
+        {teFadeAndZoom, 8, still.get()},
+        {teScroll, 7, still.get()},
+        {teSweep, 7, still.get()},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> steps = AlternationSteps(c.effect, int(line.size()));
+        ASSERT_EQ(int(steps.size()), c.frames) << c.effect;
+        std::unique_ptr<TBitmap32> frame;
+        for (int step : steps) {
+            frame = RenderAlternationFrame(*f, c.effect, step, k);
+            ASSERT_EQ(frame->Width(), 468);
+            ASSERT_EQ(frame->Height(), 60);
+        }
+        EXPECT_TRUE(SameFrame(*frame, *c.last)) << c.effect;
+    }
+    // An empty line still has its one letter-by-letter frame, without text.
+    SetLine(1, -1, k - 1, "");
+    const std::vector<int> steps = AlternationSteps(teLetterByLetter, 0);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_TRUE(SameFrame(*RenderAlternationFrame(*f, teLetterByLetter, steps[0], k), *bare));
 }
 
 // Pictures as frames, for looking at: one sheet per effect.
