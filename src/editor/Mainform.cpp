@@ -336,6 +336,9 @@ void TMainform::SetLayoutValues()
         p.picker->SetSelectionColor(p.color);
     }
 
+    // The design canvas takes the size of the banner it shows.
+    img32->SetAutoSize(true);
+
     fsize->SetBounds(8, 72);
     fsize->SetValue(16);
     for (TRxSpinEdit* e : {textposx, textposy}) {
