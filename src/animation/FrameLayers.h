@@ -43,8 +43,9 @@ TFrameLine FrameLineOf(const TMainform& f, TFrameFamily family, int k);
 // and 3, text #1. The frame's own text and the borders come after.
 std::unique_ptr<TBitmap32> NewFrameSkeleton(TMainform& f, TFrameFamily family);
 
-// The position of a text of extent tw x th: the automatic one, unless the
-// slot's own position is in force.
+// The position of a text: its automatic position, unless the slot's own
+// position is in force (its AutoPositions flag is false). A slot outside 0
+// to 3 keeps the automatic position.
 TPoint SlotTextPosition(TPoint automatic, int slot);
 
 // Draws s at (x, y) in B's font: first a grey copy at (x + 1, y + 1) when the
