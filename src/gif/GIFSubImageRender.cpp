@@ -26,6 +26,14 @@ void ReportRendering(TGIFSubImage& frame, TProgressStage stage, uint8_t percent,
         image->Progress(&frame, stage, percent, redraw, TRect{}, RenderingMessage);
 }
 
+// Running report at every 32nd row, with the rounded percentage of the rows
+// done (the same rule as the import's).
+void ReportRenderedRow(TGIFSubImage& frame, int y, int height)
+{
+    if (y % 32 == 0)
+        ReportRendering(frame, TProgressStage::psRunning, static_cast<uint8_t>(MulDiv(y, 100, height)), false);
+}
+
 // Mask rows as a monochrome device bitmap holds them: padded to 16 bits,
 // most significant bit first, bit set where the pixel is transparent.
 class TMaskBuilder {
@@ -96,8 +104,7 @@ void TGIFSubImage::RenderPlain(TBitmap& target)
     TMaskBuilder mask(buildMask ? width : 0, buildMask ? height : 0);
     TDIBWriter writer(target, PaletteHandle(), height, width, pf8bit);
     for (int y = 0; y < height; ++y) {
-        if (y % 32 == 0)
-            ReportRendering(*this, TProgressStage::psRunning, static_cast<uint8_t>(y * 100 / height), false);
+        ReportRenderedRow(*this, y, height);
         const uint8_t* src = ScanlineAt(y);
         std::memcpy(writer.RowAddress(y), src, size_t(width));
         if (buildMask)
@@ -142,8 +149,7 @@ void TGIFSubImage::RenderDithered(TBitmap& target)
     }
     TDIBWriter writer(target, WebSafePalette(), height, width, pf8bit);
     for (int y = 0; y < height; ++y) {
-        if (y % 32 == 0)
-            ReportRendering(*this, TProgressStage::psRunning, static_cast<uint8_t>(y * 100 / height), false);
+        ReportRenderedRow(*this, y, height);
         const uint8_t* src = ScanlineAt(y);
         uint8_t* dst = writer.RowAddress(y);
         if (buildMask)
