@@ -332,20 +332,28 @@ std::unique_ptr<TDitherEngine> CreateDitherer(TDitherMethod method, int width, T
     }
 }
 
+namespace {
+
+// One row of 24-bit pixels (blue, green, red) to indices, in the ditherer's
+// direction for this row; then the row ends (the direction turns).
+void MapRow(TDitherEngine& ditherer, const uint8_t* srcRow, uint8_t* dstRow, int width)
+{
+    uint8_t r, g, b;
+    while (ditherer.FColumnIndex >= 0 && ditherer.FColumnIndex < width) {
+        const int x = ditherer.FColumnIndex;
+        const uint8_t* p = srcRow + 3 * x;
+        dstRow[x] = ditherer.MapPixel(p[2], p[1], p[0], r, g, b);
+    }
+    ditherer.EndRow();
+}
+
+}  // namespace
+
 void MapRows(TDitherEngine& ditherer, const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, int width,
              int height)
 {
-    uint8_t r, g, b;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* srcRow = src + ptrdiff_t(y) * srcStride;
-        uint8_t* dstRow = dst + ptrdiff_t(y) * dstStride;
-        while (ditherer.FColumnIndex >= 0 && ditherer.FColumnIndex < width) {
-            const int x = ditherer.FColumnIndex;
-            const uint8_t* p = srcRow + 3 * x;
-            dstRow[x] = ditherer.MapPixel(p[2], p[1], p[0], r, g, b);
-        }
-        ditherer.EndRow();
-    }
+    for (int y = 0; y < height; ++y)
+        MapRow(ditherer, src + ptrdiff_t(y) * srcStride, dst + ptrdiff_t(y) * dstStride, width);
 }
 
 // ---------------------------------------------------------------------------
@@ -439,17 +447,8 @@ std::unique_ptr<TBitmap> ReduceBitmapColors(TBitmap& source, TColorReductionMode
         return result;
 
     TDIBWriter writer(*result, modePalette, height, width, pf8bit);
-    uint8_t r, g, b;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* src = reader.RowAddress(y);
-        uint8_t* dst = writer.RowAddress(y);
-        while (ditherer->FColumnIndex >= 0 && ditherer->FColumnIndex < width) {
-            const int x = ditherer->FColumnIndex;
-            const uint8_t* p = src + 3 * x;
-            dst[x] = ditherer->MapPixel(p[2], p[1], p[0], r, g, b);
-        }
-        ditherer->EndRow();
-    }
+    for (int y = 0; y < height; ++y)
+        MapRow(*ditherer, reader.RowAddress(y), writer.RowAddress(y), width);
     // Stored here rather than in the writer's destructor so that a failure
     // reaches the caller.
     writer.StoreIntoBitmap();
