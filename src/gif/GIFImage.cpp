@@ -630,6 +630,26 @@ void TGIFImage::SetPalette(HPALETTE handle)
     }
 }
 
+namespace {
+
+// A composite bitmap whose change event is the image's change notification;
+// with `blank`, also the image's palette and the logical screen's size.
+std::unique_ptr<TBitmap> NewCompositeBitmap(TGIFImage& image, bool blank)
+{
+    // Frame bounds can grow the screen past what the unit allocates.
+    if (blank)
+        CheckImageDimensions(image.GetWidth(), image.GetHeight());
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->OnChange = [&image](TPersistent*) { image.Changed(&image); };
+    if (blank) {
+        bitmap->SetPalette(image.GetPalette());
+        bitmap->SetSize(image.GetWidth(), image.GetHeight());
+    }
+    return bitmap;
+}
+
+}  // namespace
+
 TBitmap* TGIFImage::CompositeBitmap()
 {
     if (FFrames->ItemCount() == 0)
@@ -637,32 +657,22 @@ TBitmap* TGIFImage::CompositeBitmap()
     if (FCompositeBitmap)
         return FCompositeBitmap.get();
     TGIFSubImage* frame0 = FFrames->FrameAt(0);
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->OnChange = [this](TPersistent*) { Changed(this); };
-    if (frame0->Width() == GetWidth() && frame0->Height() == GetHeight()) {
+    const bool sameSize = frame0->Width() == GetWidth() && frame0->Height() == GetHeight();
+    auto bitmap = NewCompositeBitmap(*this, !sameSize);
+    if (sameSize) {
         bitmap->Assign(frame0->RenderedBitmap());
-        FCompositeBitmap = std::move(bitmap);
-    } else {
-        bitmap->SetPalette(GetPalette());
-        bitmap->SetSize(GetWidth(), GetHeight());
-        if (!bitmap->GetEmpty()) {
-            TCanvas canvas(*bitmap);
-            frame0->DrawFrame(canvas, canvas.ClipRect(), false, false);
-        }
-        FCompositeBitmap = std::move(bitmap);
+    } else if (!bitmap->GetEmpty()) {
+        TCanvas canvas(*bitmap);
+        frame0->DrawFrame(canvas, canvas.ClipRect(), false, false);
     }
+    FCompositeBitmap = std::move(bitmap);
     return FCompositeBitmap.get();
 }
 
 TBitmap* TGIFImage::PrepareCompositeBitmap()
 {
-    if (!FCompositeBitmap) {
-        auto bitmap = std::make_unique<TBitmap>();
-        bitmap->OnChange = [this](TPersistent*) { Changed(this); };
-        bitmap->SetPalette(GetPalette());
-        bitmap->SetSize(GetWidth(), GetHeight());
-        FCompositeBitmap = std::move(bitmap);
-    }
+    if (!FCompositeBitmap)
+        FCompositeBitmap = NewCompositeBitmap(*this, true);
     return FCompositeBitmap.get();
 }
 

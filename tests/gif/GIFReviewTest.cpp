@@ -60,3 +60,42 @@ TEST(GIFReviewProgress, RenderingAndImportRoundThePercentageOfRows)
         EXPECT_EQ(reports, c.expected);
     }
 }
+
+// Frame bounds may grow the logical screen up to the 16-bit limit, but the
+// composite bitmap of a screen wider or taller than the unit allocates is
+// refused before any memory is taken, like every other frame or screen.
+TEST(GIFReviewLimits, CompositeOfAScreenPastTheLimitIsRefused)
+{
+    struct Case {
+        int left, top;
+        bool refused;
+    };
+    const Case cases[] = {
+        {GIFMaxImageSide - 10, 0, false},
+        {GIFMaxImageSide - 9, 0, true},
+        {0, GIFMaxImageSide - 9, true},
+        {40000, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + ", " + std::to_string(c.top));
+        for (const bool prepare : {false, true}) {
+            TGIFImage image;
+            AddFrame(image, c.left, c.top, 10, 10, {}, {RGBColor(9, 8, 7)});
+            std::string error;
+            TBitmap* composite = nullptr;
+            try {
+                composite = prepare ? image.PrepareCompositeBitmap() : image.CompositeBitmap();
+            } catch (const GIFException& e) {
+                error = e.Message();
+            }
+            if (c.refused) {
+                EXPECT_EQ(error, "Invalid image dimensions");
+                EXPECT_FALSE(image.FCompositeBitmap);
+            } else {
+                ASSERT_NE(composite, nullptr);
+                EXPECT_EQ(composite->Width(), c.left + 10);
+                EXPECT_EQ(composite->Height(), c.top + 10);
+            }
+        }
+    }
+}
