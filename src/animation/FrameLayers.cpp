@@ -13,6 +13,8 @@
 #include "platform/graphics/Bitmap32.h"
 #include "platform/system/SysUtils.h"
 
+#include <cstdint>
+
 namespace qv {
 
 namespace {
@@ -68,7 +70,9 @@ TPoint SlotTextPosition(TPoint automatic, int slot)
 void DrawFrameTextLine(TBitmap32& B, int x, int y, const QString& s, const QString& shadowLine, unsigned alpha)
 {
     const uint8_t a = static_cast<uint8_t>(alpha > 255 ? 255 : alpha);
-    if (shadowLine == QStringLiteral("1"))
+    // A shadow one pixel past the largest coordinate would land off the
+    // bitmap anyway.
+    if (shadowLine == QStringLiteral("1") && x < INT32_MAX && y < INT32_MAX)
         B.RenderText(x + 1, y + 1, s, 1, SetAlpha(ShadowGrey, a));
     B.RenderText(x, y, s, 1, SetAlpha(ToColor32(B.Font().Color()), a));
 }

@@ -36,7 +36,7 @@ unsigned DoubleFadeAlpha(int step)
 int ScrollTop(int step, int y, int th)
 {
     // Six equal moves from just above the top edge to the still position.
-    const long double move = (th + y) / 6.0L;
+    const long double move = (static_cast<long double>(th) + y) / 6.0L;
     return R(step * move - th - move);
 }
 
@@ -90,12 +90,14 @@ TPoint AutomaticPosition(const TMainform& f, TFrameFamily family, bool letters, 
 // back onto the frame.
 void DrawSwept(TBitmap32& B, TPoint p, int tw, int th, const TFrameLine& l, int step, int divisor)
 {
-    const int W = B.Width();
-    const int H = B.Height();
-    const int w = std::min(tw + 10, W - p.X + 1);
-    const int h = std::min(th + 10, H - p.Y + 1);
-    if (w <= 0 || h <= 0)
+    // Positions come from the document and may be anywhere in the 32-bit
+    // range: the patch's extent is worked out in 64 bits.
+    const int64_t wide = std::min<int64_t>(int64_t(tw) + 10, int64_t(B.Width()) - p.X + 1);
+    const int64_t high = std::min<int64_t>(int64_t(th) + 10, int64_t(B.Height()) - p.Y + 1);
+    if (wide <= 0 || high <= 0)
         return;
+    const int w = int(wide);
+    const int h = int(high);
     TBitmap32 patch(w, h);
     auto copyFromFrame = [&](int firstRow) {
         for (int j = std::max(firstRow, 0); j < h; ++j)

@@ -253,6 +253,29 @@ TEST_F(TextEffects, SweepAtOrPastTheEdgesDrawsNothingOfTheText)
     }
 }
 
+TEST_F(TextEffects, PositionsAtTheEndsOfTheIntegerRangeDrawNoText)
+{
+    // Own positions come from project files and may hold any 32-bit value.
+    Open(cnTwoTexts);
+    SetLine(1, tcShadow, 0, "1");
+    const auto bare = f->AltFrameLetters(0, 1);
+    for (TPoint p : {TPoint{INT32_MAX, INT32_MAX}, TPoint{INT32_MIN, INT32_MIN}, TPoint{INT32_MAX, 10},
+                     TPoint{10, INT32_MIN}}) {
+        AutoPositions[psAlternation1] = false;
+        TextPositions[psAlternation1] = p;
+        EXPECT_TRUE(SameFrame(*f->AltFrameStatic(1), *bare)) << p.X << ", " << p.Y;
+        for (int step = 1; step <= 7; ++step) {
+            EXPECT_TRUE(SameFrame(*f->AltFrameSweep(step, 1), *bare)) << p.X << ", " << p.Y << " " << step;
+            // The scroll starts just above the top edge whatever y is; only
+            // a line right of the banner stays out of sight.
+            const auto scrolled = f->AltFrameScroll(step, 1);
+            if (p.X == INT32_MAX) {
+                EXPECT_TRUE(SameFrame(*scrolled, *bare)) << p.X << ", " << p.Y << " " << step;
+            }
+        }
+    }
+}
+
 TEST_F(TextEffects, EntranceSweepShowsTheWholePatchAtItsLastStep)
 {
     Open(cnTwoTexts);
