@@ -74,6 +74,9 @@ void TNewForm::FormCreate(QObject*)
 
 void TNewForm::showEvent(QShowEvent* event)
 {
+    // Centred on the main window.
+    if (Mainform)
+        move(Mainform->geometry().center() - rect().center());
     QDialog::showEvent(event);
     SafeInvoke(TNotifyEvent([this](QObject* s) { FormShow(s); }), this);
 }
