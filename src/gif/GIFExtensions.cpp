@@ -232,9 +232,12 @@ void TGIFGraphicControlExtension::LoadFromStream(TStream& stream)
     }
     if (size != 4) {
         // A block of another size is not a control block this reader knows:
-        // the whole extension is passed over, and the list drops it.
-        SkipBytes(stream, size);
-        SkipSubBlocks(stream);
+        // the whole extension is passed over, and the list drops it. A size
+        // of 0 is already the extension's terminator.
+        if (size != 0) {
+            SkipBytes(stream, size);
+            SkipSubBlocks(stream);
+        }
         FSkipped = true;
         return;
     }

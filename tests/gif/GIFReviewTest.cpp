@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GIFModelFixtures.h"
+#include "gif/GIFCoders.h"
 
 #include <utility>
 
@@ -14,6 +15,14 @@ using namespace qv::test;
 namespace {
 
 using Reports = std::vector<std::pair<TProgressStage, int>>;
+
+// Image data of one row of pixels with indices below 2.
+Bytes ImageData(const Bytes& pixels)
+{
+    TMemoryStream stream;
+    LZWEncodeFrame(stream, pixels.data(), int(pixels.size()), 1, false, 1, 2);
+    return stream.Bytes();
+}
 
 }  // namespace
 
@@ -97,5 +106,37 @@ TEST(GIFReviewLimits, CompositeOfAScreenPastTheLimitIsRefused)
                 EXPECT_EQ(composite->Height(), c.top + 10);
             }
         }
+    }
+}
+
+// A control extension whose block size is not 4 is passed over through its
+// terminator. A block size of 0 is that terminator itself: what follows is the
+// frame's image, which must still be read.
+TEST(GIFReviewReader, ControlExtensionOfBlockSizeZeroEndsAtItsSizeByte)
+{
+    struct Case {
+        const char* name;
+        Bytes extension;
+    };
+    const Case cases[] = {
+        {"size 0", Bytes{0x21, 0xF9, 0x00}},
+        {"size 3 with a sub-block", Bytes{0x21, 0xF9, 3, 1, 2, 3, 0x02, 7, 7, 0x00}},
+        {"size 0 before a comment", Bytes{0x21, 0xF9, 0x00, 0x21, 0xFE, 0x02, 'h', 'i', 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file =
+            Concat({ScreenWithGlobalTable(3, 1), c.extension, Descriptor(0, 0, 3, 1), ImageData({0, 1, 1}), Bytes{0x3B}});
+        TGIFImage image;
+        WarningLog log;
+        log.Attach(image);
+        Load(image, file);
+        ASSERT_EQ(image.FFrames->ItemCount(), 1);
+        TGIFSubImage* frame = image.FFrames->FrameAt(0);
+        EXPECT_EQ(frame->FControlExtension, nullptr);
+        EXPECT_EQ(frame->Width(), 3);
+        ASSERT_EQ(frame->FPixelCount, 3);
+        EXPECT_EQ(Bytes(frame->FPixels.get(), frame->FPixels.get() + 3), (Bytes{0, 1, 1}));
+        EXPECT_EQ(log.Messages, std::vector<std::string>{});
     }
 }
