@@ -33,3 +33,19 @@ TEST_F(MainWindowPicture, CompositionTwoBannerIsShownWithItsControls)
     QDir().mkpath(QV_TEST_OUTPUT_DIR);
     EXPECT_TRUE(picture.save(QStringLiteral(QV_TEST_OUTPUT_DIR "/mainform-composition2.png")));
 }
+
+TEST_F(MainWindowPicture, NewBannerDialogShowsEveryField)
+{
+    NewForm->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{NewForm->Bnedit, NewForm->formatcombo, NewForm->bannerwidth,
+                                                      NewForm->bannerheight, NewForm->Label9, NewForm->Models,
+                                                      NewForm->Okbtn, NewForm->Cancelbtn}) {
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        EXPECT_TRUE(NewForm->rect().contains(w->geometry().translated(w->parentWidget()->mapTo(NewForm, QPoint()))))
+            << w->objectName().toStdString();
+    }
+    const QPixmap picture = NewForm->grab();
+    NewForm->hide();
+    QDir().mkpath(QV_TEST_OUTPUT_DIR);
+    EXPECT_TRUE(picture.save(QStringLiteral(QV_TEST_OUTPUT_DIR "/newform.png")));
+}
