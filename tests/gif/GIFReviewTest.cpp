@@ -140,3 +140,65 @@ TEST(GIFReviewReader, ControlExtensionOfBlockSizeZeroEndsAtItsSizeByte)
         EXPECT_EQ(log.Messages, std::vector<std::string>{});
     }
 }
+
+namespace {
+
+// A target that takes only its first `limit` bytes, like a full disk.
+class TFullStream : public TMemoryStream {
+public:
+    explicit TFullStream(int64_t limit) : FLimit(limit) {}
+    int64_t Write(const void* buffer, int64_t count) override
+    {
+        const int64_t room = std::max<int64_t>(0, FLimit - Position());
+        return TMemoryStream::Write(buffer, std::min(count, room));
+    }
+
+private:
+    int64_t FLimit;
+};
+
+}  // namespace
+
+// Every byte of the file goes through a checked write: a target that stops
+// taking bytes anywhere (header, tables, extensions, image data, terminators,
+// trailer) ends the save with an error, never with a short file reported as
+// written.
+TEST(GIFReviewWriter, ATargetThatFillsUpAnywhereFailsTheSave)
+{
+    TGIFImage image;
+    image.GlobalColorMap()->AppendColor(RGBColor(1, 2, 3));
+    std::vector<uint8_t> pixels(40 * 30);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t(i * 7 % 5);
+    TGIFSubImage* frame = AddFrame(image, 0, 0, 40, 30, pixels,
+                                   {RGBColor(9, 0, 0), RGBColor(0, 9, 0), RGBColor(0, 0, 9), RGBColor(9, 9, 0),
+                                    RGBColor(0, 9, 9)});
+    frame->FFrameExtensions->AppendItem(new TGIFAppExtNSLoop(frame));
+    auto* comment = new TGIFCommentExtension(frame);
+    comment->FLines = {"a comment", std::string(300, 'x')};
+    frame->FFrameExtensions->AppendItem(comment);
+    auto* text = new TGIFTextExtension(frame);
+    text->FLines = {"text"};
+    frame->FFrameExtensions->AppendItem(text);
+    auto* unknown = new TGIFUnknownAppExtension(frame);
+    unknown->SetIdentification("XMP DataXMP");
+    unknown->FSubBlocks.emplace_back(3);
+    frame->FFrameExtensions->AppendItem(unknown);
+    frame->FFrameExtensions->AppendItem(new TGIFGraphicControlExtension(frame));
+    frame->SetInterlaceFlag(true);
+    AddFrame(image, 2, 3, 4, 2, {0, 0, 0, 0, 0, 0, 0, 0}, {});
+    const Bytes full = Save(image);
+
+    for (int64_t limit = 0; limit < int64_t(full.size()); ++limit) {
+        TFullStream target(limit);
+        int endPercent = -1;
+        image.OnProgress = [&](TPersistent*, TProgressStage stage, uint8_t percent, bool, const TRect&,
+                               const std::string&) {
+            if (stage == TProgressStage::psEnding)
+                endPercent = percent;
+        };
+        EXPECT_THROW(image.SaveToStream(target), Exception) << "limit " << limit;
+        EXPECT_EQ(endPercent, 0) << "limit " << limit;
+    }
+    image.OnProgress = nullptr;
+}
