@@ -55,6 +55,38 @@ TEST_F(NewBannerCommand, OkNeedsAComposition)
     NewForm->Models->SetItemIndex(0);
     NewForm->OkbtnClick(NewForm->Okbtn);
     EXPECT_EQ(NewForm->result(), int(mrOk));
+    // A double click on a composition does the same.
+    NewForm->setResult(mrNone);
+    emit NewForm->Models->itemDoubleClicked(NewForm->Models->item(2));
+    EXPECT_EQ(NewForm->result(), int(mrOk));
+}
+
+TEST_F(NewBannerCommand, TypedSidesAreHeldToTheBannerLimits)
+{
+    // Typed text is not clamped while typing; the command holds each side
+    // to 1 .. 4096 pixels.
+    const struct { const char* width; const char* height; int w, h; } cases[] = {
+        {"5000", "90", 4096, 90},
+        {"0", "4097", 1, 4096},
+        {"640", "480", 640, 480},
+    };
+    for (const auto& c : cases) {
+        Dialogs->AnswerModal([&](QDialog*) {
+            NewForm->Models->SetItemIndex(2);
+            NewForm->formatcombo->SetItemIndex(CustomFormatIndex);
+            NewForm->formatcomboSelect(NewForm->formatcombo);
+            NewForm->bannerwidth->SetText(c.width);
+            NewForm->bannerheight->SetText(c.height);
+            return int(mrOk);
+        });
+        if (F->Modified())
+            Dialogs->AnswerMessage(mrNo);
+        F->TbnewClick(F->Tbnew);
+        EXPECT_EQ(F->FBannerWidth, c.w) << c.width;
+        EXPECT_EQ(F->FBannerHeight, c.h) << c.height;
+        EXPECT_EQ(F->FSizePreset, spStandard);
+        EXPECT_EQ(F->img32->Bitmap().Width(), c.w);
+    }
 }
 
 TEST_F(NewBannerCommand, EveryCompositionAtEveryFormat)

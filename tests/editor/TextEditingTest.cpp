@@ -67,10 +67,18 @@ TEST_F(TextEditing, EveryAttributeHandlerRewritesLineKWithCrLfAfterEveryLine)
     for (const auto& c : cases) {
         const QString expected = WithLine(1, c.member, 1, c.line);
         MarkUnmodified();
+        const TBitmap32 before = F->img32->Bitmap();
         c.edit();
         EXPECT_EQ(Member(1, c.member), expected) << c.name;
         EXPECT_TRUE(Member(1, c.member).endsWith(CRLF)) << c.name;
         EXPECT_TRUE(F->Modified()) << c.name;
+        // The canvas shows the edited alternation at once (a font may look
+        // like the one before, so it is left out).
+        if (c.member != mFontName) {
+            const TBitmap32& after = F->img32->Bitmap();
+            EXPECT_FALSE(std::equal(after.Bits(), after.Bits() + after.Width() * after.Height(), before.Bits()))
+                << c.name;
+        }
     }
     // The text edit renames the node too; text #1 kept its line.
     EXPECT_EQ(TTreeView::NodeText(F->Values->Node(1)), "Soldes d'hiver");
