@@ -321,6 +321,9 @@ void TPreview::BuildAnimation()
 
     SetScreenCursor(crHourGlass);
     form.Statusbar->SetPanelText(0, QString::fromUtf8("Préparation..."));
+    // No event is processed until the build ends: what the user should see
+    // is painted at once.
+    form.Statusbar->repaint();
     try {
         ShowProgressBar();
         SetProgress(0);

@@ -113,8 +113,12 @@ public:
             NewForm->bannerheight->SetValue(o.Height);
         }
         Dialogs->AnswerModal(mrOk);
+        // The banner open before is dropped without saving.
+        if (Mainform->Modified())
+            Dialogs->AnswerMessage(mrNo);
         Mainform->TbnewClick(Mainform->Tbnew);
-        if (Mainform->Tag() != o.Composition)
+        // New leaves the banner it made unmodified.
+        if (Mainform->Tag() != o.Composition || Mainform->Modified())
             throw std::runtime_error("the new banner was not made");
         Apply(o);
     }
