@@ -289,3 +289,22 @@ TEST_F(NewBannerCommand, NewFormShowFocusesTheBackgroundRadioAndStartsItsTip)
     EXPECT_TRUE(F->tim->Enabled());
     EXPECT_EQ(F->tim->Interval(), 1500);
 }
+
+TEST_F(NewBannerCommand, ButtonMenuItemAndWelcomeLinkOpenTheDialog)
+{
+    const struct { const char* name; std::function<void()> trigger; } ways[] = {
+        {"Tbnew", [&] { F->Tbnew->click(); }},
+        {"Newproject1", [&] { F->Newproject1->trigger(); }},
+        {"NewBannerLabel", [&] { Fire(F->NewBannerLabel->OnClick, F->NewBannerLabel); }},
+    };
+    for (const auto& w : ways) {
+        Dialogs->Calls.clear();
+        Dialogs->AnswerModal(mrCancel);
+        w.trigger();
+        const auto modal = Dialogs->CallsOf(TCallKind::Modal);
+        ASSERT_EQ(modal.size(), 1u) << w.name;
+        EXPECT_EQ(modal[0].Text, "NewForm") << w.name;
+        EXPECT_EQ(modal[0].Title, QString::fromUtf8("Nouvelle bannière")) << w.name;
+        EXPECT_EQ(F->Tag(), cnNone) << w.name;
+    }
+}
