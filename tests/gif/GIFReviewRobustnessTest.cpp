@@ -81,6 +81,29 @@ void UseImage(TGIFImage& image)
     tolerate([&] { Save(image); });
 }
 
+// Mutates bytes in place: replaced, flipped, inserted or removed bytes.
+void Damage(Bytes& bytes, std::mt19937& random)
+{
+    const int changes = 1 + int(random() % 4);
+    for (int k = 0; k < changes && !bytes.empty(); ++k) {
+        const size_t at = random() % bytes.size();
+        switch (random() % 4) {
+        case 0:
+            bytes[at] = uint8_t(random());
+            break;
+        case 1:
+            bytes[at] ^= uint8_t(1u << (random() % 8));
+            break;
+        case 2:
+            bytes.insert(bytes.begin() + long(at), uint8_t(random()));
+            break;
+        default:
+            bytes.erase(bytes.begin() + long(at));
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 TEST(GIFReviewRobustness, DamagedFilesCanBeUsedOrFailCleanly)
@@ -95,28 +118,36 @@ TEST(GIFReviewRobustness, DamagedFilesCanBeUsedOrFailCleanly)
     std::mt19937 random(20261214);
     for (int round = 0; round < 500; ++round) {
         Bytes bytes = sample;
-        const int changes = 1 + int(random() % 4);
-        for (int k = 0; k < changes; ++k) {
-            const size_t at = random() % bytes.size();
-            switch (random() % 4) {
-            case 0:
-                bytes[at] = uint8_t(random());
-                break;
-            case 1:
-                bytes[at] ^= uint8_t(1u << (random() % 8));
-                break;
-            case 2:
-                bytes.insert(bytes.begin() + long(at), uint8_t(random()));
-                break;
-            default:
-                bytes.erase(bytes.begin() + long(at));
-                break;
-            }
-        }
+        Damage(bytes, random);
         TGIFImage image;
         image.OnGIFWarning = [](TPersistent*, int, const std::string&) {};
         try {
             Load(image, bytes);
+        } catch (const Exception&) {
+            continue;
+        }
+        UseImage(image);
+    }
+}
+
+// A bitmap pasted from the clipboard reaches the image through the platform's
+// BMP reader: damaged blocks give an error or a usable one-frame image.
+TEST(GIFReviewRobustness, DamagedClipboardBitmapsCanBeUsedOrFailCleanly)
+{
+    TBitmap source(7, 5, pf8bit);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            source.SetPixelIndex(x, y, (x * 3 + y) % 11);
+    TMemoryStream stream;
+    source.SaveToStream(stream);
+    const Bytes sample = stream.Bytes();
+    std::mt19937 random(1214);
+    for (int round = 0; round < 300; ++round) {
+        Bytes bytes = sample;
+        Damage(bytes, random);
+        TGIFImage image;
+        try {
+            image.LoadFromClipboardFormat(CF_BITMAP, bytes, nullptr);
         } catch (const Exception&) {
             continue;
         }
