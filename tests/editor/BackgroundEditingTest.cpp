@@ -224,3 +224,29 @@ TEST_F(BackgroundEditing, ExternalPictureIsReadOnlyFromAReadableFile)
     EXPECT_EQ(F->extimage.Bitmap().Width(), 20);
     EXPECT_EQ(F->extimage.Bitmap().Pixel(0, 0), 0xFFFF0000u);
 }
+
+TEST_F(BackgroundEditing, ApplyBackgroundKindRunsTheHandlerOfTheCheckedRadio)
+{
+    NewBanner(3, 0);
+    // The radio is checked without its handler, as a project read back
+    // leaves it; ApplyBackgroundKind then sets the controls and redraws.
+    const struct { TRadioButton* radio; QWidget* enabled; } cases[] = {
+        {F->rbTexture, F->Button3}, {F->rbgrad, F->cg1}, {F->rbcomposed, F->cc2},
+        {F->rbImage, F->LoadBgBtn}, {F->rbColor, F->Cl},
+    };
+    for (const auto& c : cases) {
+        for (TRadioButton* r : {F->rbColor, F->rbTexture, F->rbgrad, F->rbcomposed, F->rbImage})
+            r->setChecked(r == c.radio);
+        MarkUnmodified();
+        F->ApplyBackgroundKind();
+        EXPECT_TRUE(c.enabled->isEnabled()) << c.radio->objectName().toStdString();
+        EXPECT_TRUE(F->Modified()) << c.radio->objectName().toStdString();
+        for (QWidget* other : {static_cast<QWidget*>(F->Button3), static_cast<QWidget*>(F->cg1),
+                               static_cast<QWidget*>(F->cc2), static_cast<QWidget*>(F->LoadBgBtn),
+                               static_cast<QWidget*>(F->Cl)}) {
+            if (other != c.enabled) {
+                EXPECT_FALSE(other->isEnabled()) << other->objectName().toStdString();
+            }
+        }
+    }
+}
