@@ -266,10 +266,17 @@ TEST_F(BuilderTest, ProgressRunsToSixtyAndTheEditorIsPutBack)
 {
     Session.NewBanner(TBannerOptions{});
     std::vector<int> positions;
-    QObject::connect(Preview->prog, &QProgressBar::valueChanged, [&positions](int v) { positions.push_back(v); });
+    bool shownInStatusBar = true;
+    QObject::connect(Preview->prog, &QProgressBar::valueChanged, [&](int v) {
+        positions.push_back(v);
+        // Shown in the status bar while the build runs, at its place.
+        shownInStatusBar = shownInStatusBar && Preview->prog->parent() == Mainform->Statusbar &&
+                           !Preview->prog->isHidden() && Preview->prog->pos() == QPoint(395, 3);
+    });
     Session.Dialogs->CursorHistory.clear();
     Preview->BuildAnimation();
     EXPECT_EQ(positions, (std::vector<int>{0, 5, 25, 60}));
+    EXPECT_TRUE(shownInStatusBar);
     EXPECT_TRUE(Preview->prog->isHidden());
     EXPECT_EQ(Mainform->Statusbar->PanelText(0), QStringLiteral("Pour obtenir de l'aide, Appuyez sur F1"));
     EXPECT_EQ(Session.Dialogs->CursorHistory, (std::vector<TCursor>{crHourGlass, crDefault}));

@@ -84,7 +84,10 @@ TEST_F(ExportTest, EveryExportControlRunsTheCommandAndWritesTheFile)
     Session.NewBanner(TBannerOptions{});
     const QString name = Dir.filePath(QStringLiteral("banniere"));
     Session.Dialogs->AnswerFile(true, name);  // the default extension completes it
+    Session.Dialogs->CursorHistory.clear();
     Mainform->ExportBtn->click();
+    // The hourglass shows while the animation is built.
+    EXPECT_EQ(Session.Dialogs->CursorHistory, (std::vector<TCursor>{crHourGlass, crDefault}));
     const QByteArray bytes = ReadAll(name + QStringLiteral(".gif"));
     ASSERT_FALSE(bytes.isEmpty());
     EXPECT_TRUE(bytes.startsWith("GIF89a"));
