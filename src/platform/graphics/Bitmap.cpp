@@ -519,6 +519,10 @@ void TBitmap::LoadFromStream(TStream& stream)
         BadBitmap();
     stream.SetPosition(start + offBits);
     const int rowBytes = RowBytesFor(width, bits);
+    // The header's size is only a claim: the pixels must be in the stream
+    // before their buffer is made.
+    if (stream.Size() - stream.Position() < int64_t(rowBytes) * height)
+        BadBitmap();
     std::vector<uint8_t> pixels(size_t(rowBytes) * height);
     if (stream.Read(pixels.data(), int64_t(pixels.size())) != int64_t(pixels.size()))
         BadBitmap();

@@ -3,7 +3,9 @@
 #include "platform/system/SysUtils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv {
@@ -95,6 +97,8 @@ void TMemoryStream::LoadFromStream(TStream& s)
 {
     s.SetPosition(0);
     const int64_t n = s.Size();
+    if (n < 0)
+        throw EReadError("Erreur de lecture du flux");
     FData.assign(static_cast<size_t>(n), 0);
     s.ReadBuffer(FData.data(), n);
     FPos = 0;
@@ -149,6 +153,14 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode) : FFileName
         if (mode == fmCreate)
             throw EFCreateError("Impossible de créer le fichier \"" + fileName + "\". " + std::strerror(errno));
         throw EFOpenError("Impossible d'ouvrir le fichier \"" + fileName + "\". " + std::strerror(errno));
+    }
+    // A folder opens like a file here but reads nothing and reports a size
+    // of the file system's choosing; the platform refuses to open it.
+    struct stat info;
+    if (fstat(fileno(FFile), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(FFile);
+        FFile = nullptr;
+        throw EFOpenError("Impossible d'ouvrir le fichier \"" + fileName + "\". " + std::strerror(EISDIR));
     }
 }
 

@@ -105,8 +105,27 @@ TExceptionHandler SetExceptionHandler(TExceptionHandler handler)
     return previous;
 }
 
+namespace {
+
+bool IsAbort(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const EAbort&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+}  // namespace
+
 void HandleException(std::exception_ptr error) noexcept
 {
+    // A cancellation is not an error: it ends the handler and nothing is shown.
+    if (IsAbort(error))
+        return;
     if (!IsMainThread()) {
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, [error] { HandleException(error); }, Qt::QueuedConnection);

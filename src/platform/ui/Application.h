@@ -32,8 +32,9 @@ QString ExceptionText(std::exception_ptr error);
 // and an OK button. Never throws.
 void ShowException(std::exception_ptr error) noexcept;
 
-// HandleException on another thread than the main one hands the error to
-// the main thread's event loop and returns.
+// HandleException ignores EAbort, the silent cancellation. On another thread
+// than the main one it hands the error to the main thread's event loop and
+// returns.
 //
 // Replaces what HandleException does (tests record the errors instead of
 // showing boxes); an empty function restores ShowException. Returns the

@@ -4,14 +4,16 @@
 
 namespace qv {
 
-namespace {
-
 // Refuses a user edit that the edit's Accept test rejects.
 class TAcceptValidator : public QValidator {
 public:
     explicit TAcceptValidator(TEdit* edit) : QValidator(edit), FEdit(edit) {}
     State validate(QString& input, int&) const override
     {
+        // Text set by code is taken as it is: the line edit would otherwise
+        // remember it as invalid and stop refusing the user's edits after it.
+        if (FEdit->FSettingText)
+            return Acceptable;
         if (FEdit->Accept && !FEdit->Accept(input))
             return Invalid;
         return Acceptable;
@@ -20,8 +22,6 @@ public:
 private:
     TEdit* FEdit;
 };
-
-}  // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -34,7 +34,9 @@ void TEdit::SetText(const QString& value)
 {
     if (value == text())
         return;
+    FSettingText = true;
     setText(value);
+    FSettingText = false;
     Fire(OnChange, this);
 }
 

@@ -28,6 +28,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
+private:
+    friend class TAcceptValidator;
+    bool FSettingText = false;
 };
 
 }  // namespace qv
