@@ -14,6 +14,9 @@ Checks, each reported on its own line:
 - Pillow's decoding: consecutive frames showing the same screen are one
   display lasting the sum of their delays; the file and the built frames
   give the same displays, screens and delays;
+- ImageMagick's coalesced frames show the same screens in the same order
+  (its delays are not compared: it lends an image without a control
+  extension the delay of an earlier one);
 - gifsicle --info and ImageMagick's identify accept the file and count the
   same images.
 Exit status 0 when everything holds, 1 otherwise, 2 when a tool is missing.
@@ -112,6 +115,36 @@ def pillow_frames(path):
         return [(f.convert("RGB").tobytes(), f.info.get("duration", 0) // 10) for f in ImageSequence.Iterator(im)]
 
 
+def magick_frames(path):
+    size = subprocess.run(["identify", "-format", "%W %H\n", path], check=True, capture_output=True,
+                          text=True).stdout.split("\n")[0].split()
+    w, h = int(size[0]), int(size[1])
+    delays = [int(d) for d in subprocess.run(["identify", "-format", "%T\n", path], check=True,
+                                             capture_output=True, text=True).stdout.split()]
+    raw = subprocess.run(["convert", path, "-coalesce", "-depth", "8", "rgb:-"], check=True,
+                         capture_output=True).stdout
+    n = w * h * 3
+    if len(raw) != n * len(delays):
+        return None
+    return [(raw[i * n:(i + 1) * n], delays[i]) for i in range(len(delays))]
+
+
+def compare(decoder, built, shown, problems, delays=True):
+    if not delays:
+        # Screens only: consecutive equal screens are one display.
+        built = timeline([(b, 0) for b, _ in built])
+        shown = timeline([(s, 0) for s, _ in shown])
+    if len(built) != len(shown):
+        problems.append(f"{decoder}: {len(shown)} displays, built {len(built)}")
+    for i, (b, s) in enumerate(zip(built, shown)):
+        if b[0] != s[0]:
+            problems.append(f"{decoder}: display {i} shows another screen than the built frames")
+        if b[1] != s[1]:
+            problems.append(f"{decoder}: display {i} lasts {s[1]}, built {b[1]}")
+    if sum(d for _, d in built) != sum(d for _, d in shown):
+        problems.append(f"{decoder}: total delay differs")
+
+
 def built_frames(folder):
     from PIL import Image
     with open(os.path.join(folder, "delays.txt")) as f:
@@ -134,7 +167,7 @@ def main():
     except ImportError:
         print("Pillow is missing for /usr/bin/python3")
         return 2
-    for tool in ("gifsicle", "identify"):
+    for tool in ("gifsicle", "identify", "convert"):
         if shutil.which(tool) is None:
             print(f"{tool} is missing")
             return 2
@@ -143,17 +176,17 @@ def main():
         data = f.read()
     images, problems = structure(data, loops, any_disposal)
 
-    built = timeline(built_frames(folder))
-    shown = timeline(pillow_frames(path))
-    if len(built) != len(shown):
-        problems.append(f"Pillow: {len(shown)} displays, built {len(built)}")
-    for i, (b, s) in enumerate(zip(built, shown)):
-        if b[0] != s[0]:
-            problems.append(f"Pillow: display {i} shows another screen than the built frames")
-        if b[1] != s[1]:
-            problems.append(f"Pillow: display {i} lasts {s[1]}, built {b[1]}")
-    if sum(d for _, d in built) != sum(d for _, d in shown):
-        problems.append("total delay differs")
+    built_screens = built_frames(folder)
+    built = timeline(built_screens)
+    compare("Pillow", built, timeline(pillow_frames(path)), problems)
+    magick = magick_frames(path)
+    if magick is None:
+        problems.append("ImageMagick: coalesced frames of an unexpected size")
+    else:
+        # ImageMagick gives an image without a control extension the delay of
+        # the last one it read (GIF89a limits an extension to the image after
+        # it): its delays are not compared, Pillow's are.
+        compare("ImageMagick", built_screens, magick, problems, delays=False)
 
     info = subprocess.run(["gifsicle", "--info", path], capture_output=True, text=True)
     if info.returncode != 0:
