@@ -196,9 +196,10 @@ public:
     void TextEffectComboEnter(QObject* Sender);
     // The selected alternation k (0 to 2), -1 with no node selected.
     int SelectedAlternation() const;
-    // The TextPositions / AutoPositions slot of the selection, -1 when there
-    // is none (no banner, no text, or no node unless text #1 of compositions
-    // 2 and 3 may do without, see the definition).
+    // The TextPositions / AutoPositions slot of the selection, -1 with no
+    // banner, no text or no node. Text #1 of compositions 2 and 3 has its
+    // slot whatever the node; with nodeRequired it too needs a node (what
+    // is stored needs a selected alternation, what is shown does not).
     int SelectionSlot(bool nodeRequired) const;
     // Whether a Txt text would still fit its member's field (Windows-1252,
     // 255 bytes).
