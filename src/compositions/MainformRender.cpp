@@ -85,21 +85,28 @@ void TMainform::RedrawBanner(bool KeepUnmodified)
     if (Tag() == cnNone)
         return;
     TBitmap32& canvas = img32->Bitmap();
-    RenderBackground(canvas);
-    switch (Tag()) {
-    case cnOneText:
-        DrawComposition1(canvas);
-        break;
-    case cnTextsImages:
-        DrawComposition2(canvas);
-        break;
-    case cnTwoTexts:
-        DrawComposition3(canvas);
-        break;
-    default:
-        break;
+    try {
+        RenderBackground(canvas);
+        switch (Tag()) {
+        case cnOneText:
+            DrawComposition1(canvas);
+            break;
+        case cnTextsImages:
+            DrawComposition2(canvas);
+            break;
+        case cnTwoTexts:
+            DrawComposition3(canvas);
+            break;
+        default:
+            break;
+        }
+        RenderBorders(canvas);
+    } catch (...) {
+        // A bad colour, style or size line stops the drawing; the canvas
+        // still shows (and takes the size of) what was drawn until then.
+        img32->Changed();
+        throw;
     }
-    RenderBorders(canvas);
     img32->Changed();
     Tbsave->setEnabled(true);
     if (KeepUnmodified)
