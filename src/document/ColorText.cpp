@@ -122,10 +122,6 @@ TColor TextToColor(const QString& s)
     return StrToInt(s.toStdString());
 }
 
-TColor32 ToColor32(TColor c)
-{
-    const TColor v = ColorToRGB(c);
-    return Color32(GetRValue(v), GetGValue(v), GetBValue(v), 0xFF);
-}
+TColor32 ToColor32(TColor c) { return Color32(c); }
 
 }  // namespace qv

@@ -108,9 +108,10 @@ private:
 // Renders Src's SrcRect into Dst through the transformation. Every target
 // pixel (x, y) inside the transformed rectangle (clipped to Dst) takes the
 // source pixel (u, v) found through the inverse scale in 16.16 fixed point:
-// F = round(single(1 / scale) * 65536), u = SrcRect.Left + (x * Fx + 32767)
-// div 65536, and likewise v. The source pixel is put down with the source's
-// drawing mode (opaque replaces, blend blends with the master alpha).
+// F = round(single(1 / scale) * 65536), u = (x * Fx + 32767) div 65536 (x
+// counted from the target's left edge, not from the rectangle's), and likewise
+// v; samples are kept inside SrcRect. The source pixel is put down with the
+// source's drawing mode (opaque replaces, blend blends with the master alpha).
 void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& transformation);
 
 // Stretches the source rectangle of Src onto the target rectangle of Dst
