@@ -7,6 +7,7 @@
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TEdit.h"
+#include "platform/ui/TTreeView.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,4 +170,30 @@ TEST(PlatformReviewErrors, AnAbortIsNotAnError)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], QString("'x' n'est pas une valeur entière correcte."));
     SetExceptionHandler(previous);
+}
+
+// A right click on a node of the tree does not select it (the platform's tree
+// selects on a right click only when told to), so no alternation is chosen
+// and no change handler runs; a left click still selects.
+TEST(PlatformReviewControls, RightClickOnATreeNodeSelectsNothing)
+{
+    QWidget window;
+    auto* tree = new TTreeView(&window);
+    tree->resize(200, 120);
+    TTreeNode* first = tree->Add("Texte 1 - alternance 1");
+    TTreeNode* second = tree->Add("Texte 1 - alternance 2");
+    tree->SetSelected(first);
+    std::vector<std::string> log;
+    tree->OnChanging = [&](QObject*, TTreeNode*, bool&) { log.push_back("OnChanging"); };
+    tree->OnChange = [&](QObject*, TTreeNode*) { log.push_back("OnChange"); };
+    window.show();
+    const QPoint onSecond = tree->visualItemRect(second).center();
+
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, onSecond);
+    EXPECT_EQ(tree->Selected(), first);
+    EXPECT_TRUE(log.empty());
+
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onSecond);
+    EXPECT_EQ(tree->Selected(), second);
+    EXPECT_EQ(log, (std::vector<std::string>{"OnChanging", "OnChange"}));
 }

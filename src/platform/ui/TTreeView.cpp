@@ -140,7 +140,9 @@ void TTreeView::ShowSelection()
 void TTreeView::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+    // Only the left button selects: the platform's tree leaves the selection
+    // alone on a right click.
+    if (event->button() == Qt::LeftButton) {
         if (TTreeNode* node = itemAt(event->position().toPoint()))
             ChangeSelection(node, true);
     }

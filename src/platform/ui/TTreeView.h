@@ -1,9 +1,10 @@
 #pragma once
 // Tree view of text nodes with an integer Data each. Only one node is
 // selected at a time. Selecting another node, by code (SetSelected) or by the
-// user (mouse, Up/Down keys), runs OnChanging (which may refuse the change),
-// then moves the selection, then runs OnChange. Adding, clearing and deleting
-// nodes runs nothing; deleting the selected node leaves none selected.
+// user (left mouse button, Up/Down keys), runs OnChanging (which may refuse
+// the change), then moves the selection, then runs OnChange. Adding, clearing
+// and deleting nodes runs nothing; deleting the selected node leaves none
+// selected.
 
 #include "platform/ui/Events.h"
 
