@@ -3,12 +3,14 @@
 // silent.
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Bitmap32.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TEdit.h"
 #include "platform/ui/TTreeView.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -105,6 +107,47 @@ TEST(PlatformReviewFiles, TruncatedBitmapIsRefusedBeforeItsPixelsAreAllocated)
     bitmap.LoadFromStream(stream);
     EXPECT_EQ(bitmap.Width(), 3);
     EXPECT_EQ(bitmap.Height(), 2);
+}
+
+// The unknown-extension error names what is wrong only when the extension is
+// one no reader knows; a damaged file of a known kind is a picture error of
+// its own, and the picture that was there stays.
+TEST(PlatformReviewFiles, PictureErrorsTellAnUnknownExtensionFromADamagedFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct TCase {
+        const char* Name;
+        const char* Expected;  // null: any message but the unknown extension
+    };
+    const TCase cases[] = {
+        {"junk.xyz", "Extension de fichier image inconnue (.xyz)"},
+        {"damaged.png", nullptr},
+        {"damaged.BMP", nullptr},
+        {"damaged.jpg", nullptr},
+    };
+    TBitmap32 picture(2, 1);
+    picture.Clear(0xFF112233u);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = dir.filePath(c.Name);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("not a picture at all");
+        }
+        try {
+            picture.LoadFromFile(path);
+            ADD_FAILURE() << "read";
+        } catch (const EInvalidGraphic& e) {
+            if (c.Expected)
+                EXPECT_EQ(e.Message(), c.Expected);
+            else
+                EXPECT_EQ(e.Message().find("Extension de fichier image inconnue"), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(picture.Width(), 2);
+        EXPECT_EQ(picture.Pixel(1, 0), 0xFF112233u);
+    }
 }
 
 // A folder is not a file: opening one for reading fails with the file-open

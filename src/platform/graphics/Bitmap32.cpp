@@ -397,8 +397,10 @@ namespace {
 void ReadPicture(QImageReader& reader, TBitmap32& target, const QString& what)
 {
     if (!reader.canRead()) {
+        // The reader goes by the content; the extension only decides which
+        // error is told: one that no reader knows, or a damaged picture.
         const QString suffix = QFileInfo(what).suffix();
-        if (reader.error() == QImageReader::UnsupportedFormatError && !suffix.isEmpty())
+        if (!suffix.isEmpty() && !QImageReader::supportedImageFormats().contains(suffix.toLower().toUtf8()))
             throw EInvalidGraphic(QStringLiteral("Extension de fichier image inconnue (.%1)").arg(suffix).toStdString());
         throw EInvalidGraphic("Format d'image non reconnu");
     }
