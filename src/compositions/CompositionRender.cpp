@@ -6,6 +6,8 @@
 #include "platform/system/SysUtils.h"
 #include "platform/ui/TListView.h"
 
+#include <climits>
+
 namespace qv {
 
 namespace {
@@ -104,7 +106,9 @@ void SetTextFont(TBitmap32& B, const TListView& rows, int row, int line)
 
 void DrawItemText(TBitmap32& B, int x, int y, const QString& s, const QString& shadowLine)
 {
-    if (shadowLine == QStringLiteral("1"))
+    // An own position read from a project may be the largest coordinate;
+    // its shadow would lie past every bitmap.
+    if (shadowLine == QStringLiteral("1") && x < INT_MAX && y < INT_MAX)
         B.RenderText(x + 1, y + 1, s, 1, ShadowColor);
     B.RenderText(x, y, s, 1, ToColor32(B.Font().Color()));
 }
