@@ -676,20 +676,6 @@ TBitmap* TGIFImage::PrepareCompositeBitmap()
     return FCompositeBitmap.get();
 }
 
-void TGIFImage::DropCompositeBitmap()
-{
-    // NOT YET DONE (animation player): no drawing painter can exist yet, so
-    // there is none to ask to stop.
-    FCompositeBitmap.reset();
-}
-
-// NOT YET DONE (animation player): no player is ever started, so there is
-// nothing to stop, resume or draw with.
-void TGIFImage::StopPainters() {}
-void TGIFImage::StopDrawingPainter() {}
-void TGIFImage::ResumePainters() {}
-void TGIFImage::Draw(TCanvas& /*canvas*/, const TRect& /*rect*/) {}
-
 void TGIFImage::Assign(const TPersistent* source)
 {
     if (source == this)

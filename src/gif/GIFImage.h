@@ -377,7 +377,9 @@ public:
     TBitmap* PrepareCompositeBitmap();
     void DropCompositeBitmap();
 
-    // Players (animation player; not done yet: no player is ever started).
+    // Players (GIFPlayer.cpp).
+    TGIFPainter* CreatePainter(TGIFPainter** cell, TCanvas& canvas, TGIFPaintOptions options, const TRect& rect);
+    void DrawComposite(TCanvas& canvas, const TRect& rect);
     void StopPainters();
     void StopDrawingPainter();
     void ResumePainters();

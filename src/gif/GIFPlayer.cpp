@@ -1,0 +1,712 @@
+// Drawing and playing a GIF image: the image's draw operation, its players
+// and the operations that start, stop and resume them.
+
+#include "gif/GIFPlayer.h"
+
+#include "gif/GIFExtensions.h"
+#include "platform/system/SysUtils.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QObject>
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+namespace qv {
+
+namespace {
+
+std::mutex& ErrorHandlerMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+TPainterErrorHandler& ErrorHandler()
+{
+    static TPainterErrorHandler handler;
+    return handler;
+}
+
+void ReportPainterError(TGIFPainter* sender, std::exception_ptr error)
+{
+    TPainterErrorHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(ErrorHandlerMutex());
+        handler = ErrorHandler();
+    }
+    try {
+        if (handler) {
+            handler(sender, error);
+        } else if (QCoreApplication* app = QCoreApplication::instance()) {
+            // Raised from an event of the application's own loop, whose
+            // error handler shows it and lets the program go on.
+            QMetaObject::invokeMethod(app, [error] { std::rethrow_exception(error); }, Qt::QueuedConnection);
+        }
+    } catch (...) {
+        // A failing report has nowhere further to go.
+    }
+}
+
+// Fills rect of bitmap (clipped) with a colour.
+void FillRect(TBitmap& bitmap, const TRect& rect, TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    const int x0 = std::max(rect.Left, 0), x1 = std::min(rect.Right, bitmap.Width());
+    const int y0 = std::max(rect.Top, 0), y1 = std::min(rect.Bottom, bitmap.Height());
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            bitmap.SetPixel(x, y, rgb);
+}
+
+// Copies the pixels of source inside sourceRect, stretched by nearest
+// pixel, onto the whole of target. Pixels outside source stay.
+void CopyStretched(TBitmap& target, const TBitmap& source, const TRect& sourceRect)
+{
+    const int tw = target.Width(), th = target.Height();
+    const int sw = sourceRect.Width(), sh = sourceRect.Height();
+    if (tw <= 0 || th <= 0 || sw <= 0 || sh <= 0)
+        return;
+    for (int y = 0; y < th; ++y) {
+        const int sy = sourceRect.Top + int(int64_t(y) * sh / th);
+        if (sy < 0 || sy >= source.Height())
+            continue;
+        for (int x = 0; x < tw; ++x) {
+            const int sx = sourceRect.Left + int(int64_t(x) * sw / tw);
+            if (sx >= 0 && sx < source.Width())
+                target.SetPixel(x, y, source.Pixel(sx, sy));
+        }
+    }
+}
+
+// Copies rect of source onto the same place of target (both clipped).
+void CopyArea(TBitmap& target, const TBitmap& source, const TRect& rect)
+{
+    const int x0 = std::max({rect.Left, 0}), y0 = std::max({rect.Top, 0});
+    const int x1 = std::min({rect.Right, target.Width(), source.Width()});
+    const int y1 = std::min({rect.Bottom, target.Height(), source.Height()});
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            target.SetPixel(x, y, source.Pixel(x, y));
+}
+
+std::unique_ptr<TBitmap> NewBuffer(int width, int height, TColor background)
+{
+    auto bitmap = std::make_unique<TBitmap>(width, height, pf32bit);
+    FillRect(*bitmap, TRect{0, 0, width, height}, background);
+    return bitmap;
+}
+
+// Tells the canvas and the bitmap under it that they were drawn on (for the
+// composite bitmap this is the image's change notification).
+void SignalCanvasChange(TCanvas& canvas)
+{
+    canvas.Changed();
+    canvas.Target().Changed(&canvas.Target());
+}
+
+// Watches the application for a quit request while a synchronous player
+// pumps the messages: the player stops, and the request goes on to the
+// application, which ends its event loop as asked.
+class TQuitWatch : public QObject {
+public:
+    // Only the application's own thread receives its quit request.
+    explicit TQuitWatch(bool& seen) : FSeen(seen), FApp(IsMainThread() ? QCoreApplication::instance() : nullptr)
+    {
+        if (FApp)
+            FApp->installEventFilter(this);
+    }
+    ~TQuitWatch() override
+    {
+        if (FApp)
+            FApp->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
+            FSeen = true;
+        return false;
+    }
+
+private:
+    bool& FSeen;
+    QCoreApplication* FApp;
+};
+
+}  // namespace
+
+TPainterErrorHandler SetPainterErrorHandler(TPainterErrorHandler handler)
+{
+    std::lock_guard<std::mutex> lock(ErrorHandlerMutex());
+    TPainterErrorHandler previous = std::move(ErrorHandler());
+    ErrorHandler() = std::move(handler);
+    return previous;
+}
+
+// ---------------------------------------------------------------------------
+// TGIFPainter
+
+TGIFPainter::TGIFPainter(TGIFImage* image, TGIFPaintOptions options, const TRect& rect, TCanvas& canvas,
+                         TGIFPainter** cell)
+    : TThread(true), FTargetImage(image), FTargetCanvas(&canvas), FTargetRect(rect), FPaintOptions(options),
+      FSpeedPercent(image->FSpeedPercent), FPainterCell(cell)
+{
+    FreeOnTerminate = true;
+    OnTerminate = [](TThread* sender) { static_cast<TGIFPainter*>(sender)->Detach(); };
+    if (cell)
+        *cell = this;
+    if ((options & gpoThreaded) && (options & gpoAnimate) && image->Frames()->ItemCount() > 1 &&
+        FSpeedPercent >= 0)
+        FWakeEvent = std::make_unique<TSimpleEvent>();
+
+    if (image->FBackgroundColorOverride != clNone)
+        FBackgroundColor = image->FBackgroundColorOverride;
+    else if (image->GlobalColorMap()->Count() > 0)
+        FBackgroundColor = image->BackgroundColor();
+    else
+        FBackgroundColor = clWindow;
+
+    // Disposal methods that occur in the animation.
+    bool restoreBackground = (options & gpoClearOnLoop) != 0;
+    bool restorePrevious = false;
+    for (int i = 0; i < image->Frames()->ItemCount(); ++i) {
+        const TGIFExtensionList& list = *image->Frames()->FrameAt(i)->FFrameExtensions;
+        for (int j = 0; j < list.ItemCount(); ++j)
+            if (auto* gce = dynamic_cast<TGIFGraphicControlExtension*>(list.ExtensionAt(j))) {
+                restoreBackground = restoreBackground || gce->DisposalMethod() == dspRestoreBackground;
+                restorePrevious = restorePrevious || gce->DisposalMethod() == dspRestorePrevious;
+            }
+    }
+    const int width = std::max(rect.Width(), 0), height = std::max(rect.Height(), 0);
+    const TBitmap& screen = canvas.Target();
+    if (restoreBackground && (options & gpoTransparent)) {
+        FUnderlay = NewBuffer(width, height, FBackgroundColor);
+        CopyStretched(*FUnderlay, screen, rect);
+    }
+    if (restoreBackground || restorePrevious) {
+        FRestoreBuffer = NewBuffer(width, height, FBackgroundColor);
+        CopyStretched(*FRestoreBuffer, screen, rect);
+        FComposeBuffer = NewBuffer(width, height, FBackgroundColor);
+    }
+
+    OnAnimationStart = image->OnAnimationStart;
+    OnFrameDraw = image->OnFrameDraw;
+    OnFrameDrawn = image->OnFrameDrawn;
+    OnAnimationLoop = image->OnAnimationLoop;
+    OnAnimationEnd = image->OnAnimationEnd;
+}
+
+TGIFPainter::~TGIFPainter()
+{
+    if (!Threaded())
+        Detach();
+}
+
+void TGIFPainter::Launch()
+{
+    if (Threaded())
+        Resume();
+}
+
+void TGIFPainter::RequestStop()
+{
+    Terminate();
+    if (Threaded()) {
+        if (FWakeEvent)
+            FWakeEvent->SetEvent();
+        Priority = TThreadPriority::tpNormal;
+        Resume();
+    }
+}
+
+void TGIFPainter::Detach()
+{
+    if (TGIFImage* image = FTargetImage) {
+        std::lock_guard<std::recursive_mutex> lock(image->FPainterListLock);
+        if (FPainterCell && *FPainterCell == this)
+            *FPainterCell = nullptr;
+        auto& list = image->FPainterList;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        FTargetImage = nullptr;
+        FUnderlay.reset();
+        FRestoreBuffer.reset();
+        FComposeBuffer.reset();
+        FWakeEvent.reset();
+    }
+    // A threaded player's error has no caller to reach: it is reported here,
+    // on the user-interface thread, and never raised on the player's thread.
+    if (Threaded() && FCaughtError) {
+        std::exception_ptr error = FCaughtError;
+        FCaughtError = nullptr;
+        ReportPainterError(this, error);
+    }
+}
+
+void TGIFPainter::Access(const std::function<void()>& method)
+{
+    if (Threaded())
+        Synchronize(method);
+    else
+        method();
+}
+
+void TGIFPainter::RunInMainThread(const std::function<void()>& method)
+{
+    if (Terminated())
+        return;
+    if (Threaded())
+        Synchronize([&] {
+            // A stop may have come between the request and this call (the
+            // composite this player draws on may be gone already).
+            if (!Terminated())
+                method();
+        });
+    else
+        method();
+}
+
+void TGIFPainter::FireEvent(const TGraphicNotifyEvent& event)
+{
+    if (event)
+        RunInMainThread([&] { event(this); });
+}
+
+void TGIFPainter::Execute()
+{
+    try {
+        Play();
+    } catch (...) {
+        Terminate();
+        FCaughtError = std::current_exception();
+    }
+}
+
+void TGIFPainter::Play()
+{
+    const bool threaded = Threaded();
+    const bool loopForever = (FPaintOptions & gpoLoopForever) != 0;
+    if (FPaintOptions & gpoValidateCanvas)
+        FCanvasDC = &FTargetCanvas->Target();
+
+    FCurrentFrame = 0;
+    FireEvent(OnAnimationStart);
+    FHasPainted = false;
+
+    int loops = 1;
+    int loopStart = 0;
+    bool loopSeen = false;
+    int delay = threaded ? 0 : 1;
+    FPreviousDisposal = dspKeep;
+    int64_t lastTime = TimeGetTime();
+    int64_t lastWait = 0;
+
+    while ((loops != 0 || loopForever) && !Terminated()) {
+        FCurrentFrame = loopStart;
+        if (FHasPainted)
+            FireEvent(OnAnimationLoop);
+
+        while (!Terminated()) {
+            bool exists = false, empty = false;
+            Access([&] {
+                TGIFImage* image = FTargetImage;
+                if (!image || FCurrentFrame >= image->Frames()->ItemCount())
+                    return;
+                exists = true;
+                empty = image->Frames()->FrameAt(FCurrentFrame)->IsEmpty();
+            });
+            if (!exists || empty)
+                break;
+
+            WaitForFrame(delay, lastTime, lastWait);
+            if (Terminated())
+                break;
+
+            FireEvent(OnFrameDraw);
+            if (Terminated())
+                break;
+
+            TFrameInfo info;
+            Access([&] {
+                TGIFImage* image = FTargetImage;
+                if (!image)
+                    return;
+                TGIFSubImage* frame = image->Frames()->FrameAt(FCurrentFrame);
+                info.Exists = true;
+                const TGIFExtensionList& list = *frame->FFrameExtensions;
+                for (int j = 0; j < list.ItemCount(); ++j) {
+                    TGIFExtension* ext = list.ExtensionAt(j);
+                    if (auto* loop = dynamic_cast<TGIFAppExtNSLoop*>(ext)) {
+                        if (!info.HasLoop) {
+                            info.HasLoop = true;
+                            info.LoopCount = loop->FLoopCount;
+                        }
+                    } else if (auto* gce = dynamic_cast<TGIFGraphicControlExtension*>(ext)) {
+                        info.Disposal = gce->DisposalMethod();
+                    }
+                }
+                if (frame->FControlExtension) {
+                    info.HasControl = true;
+                    info.Delay = frame->FControlExtension->FrameDelay();
+                }
+            });
+            if (!info.Exists)
+                break;
+            // Values 4 to 7 mean nothing in GIF 89a: such frames stay, as
+            // with "keep".
+            FCurrentDisposal = info.Disposal <= dspRestorePrevious ? info.Disposal : dspKeep;
+            if (info.HasLoop && !loopSeen) {
+                loopSeen = true;
+                loops = info.LoopCount;
+                if ((loops == 0 || loopForever) && threaded)
+                    loops = -1;
+                loopStart = FCurrentFrame;
+            }
+
+            RunInMainThread([this] {
+                if (FRestoreBuffer)
+                    PaintBuffered();
+                else
+                    PaintDirect();
+            });
+            FPreviousDisposal = FCurrentDisposal;
+            if (Terminated())
+                break;
+
+            delay = GIFDefaultDelay;
+            if (info.HasControl && info.Delay > 0) {
+                delay = std::max(info.Delay, GIFMinimumDelay);
+                if (delay > GIFMaximumDelay && !threaded)
+                    delay = GIFMaximumDelay;
+            }
+
+            const int32_t frameBefore = FCurrentFrame;
+            FireEvent(OnFrameDrawn);
+            if (Terminated())
+                break;
+            if (FCurrentFrame == frameBefore)
+                ++FCurrentFrame;
+
+            if (!(FPaintOptions & gpoAnimate))
+                break;
+        }
+
+        if (loops > 0)
+            --loops;
+        if (!(FPaintOptions & gpoAnimate) || !(FPaintOptions & gpoLoop))
+            break;
+        // A player whose image has gone has nothing left to play.
+        if (!FTargetImage)
+            break;
+    }
+
+    FCurrentFrame = -1;
+    FireEvent(OnAnimationEnd);
+}
+
+void TGIFPainter::WaitForFrame(int& delay, int64_t& lastTime, int64_t& lastWait)
+{
+    if (delay <= 0) {
+        std::this_thread::yield();
+        return;
+    }
+    // The frame about to show is rendered before the wait, so that showing
+    // it costs only the copy.
+    Access([this] {
+        if (FTargetImage)
+            FTargetImage->Frames()->FrameAt(FCurrentFrame)->RenderedBitmap();
+    });
+    const bool threaded = Threaded();
+    const int64_t now = TimeGetTime();
+    bool endless = false;
+    if (FSpeedPercent > 0) {
+        // Half of the time spent beyond the previous wait is taken off this one.
+        const int64_t lag = (now - lastTime - lastWait) / 2;
+        const int64_t wanted = int64_t(delay) * GIFDelayUnitMs - lag;
+        const int64_t clamped = std::clamp<int64_t>(wanted, std::numeric_limits<int32_t>::min() / 128,
+                                                    std::numeric_limits<int32_t>::max() / 128);
+        delay = MulDiv(int32_t(clamped), 100, FSpeedPercent);
+        lastWait = delay;
+    } else if (threaded) {
+        endless = true;
+        delay = -1;
+    } else {
+        delay = GIFMaximumDelay * GIFDelayUnitMs;
+    }
+    lastTime = now;
+
+    if (threaded) {
+        if ((delay > 0 || FSpeedPercent == 0) && FWakeEvent) {
+            if (FWakeEvent->WaitFor(endless ? -1 : delay)) {
+                lastWait = 0;
+                lastTime = TimeGetTime();
+            }
+        }
+    } else {
+        SynchronousWait(delay);
+    }
+}
+
+void TGIFPainter::SynchronousWait(int delay)
+{
+    delay = std::max(delay, 1);
+    TQuitWatch watch(FQuitSeen);
+    int64_t mark = TimeGetTime();
+    while (delay > 0 && !Terminated()) {
+        Sleep(delay >= 100 ? 100 : delay);
+        const int64_t now = TimeGetTime();
+        delay -= int(std::min<int64_t>(now - mark, std::numeric_limits<int>::max()));
+        mark = now;
+        ProcessMessages();
+        if (FQuitSeen)
+            Terminate();
+    }
+}
+
+void TGIFPainter::PaintDirect()
+{
+    TGIFSubImage* frame = FTargetImage->Frames()->FrameAt(FCurrentFrame);
+    frame->DrawFrame(*FTargetCanvas, FTargetRect, (FPaintOptions & gpoTile) != 0,
+                     (FPaintOptions & gpoTransparent) != 0);
+    FHasPainted = true;
+    SignalCanvasChange(*FTargetCanvas);
+}
+
+void TGIFPainter::PaintBuffered()
+{
+    if ((FPaintOptions & gpoValidateCanvas) && FCanvasDC &&
+        (&FTargetCanvas->Target() != FCanvasDC || FCanvasDC->GetEmpty())) {
+        Terminate();
+        return;
+    }
+    TGIFSubImage* frame = FTargetImage->Frames()->FrameAt(FCurrentFrame);
+    const bool clearFirst = (FPaintOptions & gpoClearOnLoop) && FCurrentFrame == 0;
+    const bool tile = (FPaintOptions & gpoTile) != 0;
+    const bool transparent = (FPaintOptions & gpoTransparent) != 0;
+
+    const bool previousStayed = FPreviousDisposal != dspRestoreBackground &&
+                                FPreviousDisposal != dspRestorePrevious;
+    TBitmap* buffer = FRestoreBuffer.get();
+    bool copyOut = true;
+    if (FCurrentDisposal == dspRestorePrevious) {
+        if (previousStayed)
+            buffer = nullptr;  // straight onto the target, never into the restore buffer
+        else
+            buffer = FComposeBuffer.get();
+    }
+
+    if (clearFirst)
+        RestoreFrameArea();
+    if (!buffer) {
+        copyOut = false;
+        frame->DrawFrame(*FTargetCanvas, FTargetRect, tile, transparent);
+    } else {
+        if (buffer == FComposeBuffer.get())
+            CopyArea(*buffer, *FRestoreBuffer, TRect{0, 0, buffer->Width(), buffer->Height()});
+        TCanvas canvas(*buffer);
+        frame->DrawFrame(canvas, canvas.ClipRect(), tile, transparent);
+    }
+    if (copyOut)
+        FTargetCanvas->StretchDraw(FTargetRect, *buffer);
+    if (FCurrentDisposal == dspRestoreBackground)
+        RestoreFrameArea();
+    FHasPainted = true;
+    SignalCanvasChange(*FTargetCanvas);
+}
+
+void TGIFPainter::RestoreFrameArea()
+{
+    if (!FRestoreBuffer || !FTargetImage)
+        return;
+    TBitmap& buffer = *FRestoreBuffer;
+    TGIFSubImage* frame = FTargetImage->Frames()->FrameAt(FCurrentFrame);
+    const bool fromUnderlay = (FPaintOptions & gpoTransparent) && FUnderlay;
+    auto restore = [&](const TRect& area) {
+        if (fromUnderlay)
+            CopyArea(buffer, *FUnderlay, area);
+        else
+            FillRect(buffer, area, FBackgroundColor);
+    };
+    const TRect whole{0, 0, buffer.Width(), buffer.Height()};
+    if (FPaintOptions & gpoTile) {
+        const int stepX = FTargetImage->GetWidth(), stepY = FTargetImage->GetHeight();
+        if (stepX <= 0 || stepY <= 0)
+            return;
+        for (int x = 0; x < whole.Right; x += stepX)
+            for (int y = 0; y < whole.Bottom; y += stepY)
+                restore(Bounds(x + frame->Left(), y + frame->Top(), frame->Width(), frame->Height()));
+    } else {
+        restore(frame->ScaledFrameRect(whole));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TGIFImage: drawing and its players
+
+TGIFPainter* TGIFImage::CreatePainter(TGIFPainter** cell, TCanvas& canvas, TGIFPaintOptions options,
+                                      const TRect& rect)
+{
+    if (GetEmpty() || rect.IsEmpty()) {
+        if (cell)
+            *cell = nullptr;
+        return nullptr;
+    }
+    if (FFrames->ItemCount() == 1)
+        options &= TGIFPaintOptions(~(gpoThreaded | gpoAnimate));
+    auto* painter = TGIFPainter::CreatePlayer(this, options, rect, canvas, cell);
+    {
+        std::lock_guard<std::recursive_mutex> lock(FPainterListLock);
+        FPainterList.push_back(painter);
+    }
+    if (painter->Threaded()) {
+        painter->Priority = FPainterPriority;
+        return painter;
+    }
+    painter->Execute();
+    std::exception_ptr error = painter->FCaughtError;
+    delete painter;  // detaches
+    if (cell)
+        *cell = nullptr;
+    if (error)
+        std::rethrow_exception(error);
+    return nullptr;
+}
+
+void TGIFImage::DrawComposite(TCanvas& canvas, const TRect& rect)
+{
+    if (!FCompositeBitmap)
+        return;
+    const TBitmap& composite = *FCompositeBitmap;
+    if (!(FPaintOptions & gpoTile)) {
+        canvas.StretchDraw(rect, composite);
+        return;
+    }
+    const int width = GetWidth(), height = GetHeight();
+    if (width <= 0 || height <= 0)
+        return;
+    for (int x = rect.Left; x < rect.Right; x += width)
+        for (int y = rect.Top; y < rect.Bottom; y += height)
+            canvas.StretchDraw(Bounds(x, y, composite.Width(), composite.Height()), composite);
+}
+
+void TGIFImage::Draw(TCanvas& canvas, const TRect& rect)
+{
+    if (FInDraw || FFrames->ItemCount() == 0)
+        return;
+    FInDraw = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{FInDraw};
+
+    const int count = FFrames->ItemCount();
+    if (count == 1 || !(FPaintOptions & gpoAnimate)) {
+        const int index = FStillFrameIndex < 0 || FStillFrameIndex >= count ? 0 : FStillFrameIndex;
+        FFrames->FrameAt(index)->DrawFrame(canvas, rect, (FPaintOptions & gpoTile) != 0,
+                                           (FPaintOptions & gpoTransparent) != 0);
+        return;
+    }
+    const bool paintDirect = (FPaintOptions & gpoPaintDirect) != 0;
+    if (FCompositeBitmap && !paintDirect) {
+        DrawComposite(canvas, rect);
+        return;
+    }
+
+    std::lock_guard<std::recursive_mutex> lock(FPainterListLock);
+    if (FDrawingPainter && FDrawingPainter->FTargetCanvas == &canvas && FDrawingPainter->FTargetRect == rect)
+        return;
+    StopDrawingPainter();
+    TCanvas* target = &canvas;
+    TRect targetRect = rect;
+    std::unique_ptr<TCanvas> compositeCanvas;
+    if (!paintDirect) {
+        TBitmap* composite = PrepareCompositeBitmap();
+        CopyStretched(*composite, canvas.Target(), rect);
+        compositeCanvas = std::make_unique<TCanvas>(*composite);
+        target = compositeCanvas.get();
+        targetRect = compositeCanvas->ClipRect();
+    }
+    TGIFPainter* painter = CreatePainter(&FDrawingPainter, *target, FPaintOptions, targetRect);
+    if (!painter) {
+        // A synchronous player has played into the composite already: show
+        // where it ended.
+        if (!paintDirect)
+            DrawComposite(canvas, rect);
+        return;
+    }
+    // The player draws on the composite through its own canvas.
+    painter->FOwnCanvas = std::move(compositeCanvas);
+    painter->Launch();
+    if (paintDirect)
+        return;
+    while (FDrawingPainter && !FDrawingPainter->Terminated() && !FDrawingPainter->FHasPainted) {
+        if (!CheckSynchronize(1))
+            std::this_thread::yield();
+    }
+    DrawComposite(canvas, rect);
+}
+
+void TGIFImage::DropCompositeBitmap()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(FPainterListLock);
+        if (FDrawingPainter)
+            FDrawingPainter->RequestStop();
+    }
+    FCompositeBitmap.reset();
+}
+
+void TGIFImage::StopDrawingPainter()
+{
+    for (;;) {
+        {
+            std::lock_guard<std::recursive_mutex> lock(FPainterListLock);
+            if (!FDrawingPainter)
+                break;
+            FDrawingPainter->RequestStop();
+            if (!FDrawingPainter->Threaded())
+                break;
+        }
+        // The player detaches (and so clears FDrawingPainter) through a
+        // synchronised call on the user-interface thread.
+        if (!(IsMainThread() && CheckSynchronize(1)))
+            std::this_thread::yield();
+    }
+    DropCompositeBitmap();
+}
+
+void TGIFImage::StopPainters()
+{
+    struct DropAtEnd {
+        TGIFImage& image;
+        ~DropAtEnd() { image.DropCompositeBitmap(); }
+    } dropAtEnd{*this};
+    for (;;) {
+        bool onlySynchronous = true;
+        {
+            std::lock_guard<std::recursive_mutex> lock(FPainterListLock);
+            if (FPainterList.empty())
+                break;
+            for (auto it = FPainterList.rbegin(); it != FPainterList.rend(); ++it) {
+                (*it)->RequestStop();
+                onlySynchronous = onlySynchronous && !(*it)->Threaded();
+            }
+        }
+        if (onlySynchronous)
+            break;
+        if (!(IsMainThread() && CheckSynchronize(1)))
+            std::this_thread::yield();
+    }
+}
+
+void TGIFImage::ResumePainters()
+{
+    std::lock_guard<std::recursive_mutex> lock(FPainterListLock);
+    for (TGIFPainter* painter : FPainterList)
+        painter->Launch();
+}
+
+}  // namespace qv

@@ -1,0 +1,143 @@
+#pragma once
+// The animation player: a thread that plays an image's frames with their
+// delays, disposal methods and loop count onto a canvas rectangle.
+//
+// A threaded player only waits and keeps time on its own thread. Everything
+// that reads or draws the image (frame list, extensions, rendering a frame's
+// bitmap, painting, the five animation events) runs on the user-interface
+// thread through Synchronize, the player waiting for it: the frames' cached
+// bitmaps are therefore never rendered from two threads at once, and the
+// image is only ever touched by one thread.
+//
+// Lifecycle: made suspended by TGIFImage::CreatePainter, started by Launch,
+// ends when its loop count is used up or when RequestStop is called; it then
+// detaches from its image (on the user-interface thread), clears the painter
+// variable it was stored in and frees itself. Nobody may touch a threaded
+// painter after it has detached.
+
+#include "gif/GIFImage.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/system/Threads.h"
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace qv {
+
+// One GIF delay unit (nominally 1/100 s) lasts this long.
+constexpr int GIFDelayUnitMs = 12;
+// Delay of frames without a graphic control extension or with delay 0.
+constexpr int GIFDefaultDelay = 10;
+// Delays of 1 or 2 units are raised to this.
+constexpr int GIFMinimumDelay = 3;
+// Longer delays are cut to this when the player is not threaded.
+constexpr int GIFMaximumDelay = 1000;
+
+class TGIFPainter : public TThread, public TPersistent {
+public:
+    // A suspended player of image on rect of canvas. Cell, when given, is
+    // set to the player and cleared when it detaches.
+    TGIFPainter(TGIFImage* image, TGIFPaintOptions options, const TRect& rect, TCanvas& canvas,
+                TGIFPainter** cell);
+    ~TGIFPainter() override;
+    const char* ClassName() const override { return "TGIFPainter"; }
+
+    // Same as the constructor (the platform's name of it).
+    static TGIFPainter* CreatePlayer(TGIFImage* image, TGIFPaintOptions options, const TRect& rect,
+                                     TCanvas& canvas, TGIFPainter** cell)
+    {
+        return new TGIFPainter(image, options, rect, canvas, cell);
+    }
+
+    // Starts a threaded player; nothing for a synchronous one.
+    void Launch();
+    // Marks the player terminated and ends its current wait at once.
+    void RequestStop();
+    // The play loop. A synchronous player runs it on the caller's thread.
+    void Execute() override;
+    // Takes the player out of its image: clears its painter variable,
+    // removes it from the image's painter list, forgets the image and frees
+    // its buffers. Runs on the user-interface thread (a threaded player's
+    // termination handler).
+    void Detach();
+
+    bool Threaded() const { return (FPaintOptions & gpoThreaded) != 0; }
+    // The colour that "restore to background" uses.
+    TColor BackgroundColor() const { return FBackgroundColor; }
+
+    TGIFImage* FTargetImage;
+    TCanvas* FTargetCanvas;
+    TRect FTargetRect;
+    TGIFPaintOptions FPaintOptions;
+    int32_t FSpeedPercent;
+    // The frame being played; -1 before and after playing. An OnFrameDrawn
+    // handler may set it to jump to another frame.
+    int32_t FCurrentFrame = -1;
+    TFrameDisposal FCurrentDisposal = dspKeep;
+    TFrameDisposal FPreviousDisposal = dspKeep;
+    std::unique_ptr<TBitmap> FRestoreBuffer;
+    std::unique_ptr<TBitmap> FComposeBuffer;
+    std::unique_ptr<TBitmap> FUnderlay;
+    // With gpoValidateCanvas: the bitmap the canvas drew on when playing
+    // began. A canvas whose bitmap lost its pixels counts as invalid.
+    const TBitmap* FCanvasDC = nullptr;
+    std::atomic<bool> FHasPainted{false};
+    TGIFPainter** FPainterCell;
+    std::unique_ptr<TSimpleEvent> FWakeEvent;
+    // An error that ended the play loop (reported when the player detaches,
+    // on the user-interface thread, or raised to the caller of a synchronous
+    // player).
+    std::exception_ptr FCaughtError;
+    TGraphicNotifyEvent OnAnimationStart;
+    TGraphicNotifyEvent OnFrameDraw;
+    TGraphicNotifyEvent OnFrameDrawn;
+    TGraphicNotifyEvent OnAnimationLoop;
+    TGraphicNotifyEvent OnAnimationEnd;
+    // The canvas over the image's composite bitmap that a drawing player
+    // draws on (none when it draws on its caller's canvas).
+    std::unique_ptr<TCanvas> FOwnCanvas;
+
+private:
+    // What the play loop needs of one frame, read on the user-interface thread.
+    struct TFrameInfo {
+        bool Exists = false;
+        bool Empty = false;
+        bool HasLoop = false;
+        int LoopCount = 0;
+        bool HasControl = false;
+        int Delay = 0;
+        TFrameDisposal Disposal = dspKeep;
+    };
+
+    void Play();
+    // Runs method on the user-interface thread (threaded) or here, also
+    // when the player is terminated.
+    void Access(const std::function<void()>& method);
+    // Runs method on the user-interface thread (threaded) or here, unless
+    // the player is terminated (checked again where it runs).
+    void RunInMainThread(const std::function<void()>& method);
+    void FireEvent(const TGraphicNotifyEvent& event);
+    TFrameInfo ReadFrame();
+    void WaitForFrame(int& delay, int64_t& lastTime, int64_t& lastWait);
+    void SynchronousWait(int delay);
+    void PaintDirect();
+    void PaintBuffered();
+    void RestoreFrameArea();
+
+    TColor FBackgroundColor = clWindow;
+    bool FQuitSeen = false;
+};
+
+// Reports an error that a threaded player caught; runs on the
+// user-interface thread when the player detaches. The default raises the
+// error from the application's event loop, where the application's error
+// handler shows it. Returns the previous handler.
+using TPainterErrorHandler = std::function<void(TGIFPainter* sender, std::exception_ptr error)>;
+TPainterErrorHandler SetPainterErrorHandler(TPainterErrorHandler handler);
+
+}  // namespace qv

@@ -1,0 +1,1011 @@
+// The animation player: still drawing, timing, disposal, loops, the events
+// and their thread, stopping and destroying players while they run, errors
+// of a frame, and the painter-list lock between players and the optimiser.
+
+#include <gtest/gtest.h>
+
+#include "GIFOptimizerTestSupport.h"
+#include "gif/GIFExtensions.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFPlayer.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/system/SysUtils.h"
+#include "platform/system/Threads.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qv {
+namespace {
+
+using opttest::AddIndexedFrame;
+using opttest::TFrameOptions;
+using opttest::TPicture;
+using opttest::TRGB;
+
+// Runs the user-interface thread's pending synchronised calls and events
+// until done() holds; false when timeoutMs passed first.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    const int64_t start = TimeGetTime();
+    while (!done()) {
+        if (TimeGetTime() - start > timeoutMs)
+            return false;
+        CheckSynchronize(2);
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+// Lets players that have ended free themselves (their release is queued on
+// the application's event loop).
+void Settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        CheckSynchronize(1);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Frames of one colour each, of the given sizes, places, delays and disposals.
+struct TFrameSpec {
+    int Left, Top, Width, Height;
+    TRGB Color;
+    int Delay = -1;
+    int Disposal = -1;
+    bool TransparentHole = false;  // the frame's centre pixel is transparent
+};
+
+std::unique_ptr<TGIFImage> MakeImage(const std::vector<TFrameSpec>& frames, int loopCount = -1)
+{
+    auto image = std::make_unique<TGIFImage>();
+    for (const TFrameSpec& f : frames) {
+        std::vector<uint8_t> indices(size_t(f.Width) * size_t(f.Height), 0);
+        TFrameOptions o;
+        o.Left = f.Left;
+        o.Top = f.Top;
+        o.Delay = f.Delay;
+        o.Disposal = f.Disposal;
+        if (f.TransparentHole) {
+            indices[size_t(f.Height / 2) * size_t(f.Width) + size_t(f.Width / 2)] = 1;
+            o.Transparent = 1;
+        }
+        AddIndexedFrame(*image, f.Width, f.Height, indices, {f.Color, 0x000000}, o);
+    }
+    if (loopCount >= 0) {
+        TGIFSubImage* first = image->Frames()->FrameAt(0);
+        auto* loop = new TGIFAppExtNSLoop(first);
+        loop->FLoopCount = uint16_t(loopCount);
+        first->FFrameExtensions->AppendItem(loop);
+    }
+    return image;
+}
+
+// Three full-screen frames of 4 x 2 pixels: red, green, blue.
+std::unique_ptr<TGIFImage> ThreeFrames(int delay, int loopCount = -1)
+{
+    return MakeImage({{0, 0, 4, 2, 0xFF0000, delay}, {0, 0, 4, 2, 0x00FF00, delay}, {0, 0, 4, 2, 0x0000FF, delay}},
+                     loopCount);
+}
+
+TRGB RGBOf(TColor c) { return TRGB((c & 0xFF) << 16) | TRGB(c & 0xFF00) | TRGB((c >> 16) & 0xFF); }
+
+TPicture Snapshot(const TBitmap& bitmap)
+{
+    TPicture p = opttest::Solid(bitmap.Width(), bitmap.Height(), 0);
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            p.At(x, y) = RGBOf(bitmap.Pixel(x, y));
+    return p;
+}
+
+// A 32-bit bitmap filled with one colour, and a canvas on it.
+struct TScreen {
+    TBitmap Bitmap;
+    TCanvas Canvas;
+    TScreen(int width, int height, TRGB fill) : Bitmap(width, height, pf32bit), Canvas(Bitmap)
+    {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                Bitmap.SetPixel(x, y, opttest::ToTColor(fill));
+    }
+};
+
+// What the five events reported: their order, the frame each one saw and
+// whether it ran on the user-interface thread.
+struct TEventLog {
+    struct TEntry {
+        std::string Name;
+        int Frame;
+        bool OnMainThread;
+        int64_t Time;
+    };
+    std::vector<TEntry> Entries;
+    std::vector<TPicture> Shown;  // the target after each frame (FrameDrawn)
+    std::function<const TBitmap*()> Target;
+    std::atomic<bool> Ended{false};
+    std::atomic<int> Loops{0};
+    std::atomic<int> Drawn{0};
+
+    void Attach(TGIFImage& image)
+    {
+        auto record = [this](const char* name) {
+            return [this, name](TPersistent* sender) {
+                auto* painter = dynamic_cast<TGIFPainter*>(sender);
+                ASSERT_NE(painter, nullptr);
+                Entries.push_back({name, painter->FCurrentFrame, IsMainThread(), TimeGetTime()});
+                const std::string n = name;
+                if (n == "drawn") {
+                    if (Target && Target())
+                        Shown.push_back(Snapshot(*Target()));
+                    ++Drawn;
+                } else if (n == "loop") {
+                    ++Loops;
+                } else if (n == "end") {
+                    Ended = true;
+                }
+            };
+        };
+        image.OnAnimationStart = record("start");
+        image.OnFrameDraw = record("draw");
+        image.OnFrameDrawn = record("drawn");
+        image.OnAnimationLoop = record("loop");
+        image.OnAnimationEnd = record("end");
+    }
+
+    std::string Sequence() const
+    {
+        std::string s;
+        for (const TEntry& e : Entries)
+            s += (s.empty() ? "" : " ") + e.Name + (e.Name == "draw" || e.Name == "drawn" || e.Name == "end"
+                                                        ? std::to_string(e.Frame)
+                                                        : std::string());
+        return s;
+    }
+    std::vector<int64_t> DrawTimes() const
+    {
+        std::vector<int64_t> t;
+        for (const TEntry& e : Entries)
+            if (e.Name == "draw")
+                t.push_back(e.Time);
+        return t;
+    }
+};
+
+class GIFPlayerTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        SetPainterErrorHandler(nullptr);
+        Settle();
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Stills
+
+TEST_F(GIFPlayerTest, StillsAreDrawnWithoutAPlayer)
+{
+    struct Case {
+        const char* Name;
+        int Frames;
+        TGIFPaintOptions Options;
+        int StillIndex;
+        TRGB Expected;
+    };
+    const Case cases[] = {
+        {"one frame, default options", 1, DefaultGIFPaintOptions, -1, 0xFF0000},
+        {"animation off, still index -1", 3, DefaultGIFPaintOptions & ~gpoAnimate, -1, 0xFF0000},
+        {"animation off, still index 2", 3, DefaultGIFPaintOptions & ~gpoAnimate, 2, 0x0000FF},
+        {"animation off, still index past the end", 3, DefaultGIFPaintOptions & ~gpoAnimate, 3, 0xFF0000},
+        {"one frame, synchronous", 1, DefaultGIFPaintOptions & ~gpoThreaded, -1, 0xFF0000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto image = ThreeFrames(1);
+        while (image->Frames()->ItemCount() > c.Frames)
+            image->Frames()->DeleteItem(image->Frames()->ItemCount() - 1);
+        image->FPaintOptions = c.Options;
+        image->FStillFrameIndex = c.StillIndex;
+        TEventLog log;
+        log.Attach(*image);
+        TScreen screen(8, 4, 0x123456);
+        image->Draw(screen.Canvas, TRect{0, 0, 8, 4});
+        EXPECT_TRUE(image->FPainterList.empty());
+        EXPECT_EQ(image->FDrawingPainter, nullptr);
+        EXPECT_EQ(image->FCompositeBitmap, nullptr);
+        EXPECT_EQ(Snapshot(screen.Bitmap), opttest::Solid(8, 4, c.Expected));
+        Settle();
+        EXPECT_TRUE(log.Entries.empty());
+    }
+}
+
+TEST_F(GIFPlayerTest, ANoFrameImageOrAnEmptyRectangleMakesNoPlayer)
+{
+    TGIFImage empty;
+    TScreen screen(4, 2, 0x123456);
+    empty.Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    EXPECT_EQ(Snapshot(screen.Bitmap), opttest::Solid(4, 2, 0x123456));
+
+    auto image = ThreeFrames(1);
+    TGIFPainter* cell = reinterpret_cast<TGIFPainter*>(&screen);  // any non-null value
+    for (const TRect& r : {TRect{0, 0, 0, 2}, TRect{2, 0, 1, 2}, TRect{0, 2, 4, 2}}) {
+        EXPECT_EQ(image->CreatePainter(&cell, screen.Canvas, DefaultGIFPaintOptions, r), nullptr);
+        EXPECT_EQ(cell, nullptr);
+    }
+    EXPECT_TRUE(image->FPainterList.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Passes, loops and events
+
+TEST_F(GIFPlayerTest, PassesFollowTheLoopCountAndTheOptions)
+{
+    struct Case {
+        const char* Name;
+        bool Threaded;
+        int LoopCount;  // -1: no loop extension
+        TGIFPaintOptions Remove;
+        int Passes;
+    };
+    const Case cases[] = {
+        {"threaded, no loop extension", true, -1, 0, 1},
+        {"threaded, count 2", true, 2, 0, 2},
+        {"threaded, count 3", true, 3, 0, 3},
+        {"threaded, count 3 without gpoLoop", true, 3, gpoLoop, 1},
+        {"synchronous, count 0", false, 0, 0, 1},
+        {"synchronous, count 2", false, 2, 0, 2},
+        {"synchronous, count 2 without gpoLoop", false, 2, gpoLoop, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto image = ThreeFrames(1, c.LoopCount);
+        image->FSpeedPercent = 2000;
+        image->FPaintOptions = TGIFPaintOptions((DefaultGIFPaintOptions & ~c.Remove) | gpoPaintDirect);
+        if (!c.Threaded)
+            image->FPaintOptions &= TGIFPaintOptions(~gpoThreaded);
+        TEventLog log;
+        log.Attach(*image);
+        TScreen screen(4, 2, 0);
+        image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+        ASSERT_TRUE(PumpUntil([&] { return log.Ended.load(); }));
+        ASSERT_TRUE(PumpUntil([&] { return image->FPainterList.empty(); }));
+        EXPECT_EQ(image->FDrawingPainter, nullptr);
+
+        std::string expected = "start";
+        for (int pass = 0; pass < c.Passes; ++pass) {
+            if (pass > 0)
+                expected += " loop";
+            expected += " draw0 drawn0 draw1 drawn1 draw2 drawn2";
+        }
+        expected += " end-1";
+        EXPECT_EQ(log.Sequence(), expected);
+        for (const auto& e : log.Entries)
+            EXPECT_TRUE(e.OnMainThread) << e.Name;
+        // The last frame stays.
+        EXPECT_EQ(Snapshot(screen.Bitmap), opttest::Solid(4, 2, 0x0000FF));
+    }
+}
+
+TEST_F(GIFPlayerTest, LaterPassesStartAtTheFrameWithTheLoopExtension)
+{
+    auto image = ThreeFrames(1);
+    image->FSpeedPercent = 2000;
+    image->FPaintOptions |= gpoPaintDirect;
+    TGIFSubImage* second = image->Frames()->FrameAt(1);
+    auto* loop = new TGIFAppExtNSLoop(second);
+    loop->FLoopCount = 2;
+    second->FFrameExtensions->AppendItem(loop);
+    TEventLog log;
+    log.Attach(*image);
+    TScreen screen(4, 2, 0);
+    image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    ASSERT_TRUE(PumpUntil([&] { return log.Ended.load(); }));
+    EXPECT_EQ(log.Sequence(), "start draw0 drawn0 draw1 drawn1 draw2 drawn2 loop draw1 drawn1 draw2 drawn2 end-1");
+}
+
+TEST_F(GIFPlayerTest, AFrameDrawnHandlerCanJump)
+{
+    auto image = ThreeFrames(1);
+    image->FSpeedPercent = 2000;
+    image->FPaintOptions |= gpoPaintDirect;
+    TEventLog log;
+    log.Attach(*image);
+    auto record = image->OnFrameDrawn;
+    image->OnFrameDrawn = [record](TPersistent* sender) {
+        record(sender);
+        auto* painter = static_cast<TGIFPainter*>(sender);
+        if (painter->FCurrentFrame == 0)
+            painter->FCurrentFrame = 2;
+    };
+    TScreen screen(4, 2, 0);
+    image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    ASSERT_TRUE(PumpUntil([&] { return log.Ended.load(); }));
+    EXPECT_EQ(log.Sequence(), "start draw0 drawn0 draw2 drawn2 end-1");
+}
+
+TEST_F(GIFPlayerTest, CountZeroPlaysUntilStoppedAndStoppingFiresNoEnd)
+{
+    for (TGIFPaintOptions extra : {TGIFPaintOptions(0), gpoLoopForever}) {
+        SCOPED_TRACE(extra);
+        auto image = ThreeFrames(1, extra ? 1 : 0);
+        image->FSpeedPercent = 2000;
+        image->FPaintOptions |= extra;
+        TEventLog log;
+        log.Attach(*image);
+        TScreen screen(4, 2, 0);
+        image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+        ASSERT_TRUE(PumpUntil([&] { return log.Loops.load() >= 3; }));
+        image->StopPainters();
+        EXPECT_TRUE(image->FPainterList.empty());
+        EXPECT_EQ(image->FDrawingPainter, nullptr);
+        EXPECT_EQ(image->FCompositeBitmap, nullptr);
+        Settle();
+        EXPECT_FALSE(log.Ended.load());
+    }
+}
+
+TEST_F(GIFPlayerTest, CreatedPlayersWaitForResumePainters)
+{
+    auto image = ThreeFrames(1);
+    image->FSpeedPercent = 2000;
+    TEventLog log;
+    log.Attach(*image);
+    TScreen screen(4, 2, 0);
+    TGIFPainter* cell = nullptr;
+    TGIFPainter* painter = image->CreatePainter(&cell, screen.Canvas, DefaultGIFPaintOptions, TRect{0, 0, 4, 2});
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(cell, painter);
+    ASSERT_EQ(image->FPainterList.size(), 1u);
+    Settle();
+    EXPECT_TRUE(log.Entries.empty());
+    image->ResumePainters();
+    ASSERT_TRUE(PumpUntil([&] { return log.Ended.load() && cell == nullptr; }));
+    EXPECT_TRUE(image->FPainterList.empty());
+    EXPECT_EQ(log.Sequence(), "start draw0 drawn0 draw1 drawn1 draw2 drawn2 end-1");
+}
+
+TEST_F(GIFPlayerTest, AnImageDestroyedWithAPlayerNeverLaunchedEndsIt)
+{
+    auto image = ThreeFrames(1);
+    TEventLog log;
+    log.Attach(*image);
+    TScreen screen(4, 2, 0);
+    TGIFPainter* cell = nullptr;
+    ASSERT_NE(image->CreatePainter(&cell, screen.Canvas, DefaultGIFPaintOptions, TRect{0, 0, 4, 2}), nullptr);
+    image.reset();
+    EXPECT_EQ(cell, nullptr);
+    Settle();
+    EXPECT_TRUE(log.Entries.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Timing
+
+// Intervals between the draw events of consecutive frames; each is at least
+// its frame's nominal time (a late frame shortens the next wait by only half
+// of its lateness), and not far above it.
+void ExpectIntervals(const std::vector<int64_t>& times, const std::vector<int>& nominalMs)
+{
+    ASSERT_GE(times.size(), nominalMs.size() + 1);
+    for (size_t i = 0; i < nominalMs.size(); ++i) {
+        const int64_t interval = times[i + 1] - times[i];
+        EXPECT_GE(interval, nominalMs[i] - 4) << "interval " << i;
+        EXPECT_LT(interval, nominalMs[i] + nominalMs[i] / 2 + 60) << "interval " << i;
+    }
+}
+
+TEST_F(GIFPlayerTest, FramesLastTheirDelaysInTwelveMillisecondUnits)
+{
+    struct Case {
+        int Speed;
+        std::vector<int> Nominal;
+    };
+    // Delays 0, 2 and 10: 0 plays as 10 units, 2 is raised to 3; a unit is
+    // 12 ms at speed 100, twice that at speed 50.
+    const Case cases[] = {{100, {120, 36, 120}}, {50, {240, 72, 240}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Speed);
+        auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 0}, {0, 0, 4, 2, 0x00FF00, 2}, {0, 0, 4, 2, 0x0000FF, 10}}, 2);
+        image->FSpeedPercent = c.Speed;
+        TEventLog log;
+        log.Attach(*image);
+        TScreen screen(4, 2, 0);
+        image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+        ASSERT_TRUE(PumpUntil([&] { return log.Ended.load(); }));
+        ExpectIntervals(log.DrawTimes(), c.Nominal);
+    }
+}
+
+TEST_F(GIFPlayerTest, ASynchronousPlayerCutsLongDelaysToAThousandUnits)
+{
+    // At speed 5000 a unit lasts 0.24 ms: 2000 units would last 480 ms, the
+    // cut delay of 1000 units lasts 240 ms.
+    auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 2000}, {0, 0, 4, 2, 0x00FF00, 2000}});
+    image->FSpeedPercent = 5000;
+    image->FPaintOptions = TGIFPaintOptions((DefaultGIFPaintOptions & ~gpoThreaded) | gpoPaintDirect);
+    TEventLog log;
+    log.Attach(*image);
+    TScreen screen(4, 2, 0);
+    image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    EXPECT_TRUE(log.Ended.load());
+    EXPECT_TRUE(image->FPainterList.empty());
+    ExpectIntervals(log.DrawTimes(), {240});
+}
+
+TEST_F(GIFPlayerTest, StoppingEndsALongWaitAtOnce)
+{
+    // 65535 units: about 13 minutes.
+    auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 65535}, {0, 0, 4, 2, 0x00FF00, 65535}});
+    TEventLog log;
+    log.Attach(*image);
+    TScreen screen(4, 2, 0);
+    image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    ASSERT_TRUE(PumpUntil([&] { return log.Drawn.load() == 1; }));
+    const int64_t start = TimeGetTime();
+    image->StopDrawingPainter();
+    EXPECT_LT(TimeGetTime() - start, 3000);
+    EXPECT_EQ(image->FDrawingPainter, nullptr);
+    EXPECT_TRUE(image->FPainterList.empty());
+    Settle();
+    EXPECT_FALSE(log.Ended.load());
+    EXPECT_EQ(log.Sequence(), "start draw0 drawn0");
+}
+
+TEST_F(GIFPlayerTest, SpeedZeroWaitsUntilStopped)
+{
+    auto image = ThreeFrames(1);
+    image->FSpeedPercent = 0;
+    TEventLog log;
+    log.Attach(*image);
+    TScreen screen(4, 2, 0);
+    image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    ASSERT_TRUE(PumpUntil([&] { return log.Drawn.load() == 1; }));
+    Sleep(50);
+    Settle();
+    EXPECT_EQ(log.Drawn.load(), 1);
+    image->StopPainters();
+    EXPECT_TRUE(image->FPainterList.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Disposal: what the target shows after each frame, against a reference
+// compositor (the restored background is what the canvas showed before).
+
+TEST_F(GIFPlayerTest, DisposalIsHandledPerFrame)
+{
+    constexpr TRGB Canvas = 0x123456;
+    struct Case {
+        const char* Name;
+        std::vector<TFrameSpec> Frames;
+    };
+    const Case cases[] = {
+        {"keep",
+         {{0, 0, 6, 4, 0xFF0000, 1, 1}, {1, 1, 2, 2, 0x00FF00, 1, 1}, {3, 2, 3, 2, 0x0000FF, 1, 1}}},
+        {"unspecified",
+         {{0, 0, 6, 4, 0xFF0000, 1, 0}, {1, 1, 2, 2, 0x00FF00, 1, 0}, {3, 2, 3, 2, 0x0000FF, 1, 0}}},
+        {"restore background",
+         {{0, 0, 6, 4, 0xFF0000, 1, 1}, {1, 1, 2, 2, 0x00FF00, 1, 2}, {3, 2, 3, 2, 0x0000FF, 1, 2},
+          {0, 0, 1, 1, 0xFFFFFF, 1, 1}}},
+        {"restore background on a partial first frame",
+         {{1, 1, 2, 2, 0xFF0000, 1, 2}, {0, 0, 6, 4, 0x00FF00, 1, 1}}},
+        {"restore previous after keep",
+         {{0, 0, 6, 4, 0xFF0000, 1, 1}, {1, 1, 2, 2, 0x00FF00, 1, 3}, {3, 2, 3, 2, 0x0000FF, 1, 1}}},
+        {"restore previous after restore previous",
+         {{0, 0, 6, 4, 0xFF0000, 1, 1}, {1, 1, 2, 2, 0x00FF00, 1, 3}, {2, 0, 2, 2, 0x0000FF, 1, 3},
+          {4, 2, 2, 2, 0xFFFF00, 1, 1}}},
+        {"restore previous after restore background",
+         {{0, 0, 6, 4, 0xFF0000, 1, 2}, {1, 1, 2, 2, 0x00FF00, 1, 3}, {3, 0, 2, 2, 0x0000FF, 1, 1}}},
+        {"transparent holes",
+         {{0, 0, 6, 4, 0xFF0000, 1, 1, true}, {1, 1, 3, 3, 0x00FF00, 1, 2, true}, {0, 0, 6, 4, 0x0000FF, 1, 1, true}}},
+    };
+    struct Mode {
+        const char* Name;
+        TGIFPaintOptions Options;
+    };
+    const Mode modes[] = {
+        {"threaded on the composite", DefaultGIFPaintOptions},
+        {"threaded on the canvas", DefaultGIFPaintOptions | gpoPaintDirect},
+        {"synchronous on the composite", DefaultGIFPaintOptions & ~gpoThreaded},
+        {"synchronous on the canvas", (DefaultGIFPaintOptions & ~gpoThreaded) | gpoPaintDirect},
+    };
+    for (const Mode& m : modes)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(m.Name) + ": " + c.Name);
+            auto image = MakeImage(c.Frames);
+            image->FSpeedPercent = 5000;
+            image->FPaintOptions = m.Options;
+            TEventLog log;
+            log.Attach(*image);
+            TScreen screen(6, 4, Canvas);
+            TGIFImage* raw = image.get();
+            if (m.Options & gpoPaintDirect)
+                log.Target = [&screen] { return &screen.Bitmap; };
+            else
+                log.Target = [raw] { return raw->FCompositeBitmap.get(); };
+            image->Draw(screen.Canvas, TRect{0, 0, 6, 4});
+            ASSERT_TRUE(PumpUntil([&] { return log.Ended.load(); }));
+
+            std::vector<opttest::TShown> expected = opttest::Play(*image);
+            ASSERT_EQ(log.Shown.size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i) {
+                TPicture want = expected[i].Screen;
+                for (TRGB& p : want.Pixels)
+                    if (p == opttest::Background)
+                        p = Canvas;
+                EXPECT_EQ(log.Shown[i], want) << "frame " << i;
+            }
+            // Drawing again only copies the composite (or the canvas already shows it).
+            if (!(m.Options & gpoPaintDirect)) {
+                TScreen again(6, 4, 0);
+                image->Draw(again.Canvas, TRect{0, 0, 6, 4});
+                EXPECT_EQ(Snapshot(again.Bitmap), log.Shown.back());
+            }
+        }
+}
+
+TEST_F(GIFPlayerTest, ClearOnLoopRestoresTheFirstFramesAreaEveryPass)
+{
+    constexpr TRGB Canvas = 0x123456;
+    // Frame 0 has a transparent hole: with clearing, the second pass shows
+    // the canvas through it instead of the last frame.
+    auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 1, 1, true}, {0, 0, 4, 2, 0x00FF00, 1, 1}}, 2);
+    image->FSpeedPercent = 5000;
+    image->FPaintOptions |= gpoPaintDirect | gpoClearOnLoop;
+    TEventLog log;
+    log.Attach(*image);
+    TScreen screen(4, 2, Canvas);
+    log.Target = [&screen] { return &screen.Bitmap; };
+    image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    ASSERT_TRUE(PumpUntil([&] { return log.Ended.load(); }));
+    ASSERT_EQ(log.Shown.size(), 4u);
+    TPicture hole = opttest::Solid(4, 2, 0xFF0000);
+    hole.At(2, 1) = Canvas;
+    EXPECT_EQ(log.Shown[0], hole);
+    EXPECT_EQ(log.Shown[2], hole);
+}
+
+TEST_F(GIFPlayerTest, TiledDrawingRepeatsTheScreen)
+{
+    auto image = MakeImage({{0, 0, 2, 2, 0xFF0000, 1, 2}, {0, 0, 1, 1, 0x00FF00, 1, 1}});
+    image->FSpeedPercent = 5000;
+    image->FPaintOptions |= gpoPaintDirect | gpoTile;
+    TEventLog log;
+    log.Attach(*image);
+    TScreen screen(5, 3, 0x123456);
+    log.Target = [&screen] { return &screen.Bitmap; };
+    image->Draw(screen.Canvas, TRect{0, 0, 5, 3});
+    ASSERT_TRUE(PumpUntil([&] { return log.Ended.load(); }));
+    ASSERT_EQ(log.Shown.size(), 2u);
+    // Frame 0 tiled at 2 x 2 steps, then its area restored on every tile,
+    // then frame 1 on every tile.
+    TPicture first = opttest::Solid(5, 3, 0xFF0000);
+    TPicture second = opttest::Solid(5, 3, 0x123456);
+    for (int y = 0; y < 3; y += 2)
+        for (int x = 0; x < 5; x += 2)
+            second.At(x, y) = 0x00FF00;
+    EXPECT_EQ(log.Shown[0], first);
+    EXPECT_EQ(log.Shown[1], second);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing while playing
+
+TEST_F(GIFPlayerTest, DrawingAgainWhilePlayingOnlyCopiesTheComposite)
+{
+    auto image = ThreeFrames(1, 0);
+    image->FSpeedPercent = 2000;
+    TEventLog log;
+    log.Attach(*image);
+    TScreen screen(4, 2, 0);
+    image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    TGIFPainter* first = image->FDrawingPainter;
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return log.Drawn.load() >= 4; }));
+    TScreen other(8, 4, 0);
+    for (const TRect& r : {TRect{0, 0, 4, 2}, TRect{0, 0, 8, 4}, TRect{1, 1, 3, 2}}) {
+        image->Draw(other.Canvas, r);
+        EXPECT_EQ(image->FDrawingPainter, first);
+        EXPECT_EQ(image->FPainterList.size(), 1u);
+    }
+    image->StopPainters();
+}
+
+TEST_F(GIFPlayerTest, AnExistingCompositeIsDrawnAndNoPlayerStartsUntilItIsDropped)
+{
+    auto image = ThreeFrames(1);
+    image->FSpeedPercent = 2000;
+    TEventLog log;
+    log.Attach(*image);
+    ASSERT_NE(image->CompositeBitmap(), nullptr);
+    TScreen screen(4, 2, 0);
+    image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    EXPECT_EQ(image->FDrawingPainter, nullptr);
+    EXPECT_EQ(Snapshot(screen.Bitmap), opttest::Solid(4, 2, 0xFF0000));
+    image->DropCompositeBitmap();
+    image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    EXPECT_NE(image->FDrawingPainter, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return log.Ended.load(); }));
+}
+
+TEST_F(GIFPlayerTest, PaintDirectReplacesThePlayerForAnotherCanvasOrRectangle)
+{
+    auto image = ThreeFrames(1, 0);
+    image->FSpeedPercent = 2000;
+    image->FPaintOptions |= gpoPaintDirect;
+    TScreen a(4, 2, 0), b(4, 2, 0);
+    image->Draw(a.Canvas, TRect{0, 0, 4, 2});
+    TGIFPainter* first = image->FDrawingPainter;
+    ASSERT_NE(first, nullptr);
+    image->Draw(a.Canvas, TRect{0, 0, 4, 2});
+    EXPECT_EQ(image->FDrawingPainter, first);
+    image->Draw(b.Canvas, TRect{0, 0, 4, 2});
+    ASSERT_NE(image->FDrawingPainter, nullptr);
+    EXPECT_EQ(image->FDrawingPainter->FTargetCanvas, &b.Canvas);
+    EXPECT_EQ(image->FPainterList.size(), 1u);
+    image->StopPainters();
+    EXPECT_TRUE(image->FPainterList.empty());
+}
+
+TEST_F(GIFPlayerTest, AChangeOfTheCompositeIsTheImagesChange)
+{
+    auto image = ThreeFrames(1);
+    image->FSpeedPercent = 2000;
+    TEventLog log;
+    log.Attach(*image);
+    int changes = 0;
+    bool changedOnMain = true;
+    TScreen shown(4, 2, 0);
+    TGIFImage* raw = image.get();
+    image->OnChange = [&](TPersistent*) {
+        ++changes;
+        changedOnMain = changedOnMain && IsMainThread();
+        raw->Draw(shown.Canvas, TRect{0, 0, 4, 2});  // as a picture display repaints
+    };
+    TScreen screen(4, 2, 0);
+    image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    ASSERT_TRUE(PumpUntil([&] { return log.Ended.load(); }));
+    EXPECT_GE(changes, 3);
+    EXPECT_TRUE(changedOnMain);
+    EXPECT_EQ(Snapshot(shown.Bitmap), opttest::Solid(4, 2, 0x0000FF));
+}
+
+// ---------------------------------------------------------------------------
+// Stopping and destroying while playing
+
+TEST_F(GIFPlayerTest, DestroyingTheImageWhilePlayersRunIsClean)
+{
+    struct Case {
+        const char* Name;
+        TGIFPaintOptions Options;
+        int Speed;
+        int FramesFirst;
+    };
+    const Case cases[] = {
+        {"composite, fast", DefaultGIFPaintOptions, 2000, 2},
+        {"composite, as fast as it goes", DefaultGIFPaintOptions, -1, 5},
+        {"canvas, fast", DefaultGIFPaintOptions | gpoPaintDirect, 2000, 2},
+        {"composite, at once", DefaultGIFPaintOptions, 100, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (int round = 0; round < 5; ++round) {
+            auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 1, 2}, {1, 0, 2, 2, 0x00FF00, 1, 3},
+                                    {0, 0, 4, 2, 0x0000FF, 1, 1}},
+                                   0);
+            image->FSpeedPercent = c.Speed;
+            image->FPaintOptions = c.Options;
+            TEventLog log;
+            log.Attach(*image);
+            TScreen screen(4, 2, 0);
+            image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+            // A second player on another canvas, not the drawing one.
+            TScreen other(8, 4, 0);
+            TGIFPainter* cell = nullptr;
+            ASSERT_NE(image->CreatePainter(&cell, other.Canvas, DefaultGIFPaintOptions, TRect{0, 0, 8, 4}), nullptr);
+            image->ResumePainters();
+            ASSERT_TRUE(PumpUntil([&] { return log.Drawn.load() >= c.FramesFirst; }));
+            image.reset();
+            EXPECT_EQ(cell, nullptr);
+            Settle();
+            EXPECT_FALSE(log.Ended.load());
+        }
+    }
+}
+
+TEST_F(GIFPlayerTest, ClearingOrOptimisingTheImageStopsItsPlayers)
+{
+    const std::vector<std::pair<const char*, std::function<void(TGIFImage&)>>> actions = {
+        {"clear", [](TGIFImage& image) { image.ClearImage(); }},
+        {"optimise", [](TGIFImage& image) { image.OptimizeFrames(15, crmNone, dtmNearest, 8); }},
+        {"assign", [](TGIFImage& image) { image.Assign(ThreeFrames(1).get()); }},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(name);
+        auto image = ThreeFrames(1, 0);
+        image->FSpeedPercent = 2000;
+        TEventLog log;
+        log.Attach(*image);
+        TScreen screen(4, 2, 0);
+        image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+        ASSERT_TRUE(PumpUntil([&] { return log.Drawn.load() >= 2; }));
+        action(*image);
+        EXPECT_TRUE(image->FPainterList.empty());
+        EXPECT_EQ(image->FDrawingPainter, nullptr);
+        Settle();
+        const size_t entries = log.Entries.size();
+        Sleep(20);
+        Settle();
+        EXPECT_EQ(log.Entries.size(), entries);
+    }
+}
+
+TEST_F(GIFPlayerTest, AStopFromAnEventHandlerEndsThePlayer)
+{
+    auto image = ThreeFrames(1, 0);
+    image->FSpeedPercent = 2000;
+    TEventLog log;
+    log.Attach(*image);
+    auto record = image->OnFrameDrawn;
+    image->OnFrameDrawn = [record](TPersistent* sender) {
+        record(sender);
+        auto* painter = static_cast<TGIFPainter*>(sender);
+        if (painter->FCurrentFrame == 1)
+            painter->RequestStop();
+    };
+    TScreen screen(4, 2, 0);
+    image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    ASSERT_TRUE(PumpUntil([&] { return image->FDrawingPainter == nullptr; }));
+    EXPECT_EQ(log.Sequence(), "start draw0 drawn0 draw1 drawn1");
+}
+
+// ---------------------------------------------------------------------------
+// Errors
+
+TEST_F(GIFPlayerTest, AnErrorOfAThreadedPlayerIsReportedOnTheUserInterfaceThread)
+{
+    struct Case {
+        const char* Name;
+        bool InRendering;  // else in an event handler
+    };
+    for (const Case& c : {Case{"a frame that fails to render", true}, Case{"a failing event handler", false}}) {
+        SCOPED_TRACE(c.Name);
+        auto image = ThreeFrames(1, 0);
+        image->FSpeedPercent = 2000;
+        TEventLog log;
+        log.Attach(*image);
+        bool renderedOffMain = false;
+        TGIFImage* raw = image.get();
+        if (c.InRendering) {
+            image->OnProgress = [&, raw](TPersistent* sender, TProgressStage stage, uint8_t, bool, const TRect&,
+                                          const std::string& message) {
+                renderedOffMain = renderedOffMain || !IsMainThread();
+                if (message == "Rendering..." && stage == TProgressStage::psStarting &&
+                    sender == raw->Frames()->FrameAt(1))
+                    RaiseGIFError("Frame 1 is damaged");
+            };
+        } else {
+            auto record = image->OnFrameDraw;
+            image->OnFrameDraw = [record](TPersistent* sender) {
+                record(sender);
+                if (static_cast<TGIFPainter*>(sender)->FCurrentFrame == 1)
+                    throw Exception("Frame 1 is damaged");
+            };
+        }
+        std::vector<std::string> reported;
+        bool reportedOnMain = true;
+        TGIFPainter* reporter = nullptr;
+        SetPainterErrorHandler([&](TGIFPainter* sender, std::exception_ptr error) {
+            reportedOnMain = reportedOnMain && IsMainThread();
+            reporter = sender;
+            try {
+                std::rethrow_exception(error);
+            } catch (const Exception& e) {
+                reported.push_back(e.Message());
+            }
+        });
+        TScreen screen(4, 2, 0);
+        image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+        TGIFPainter* painter = image->FDrawingPainter;
+        ASSERT_TRUE(PumpUntil([&] { return !reported.empty(); }));
+        EXPECT_EQ(reported, std::vector<std::string>{"Frame 1 is damaged"});
+        EXPECT_TRUE(reportedOnMain);
+        EXPECT_EQ(reporter, painter);
+        EXPECT_FALSE(renderedOffMain);
+        EXPECT_EQ(image->FDrawingPainter, nullptr);
+        EXPECT_TRUE(image->FPainterList.empty());
+        Settle();
+        EXPECT_FALSE(log.Ended.load());
+        // The image plays again when drawn again.
+        image->OnProgress = nullptr;
+        image->OnFrameDraw = nullptr;
+        image->DropCompositeBitmap();
+        image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+        EXPECT_NE(image->FDrawingPainter, nullptr);
+        image->StopPainters();
+    }
+}
+
+TEST_F(GIFPlayerTest, AnErrorOfASynchronousPlayerReachesTheCallerOfDraw)
+{
+    auto image = ThreeFrames(1);
+    image->FSpeedPercent = 2000;
+    image->FPaintOptions &= TGIFPaintOptions(~gpoThreaded);
+    image->OnFrameDraw = [](TPersistent* sender) {
+        if (static_cast<TGIFPainter*>(sender)->FCurrentFrame == 1)
+            throw Exception("Frame 1 is damaged");
+    };
+    TScreen screen(4, 2, 0);
+    try {
+        image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Frame 1 is damaged");
+    }
+    EXPECT_FALSE(image->FInDraw);
+    EXPECT_TRUE(image->FPainterList.empty());
+    EXPECT_EQ(image->FDrawingPainter, nullptr);
+    // The painter list is free for another thread.
+    bool locked = false;
+    std::thread([&] {
+        locked = image->FPainterListLock.try_lock();
+        if (locked)
+            image->FPainterListLock.unlock();
+    }).join();
+    EXPECT_TRUE(locked);
+}
+
+// ---------------------------------------------------------------------------
+// The painter-list lock between players and the optimiser
+
+// A gate that threads wait at until another opens it; it stays open.
+struct TGate {
+    std::mutex Mutex;
+    std::condition_variable Opened;
+    bool IsOpen = false;
+    void Open()
+    {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            IsOpen = true;
+        }
+        Opened.notify_all();
+    }
+    bool Pass(int timeoutMs = 10000)
+    {
+        std::unique_lock<std::mutex> lock(Mutex);
+        return Opened.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return IsOpen; });
+    }
+};
+
+TEST_F(GIFPlayerTest, TheOptimiserWaitsForAPlayerThatHoldsThePainterList)
+{
+    // A synchronous player plays entirely under the lock (on a worker thread
+    // here, held at its first frame), so the optimiser cannot start.
+    auto image = ThreeFrames(1);
+    image->FSpeedPercent = 2000;
+    image->FPaintOptions = TGIFPaintOptions((DefaultGIFPaintOptions & ~gpoThreaded) | gpoPaintDirect);
+    TGate playing, release;
+    std::atomic<bool> drawDone{false}, optimiseStarted{false}, optimiseStartedBeforeDrawDone{false};
+    image->OnFrameDraw = [&](TPersistent*) {
+        playing.Open();
+        release.Pass();
+    };
+    image->OnProgress = [&](TPersistent*, TProgressStage stage, uint8_t, bool, const TRect&, const std::string& m) {
+        if (m == "Optimizing..." && stage == TProgressStage::psStarting) {
+            optimiseStarted = true;
+            optimiseStartedBeforeDrawDone = !drawDone.load();
+        }
+    };
+    TScreen screen(4, 2, 0);
+    std::thread player([&] {
+        image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+        drawDone = true;
+    });
+    ASSERT_TRUE(playing.Pass());
+    std::thread optimiser([&] { image->OptimizeFrames(15, crmNone, dtmNearest, 8); });
+    Sleep(50);
+    EXPECT_FALSE(optimiseStarted.load());
+    release.Open();
+    player.join();
+    optimiser.join();
+    EXPECT_TRUE(optimiseStarted.load());
+    EXPECT_FALSE(optimiseStartedBeforeDrawDone.load());
+}
+
+TEST_F(GIFPlayerTest, APlayerWaitsForTheOptimiserThatHoldsThePainterList)
+{
+    auto image = ThreeFrames(1);
+    image->FSpeedPercent = 2000;
+    image->FPaintOptions = TGIFPaintOptions((DefaultGIFPaintOptions & ~gpoThreaded) | gpoPaintDirect);
+    TGate optimising, release;
+    std::atomic<bool> optimiseDone{false}, started{false}, startedBeforeOptimiseDone{false};
+    image->OnProgress = [&](TPersistent*, TProgressStage stage, uint8_t, bool, const TRect&, const std::string& m) {
+        if (m == "Optimizing..." && stage == TProgressStage::psStarting) {
+            optimising.Open();
+            release.Pass();
+        }
+    };
+    image->OnAnimationStart = [&](TPersistent*) {
+        started = true;
+        startedBeforeOptimiseDone = !optimiseDone.load();
+    };
+    std::thread optimiser([&] {
+        image->OptimizeFrames(15, crmNone, dtmNearest, 8);
+        optimiseDone = true;
+    });
+    ASSERT_TRUE(optimising.Pass());
+    TScreen screen(4, 2, 0);
+    std::thread player([&] { image->Draw(screen.Canvas, TRect{0, 0, 4, 2}); });
+    Sleep(50);
+    EXPECT_FALSE(started.load());
+    release.Open();
+    optimiser.join();
+    player.join();
+    EXPECT_TRUE(started.load());
+    EXPECT_FALSE(startedBeforeOptimiseDone.load());
+}
+
+// ---------------------------------------------------------------------------
+// Canvas validation and quitting during synchronous play
+
+TEST_F(GIFPlayerTest, APlayerWhoseCanvasLostItsPixelsStopsWithoutDrawing)
+{
+    auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 1, 2}, {0, 0, 4, 2, 0x00FF00, 1, 2}}, 0);
+    image->FSpeedPercent = 2000;
+    image->FPaintOptions |= gpoPaintDirect | gpoValidateCanvas;
+    TEventLog log;
+    log.Attach(*image);
+    TScreen screen(4, 2, 0);
+    image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    ASSERT_TRUE(PumpUntil([&] { return log.Drawn.load() >= 1; }));
+    screen.Bitmap.SetSize(0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return image->FDrawingPainter == nullptr; }));
+    EXPECT_FALSE(log.Ended.load());
+}
+
+TEST_F(GIFPlayerTest, AQuitRequestEndsSynchronousPlay)
+{
+    auto image = ThreeFrames(100, 0);
+    image->FPaintOptions = TGIFPaintOptions((DefaultGIFPaintOptions & ~gpoThreaded) | gpoPaintDirect |
+                                            gpoLoopForever);
+    TEventLog log;
+    log.Attach(*image);
+    auto record = image->OnFrameDrawn;
+    bool seenQuit = false;
+    image->OnFrameDrawn = [&, record](TPersistent* sender) {
+        record(sender);
+        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+    };
+    struct QuitSpy : QObject {
+        bool& Seen;
+        explicit QuitSpy(bool& seen) : Seen(seen) { QCoreApplication::instance()->installEventFilter(this); }
+        ~QuitSpy() override { QCoreApplication::instance()->removeEventFilter(this); }
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (o == QCoreApplication::instance() && e->type() == QEvent::Quit)
+                Seen = true;
+            return false;
+        }
+    } spy(seenQuit);
+    TScreen screen(4, 2, 0);
+    const int64_t start = TimeGetTime();
+    image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    EXPECT_LT(TimeGetTime() - start, 5000);
+    EXPECT_EQ(log.Sequence(), "start draw0 drawn0");
+    // The request went on to the application.
+    EXPECT_TRUE(seenQuit);
+    EXPECT_TRUE(image->FPainterList.empty());
+}
+
+}  // namespace
+}  // namespace qv
