@@ -7,10 +7,14 @@
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TCheckBox.h"
+#include "platform/ui/TComboBox.h"
 #include "platform/ui/TEdit.h"
+#include "platform/ui/TRxSpinEdit.h"
 #include "platform/ui/TTreeView.h"
 
 #include <QFile>
+#include <QFocusEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -239,4 +243,50 @@ TEST(PlatformReviewControls, RightClickOnATreeNodeSelectsNothing)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onSecond);
     EXPECT_EQ(tree->Selected(), second);
     EXPECT_EQ(log, (std::vector<std::string>{"OnChanging", "OnChange"}));
+}
+
+// A menu or a drop-down list that opens takes the keyboard focus only for its
+// own time: the control keeps the focus as far as its handlers go, so
+// neither OnExit nor OnEnter runs, and a spin edit does not clamp the value
+// being typed. Leaving for another control still does both.
+TEST(PlatformReviewControls, APopupIsNotAFocusChange)
+{
+    auto sendFocus = [](QWidget* w, QEvent::Type type, Qt::FocusReason reason) {
+        QFocusEvent event(type, reason);
+        QApplication::sendEvent(w, &event);
+    };
+    QWidget window;
+    std::vector<std::string> log;
+    auto logger = [&log](const char* name) { return [&log, name](QObject*) { log.push_back(name); }; };
+
+    auto* spin = new TRxSpinEdit(&window);
+    spin->SetBounds(8, 72);
+    spin->SetValue(16);
+    spin->OnEnter = logger("spin OnEnter");
+    spin->OnExit = logger("spin OnExit");
+    spin->OnChange = logger("spin OnChange");
+    auto* edit = new TEdit(&window);
+    edit->OnEnter = logger("edit OnEnter");
+    edit->OnExit = logger("edit OnExit");
+    auto* combo = new TComboBox(&window);
+    combo->OnEnter = logger("combo OnEnter");
+    combo->OnExit = logger("combo OnExit");
+    auto* box = new TCheckBox(&window);
+    box->OnEnter = logger("box OnEnter");
+    box->OnExit = logger("box OnExit");
+    window.show();
+
+    spin->SetText("100");
+    log.clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{spin, edit, combo, box}) {
+        sendFocus(w, QEvent::FocusOut, Qt::PopupFocusReason);
+        sendFocus(w, QEvent::FocusIn, Qt::PopupFocusReason);
+    }
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(spin->Text(), QString("100")) << "typing goes on after the menu";
+
+    sendFocus(spin, QEvent::FocusOut, Qt::TabFocusReason);
+    sendFocus(edit, QEvent::FocusIn, Qt::TabFocusReason);
+    EXPECT_EQ(log, (std::vector<std::string>{"spin OnExit", "spin OnChange", "edit OnEnter"}));
+    EXPECT_EQ(spin->Value(), 72);
 }

@@ -1,9 +1,15 @@
 #include "platform/ui/Events.h"
 
+#include <QFocusEvent>
 #include <QObject>
 #include <QVariant>
 
 namespace qv {
+
+bool MovesFocus(const QFocusEvent* event)
+{
+    return event->reason() != Qt::PopupFocusReason;
+}
 
 int TagOf(const QObject* object)
 {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <utility>
 
+class QFocusEvent;
 class QObject;
 class QWidget;
 
@@ -43,6 +44,11 @@ void Fire(const Handler& handler, Args&&... args)
     if (handler)
         handler(std::forward<Args>(args)...);
 }
+
+// Whether a focus event moves the focus as far as OnEnter and OnExit go: a
+// popup (a menu, a drop-down list, a context menu) that opens or closes takes
+// the keyboard focus only for its own time and does not.
+bool MovesFocus(const QFocusEvent* event);
 
 // The platform's Tag and Hint of any object, kept as the dynamic properties
 // "Tag" (int) and "Hint" (string), so .ui files can set them

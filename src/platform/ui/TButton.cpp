@@ -30,13 +30,15 @@ void TButton::CloseDialog()
 void TButton::focusInEvent(QFocusEvent* event)
 {
     QPushButton::focusInEvent(event);
-    SafeInvoke(OnEnter, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnEnter, this);
 }
 
 void TButton::focusOutEvent(QFocusEvent* event)
 {
     QPushButton::focusOutEvent(event);
-    SafeInvoke(OnExit, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnExit, this);
 }
 
 }  // namespace qv

@@ -19,13 +19,15 @@ void TCheckBox::SetChecked(bool value)
 void TCheckBox::focusInEvent(QFocusEvent* event)
 {
     QCheckBox::focusInEvent(event);
-    SafeInvoke(OnEnter, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnEnter, this);
 }
 
 void TCheckBox::focusOutEvent(QFocusEvent* event)
 {
     QCheckBox::focusOutEvent(event);
-    SafeInvoke(OnExit, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnExit, this);
 }
 
 }  // namespace qv

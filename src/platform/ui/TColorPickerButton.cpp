@@ -146,13 +146,15 @@ void TColorPickerButton::paintEvent(QPaintEvent* event)
 void TColorPickerButton::focusInEvent(QFocusEvent* event)
 {
     QToolButton::focusInEvent(event);
-    SafeInvoke(OnEnter, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnEnter, this);
 }
 
 void TColorPickerButton::focusOutEvent(QFocusEvent* event)
 {
     QToolButton::focusOutEvent(event);
-    SafeInvoke(OnExit, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnExit, this);
 }
 
 }  // namespace qv

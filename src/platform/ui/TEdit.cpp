@@ -43,13 +43,15 @@ void TEdit::SetText(const QString& value)
 void TEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    SafeInvoke(OnEnter, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnEnter, this);
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    SafeInvoke(OnExit, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnExit, this);
 }
 
 }  // namespace qv

@@ -122,13 +122,15 @@ void TListBox::focusInEvent(QFocusEvent* event)
     QListWidget::focusInEvent(event);
     if (ItemIndex() < 0 && currentRow() != current)
         setCurrentRow(current, QItemSelectionModel::NoUpdate);
-    SafeInvoke(OnEnter, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnEnter, this);
 }
 
 void TListBox::focusOutEvent(QFocusEvent* event)
 {
     QListWidget::focusOutEvent(event);
-    SafeInvoke(OnExit, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnExit, this);
 }
 
 }  // namespace qv

@@ -49,13 +49,15 @@ void TRadioButton::nextCheckState()
 void TRadioButton::focusInEvent(QFocusEvent* event)
 {
     QRadioButton::focusInEvent(event);
-    SafeInvoke(OnEnter, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnEnter, this);
 }
 
 void TRadioButton::focusOutEvent(QFocusEvent* event)
 {
     QRadioButton::focusOutEvent(event);
-    SafeInvoke(OnExit, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnExit, this);
 }
 
 }  // namespace qv

@@ -121,12 +121,15 @@ QValidator::State TRxSpinEdit::validate(QString& input, int&) const
 void TRxSpinEdit::focusInEvent(QFocusEvent* event)
 {
     QAbstractSpinBox::focusInEvent(event);
-    SafeInvoke(OnEnter, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnEnter, this);
 }
 
 void TRxSpinEdit::focusOutEvent(QFocusEvent* event)
 {
     QAbstractSpinBox::focusOutEvent(event);
+    if (!MovesFocus(event))
+        return;
     SafeInvoke(OnExit, this);
     // Leaving puts a typed value back within the bounds, and text that is no
     // integer back to the value.

@@ -49,13 +49,15 @@ void TTrackBar::SetMax(int v)
 void TTrackBar::focusInEvent(QFocusEvent* event)
 {
     QSlider::focusInEvent(event);
-    SafeInvoke(OnEnter, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnEnter, this);
 }
 
 void TTrackBar::focusOutEvent(QFocusEvent* event)
 {
     QSlider::focusOutEvent(event);
-    SafeInvoke(OnExit, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnExit, this);
 }
 
 }  // namespace qv

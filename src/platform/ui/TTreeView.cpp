@@ -189,13 +189,15 @@ void TTreeView::focusInEvent(QFocusEvent* event)
 {
     QTreeWidget::focusInEvent(event);
     ShowSelection();
-    SafeInvoke(OnEnter, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnEnter, this);
 }
 
 void TTreeView::focusOutEvent(QFocusEvent* event)
 {
     QTreeWidget::focusOutEvent(event);
-    SafeInvoke(OnExit, this);
+    if (MovesFocus(event))
+        SafeInvoke(OnExit, this);
 }
 
 }  // namespace qv
