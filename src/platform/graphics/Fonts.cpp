@@ -80,6 +80,14 @@ void InstallFontSubstitutions()
     });
 }
 
+QStringList SubstitutedFontNames()
+{
+    QStringList names;
+    for (const Substitution& s : Substitutions)
+        names << QString::fromLatin1(s.windowsName);
+    return names;
+}
+
 QString ResolvedFontFamily(const QString& storedName)
 {
     TFont font;

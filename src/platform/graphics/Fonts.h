@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace qv {
 
@@ -25,6 +26,9 @@ void SetFontPixelsPerInch(int ppi);
 void InstallFontSubstitutions();
 // The installed family that the font engine uses for a stored name.
 QString ResolvedFontFamily(const QString& storedName);
+// The Windows font names that InstallFontSubstitutions maps, as banners
+// store them ("Arial", "Segoe UI", ...), in the order of the table.
+QStringList SubstitutedFontNames();
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;  // a set of TFontStyle bits
