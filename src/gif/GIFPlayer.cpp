@@ -52,6 +52,21 @@ void ReportPainterError(TGIFPainter* sender, std::exception_ptr error)
     }
 }
 
+// The threaded players whose synchronised calls are running on the
+// user-interface thread now, innermost last (only that thread uses it).
+std::vector<const TGIFPainter*>& PaintersInCall()
+{
+    static std::vector<const TGIFPainter*> painters;
+    return painters;
+}
+
+struct TInCall {
+    explicit TInCall(const TGIFPainter* painter) { PaintersInCall().push_back(painter); }
+    ~TInCall() { PaintersInCall().pop_back(); }
+    TInCall(const TInCall&) = delete;
+    TInCall& operator=(const TInCall&) = delete;
+};
+
 // Fills rect of bitmap (clipped) with a colour.
 void FillRect(TBitmap& bitmap, const TRect& rect, TColor color)
 {
@@ -246,10 +261,35 @@ void TGIFPainter::Detach()
     }
 }
 
+void TGIFPainter::Abandon()
+{
+    TGIFImage* image = FTargetImage;
+    if (!image)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(image->FPainterListLock);
+    if (FPainterCell && *FPainterCell == this)
+        *FPainterCell = nullptr;
+    FPainterCell = nullptr;
+    auto& list = image->FPainterList;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    FTargetImage = nullptr;
+}
+
+bool TGIFPainter::InSynchronizedCall() const
+{
+    if (!Threaded() || !IsMainThread())
+        return false;
+    const auto& painters = PaintersInCall();
+    return std::find(painters.begin(), painters.end(), this) != painters.end();
+}
+
 void TGIFPainter::Access(const std::function<void()>& method)
 {
     if (Threaded())
-        Synchronize(method);
+        Synchronize([&] {
+            TInCall mark(this);
+            method();
+        });
     else
         method();
 }
@@ -262,8 +302,10 @@ void TGIFPainter::RunInMainThread(const std::function<void()>& method)
         Synchronize([&] {
             // A stop may have come between the request and this call (the
             // composite this player draws on may be gone already).
-            if (!Terminated())
+            if (!Terminated()) {
+                TInCall mark(this);
                 method();
+            }
         });
     else
         method();
@@ -669,6 +711,12 @@ void TGIFImage::StopDrawingPainter()
             FDrawingPainter->RequestStop();
             if (!FDrawingPainter->Threaded())
                 break;
+            // Called from the player's own event or paint: it cannot end
+            // before this returns.
+            if (FDrawingPainter->InSynchronizedCall()) {
+                FDrawingPainter->Abandon();
+                break;
+            }
         }
         // The player detaches (and so clears FDrawingPainter) through a
         // synchronised call on the user-interface thread.
@@ -685,17 +733,24 @@ void TGIFImage::StopPainters()
         ~DropAtEnd() { image.DropCompositeBitmap(); }
     } dropAtEnd{*this};
     for (;;) {
-        bool onlySynchronous = true;
+        bool wait = false;
         {
             std::lock_guard<std::recursive_mutex> lock(FPainterListLock);
             if (FPainterList.empty())
                 break;
-            for (auto it = FPainterList.rbegin(); it != FPainterList.rend(); ++it) {
+            const std::vector<TGIFPainter*> painters = FPainterList;
+            for (auto it = painters.rbegin(); it != painters.rend(); ++it) {
                 (*it)->RequestStop();
-                onlySynchronous = onlySynchronous && !(*it)->Threaded();
+                // A player whose event or paint called this cannot end before
+                // it returns: it is taken out now instead of awaited.
+                if ((*it)->InSynchronizedCall())
+                    (*it)->Abandon();
+                else
+                    wait = wait || (*it)->Threaded();
             }
         }
-        if (onlySynchronous)
+        // Synchronous players end when their caller's play loop sees the stop.
+        if (!wait)
             break;
         if (!(IsMainThread() && CheckSynchronize(1)))
             std::this_thread::yield();

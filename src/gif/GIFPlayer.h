@@ -66,6 +66,15 @@ public:
     // termination handler).
     void Detach();
 
+    // Takes a stopped player out of its image at once, without waiting for
+    // it to end: for a threaded player whose synchronised call (an event
+    // handler or a paint) is running on this very thread, and which
+    // therefore cannot end before the caller returns. It never touches the
+    // image again and ends by itself.
+    void Abandon();
+    // Whether this thread is inside one of the player's synchronised calls.
+    bool InSynchronizedCall() const;
+
     bool Threaded() const { return (FPaintOptions & gpoThreaded) != 0; }
     // The colour that "restore to background" uses.
     TColor BackgroundColor() const { return FBackgroundColor; }

@@ -768,6 +768,54 @@ TEST_F(GIFPlayerTest, AStopFromAnEventHandlerEndsThePlayer)
     EXPECT_EQ(log.Sequence(), "start draw0 drawn0 draw1 drawn1");
 }
 
+TEST_F(GIFPlayerTest, StoppingOrDestroyingFromTheImagesOwnEventHandlerDoesNotWaitForItself)
+{
+    struct Case {
+        const char* Name;
+        TGIFPaintOptions Options;
+        bool Destroy;
+    };
+    const Case cases[] = {
+        {"stop all, composite", DefaultGIFPaintOptions, false},
+        {"stop all, canvas", DefaultGIFPaintOptions | gpoPaintDirect, false},
+        {"destroy, composite", DefaultGIFPaintOptions, true},
+        {"destroy, canvas", DefaultGIFPaintOptions | gpoPaintDirect, true},
+        {"stop all, synchronous", (DefaultGIFPaintOptions & ~gpoThreaded) | gpoPaintDirect, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto image = ThreeFrames(1, 0);
+        image->FSpeedPercent = 2000;
+        image->FPaintOptions = c.Options;
+        TEventLog log;
+        log.Attach(*image);
+        auto record = image->OnFrameDrawn;
+        std::unique_ptr<TGIFImage>* holder = &image;
+        bool acted = false;
+        image->OnFrameDrawn = [&, record, holder](TPersistent* sender) {
+            record(sender);
+            if (static_cast<TGIFPainter*>(sender)->FCurrentFrame != 1 || acted)
+                return;
+            acted = true;
+            if (c.Destroy)
+                holder->reset();
+            else
+                (*holder)->StopPainters();
+        };
+        TScreen screen(4, 2, 0);
+        image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+        ASSERT_TRUE(PumpUntil([&] { return acted; }));
+        if (image) {
+            EXPECT_TRUE(image->FPainterList.empty());
+            EXPECT_EQ(image->FDrawingPainter, nullptr);
+        }
+        Settle();
+        Sleep(20);
+        Settle();
+        EXPECT_EQ(log.Sequence(), "start draw0 drawn0 draw1 drawn1");
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Errors
 
