@@ -1,0 +1,851 @@
+#include "document/ProjectFile.h"
+
+#include "document/BannerTypes.h"
+#include "document/ColorText.h"
+#include "document/ItemStrings.h"
+#include "platform/system/Classes.h"
+#include "platform/system/CodePage.h"
+#include "platform/system/SysUtils.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qv {
+
+// ---- Record bytes ---------------------------------------------------------
+
+void TRecordBytes::SetString(int offset, const QString& value)
+{
+    std::string bytes = EncodeCP1252(value);
+    if (bytes.size() > 255)
+        bytes.resize(255);
+    auto* p = FBytes.data() + offset;
+    std::memset(p, 0, 256);
+    p[0] = static_cast<uint8_t>(bytes.size());
+    std::memcpy(p + 1, bytes.data(), bytes.size());
+}
+
+QString TRecordBytes::String(int offset) const
+{
+    const auto* p = FBytes.data() + offset;
+    return DecodeCP1252(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+void TRecordBytes::CopyString(int fromOffset, TRecordBytes& to, int toOffset) const
+{
+    const uint8_t length = FBytes.at(static_cast<size_t>(fromOffset));
+    std::memset(to.FBytes.data() + toOffset, 0, 256);
+    std::memcpy(to.FBytes.data() + toOffset, FBytes.data() + fromOffset, size_t(length) + 1);
+}
+
+void TRecordBytes::SetInt(int offset, int32_t value)
+{
+    const auto u = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        FBytes.at(static_cast<size_t>(offset + i)) = static_cast<uint8_t>(u >> (8 * i));
+}
+
+int32_t TRecordBytes::Int(int offset) const
+{
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i)
+        u |= uint32_t(FBytes.at(static_cast<size_t>(offset + i))) << (8 * i);
+    return static_cast<int32_t>(u);
+}
+
+void TRecordBytes::CopyBytes(int fromOffset, TRecordBytes& to, int toOffset, int size) const
+{
+    std::memcpy(to.FBytes.data() + toOffset, FBytes.data() + fromOffset, static_cast<size_t>(size));
+}
+
+// ---- Component streams ----------------------------------------------------
+
+namespace {
+
+enum TValueType : uint8_t {
+    vaNull = 0,
+    vaInt8 = 2,
+    vaInt16 = 3,
+    vaInt32 = 4,
+    vaExtended = 5,
+    vaString = 6,
+    vaIdent = 7,
+    vaFalse = 8,
+    vaTrue = 9,
+    vaBinary = 10,
+    vaSet = 11,
+    vaLString = 12,
+    vaNil = 13,
+    vaUTF8String = 20,
+};
+
+const char* const kDrawModeNames[] = {"dmOpaque", "dmBlend", "dmTransparent"};
+const char* const kCombineModeNames[] = {"cmBlend", "cmMerge"};
+const char* const kWrapModeNames[] = {"wmClamp", "wmRepeat", "wmMirror"};
+const char* const kAlignNames[] = {"baTopLeft", "baCenter", "baTile", "baCustom"};
+const char* const kScaleModeNames[] = {"smNormal", "smStretch", "smScale", "smResize", "smOptimal",
+                                        "smOptimalScaled"};
+const char* const kKernelModeNames[] = {"kmDynamic", "kmTableNearest", "kmTableLinear"};
+
+class TStreamWriter {
+public:
+    explicit TStreamWriter(TStream& s) : FStream(s) {}
+
+    void Byte(uint8_t b) { FStream.WriteBuffer(&b, 1); }
+    void Bytes(const void* p, size_t n) { FStream.WriteBuffer(p, static_cast<int64_t>(n)); }
+    void Int32(int32_t v)
+    {
+        const auto u = static_cast<uint32_t>(v);
+        const uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+        Bytes(b, 4);
+    }
+    void ShortStr(const std::string& s)
+    {
+        Byte(static_cast<uint8_t>(s.size()));
+        Bytes(s.data(), s.size());
+    }
+    void Name(const std::string& s) { ShortStr(s); }
+    // The smallest integer type that holds the value.
+    void IntValue(int32_t v)
+    {
+        if (v >= -128 && v <= 127) {
+            Byte(vaInt8);
+            Byte(static_cast<uint8_t>(static_cast<int8_t>(v)));
+        } else if (v >= -32768 && v <= 32767) {
+            Byte(vaInt16);
+            const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
+            const uint8_t b[2] = {uint8_t(u), uint8_t(u >> 8)};
+            Bytes(b, 2);
+        } else {
+            Byte(vaInt32);
+            Int32(v);
+        }
+    }
+    void Ident(const std::string& s)
+    {
+        Byte(vaIdent);
+        ShortStr(s);
+    }
+    void Str(const std::string& s)
+    {
+        Byte(vaString);
+        ShortStr(s);
+    }
+    // An 80-bit extended value: sign, 15-bit exponent biased by 16383, a
+    // 64-bit mantissa with its integer bit.
+    void Extended(double v)
+    {
+        uint8_t b[10] = {};
+        if (v != 0 && std::isfinite(v)) {
+            int exp = 0;
+            const double m = std::frexp(std::fabs(v), &exp);  // m in [0.5, 1)
+            const auto mantissa = static_cast<uint64_t>(std::ldexp(m, 64));
+            const auto e = static_cast<uint16_t>((exp - 1 + 16383) | (v < 0 ? 0x8000 : 0));
+            for (int i = 0; i < 8; ++i)
+                b[i] = static_cast<uint8_t>(mantissa >> (8 * i));
+            b[8] = static_cast<uint8_t>(e);
+            b[9] = static_cast<uint8_t>(e >> 8);
+        }
+        Byte(vaExtended);
+        Bytes(b, 10);
+    }
+
+private:
+    TStream& FStream;
+};
+
+class TStreamReader {
+public:
+    explicit TStreamReader(TStream& s) : FStream(s) {}
+
+    void Need(int64_t n)
+    {
+        if (n < 0 || FStream.Size() - FStream.Position() < n)
+            throw EReadError("Erreur de lecture du flux");
+    }
+    uint8_t Byte()
+    {
+        uint8_t b = 0;
+        Need(1);
+        FStream.ReadBuffer(&b, 1);
+        return b;
+    }
+    void Bytes(void* p, int64_t n)
+    {
+        Need(n);
+        FStream.ReadBuffer(p, n);
+    }
+    int32_t Int32()
+    {
+        uint8_t b[4];
+        Bytes(b, 4);
+        return static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                                    uint32_t(b[3]) << 24);
+    }
+    std::string ShortStr()
+    {
+        const uint8_t n = Byte();
+        std::string s(n, '\0');
+        Bytes(s.data(), n);
+        return s;
+    }
+    void Skip(int64_t n)
+    {
+        Need(n);
+        FStream.Seek(n, TSeekOrigin::soCurrent);
+    }
+
+private:
+    TStream& FStream;
+};
+
+[[noreturn]] void BadProperty(const std::string& name)
+{
+    throw EReadError("Valeur de propriété incorrecte : " + name);
+}
+
+// A property value read whole, whatever its type.
+struct TValue {
+    uint8_t Type = vaNull;
+    int64_t Int = 0;
+    double Float = 0;
+    std::string Text;
+    std::vector<uint8_t> Block;
+};
+
+double ReadExtended(TStreamReader& r)
+{
+    uint8_t b[10];
+    r.Bytes(b, 10);
+    uint64_t mantissa = 0;
+    for (int i = 0; i < 8; ++i)
+        mantissa |= uint64_t(b[i]) << (8 * i);
+    const int e = (b[8] | b[9] << 8) & 0x7FFF;
+    const bool negative = (b[9] & 0x80) != 0;
+    if (mantissa == 0 && e == 0)
+        return 0;
+    const double v = std::ldexp(static_cast<double>(mantissa), e - 16383 - 63);
+    return negative ? -v : v;
+}
+
+// Reads one value; Bitmap.Data blocks are read by the caller (typeOnly).
+TValue ReadValue(TStreamReader& r, uint8_t type, const std::string& name)
+{
+    TValue v;
+    v.Type = type;
+    switch (type) {
+    case vaInt8:
+        v.Int = static_cast<int8_t>(r.Byte());
+        break;
+    case vaInt16: {
+        const uint8_t lo = r.Byte();
+        const uint8_t hi = r.Byte();
+        v.Int = static_cast<int16_t>(uint16_t(lo | hi << 8));
+        break;
+    }
+    case vaInt32:
+        v.Int = r.Int32();
+        break;
+    case vaExtended:
+        v.Float = ReadExtended(r);
+        break;
+    case vaString:
+    case vaIdent:
+        v.Text = r.ShortStr();
+        break;
+    case vaFalse:
+    case vaTrue:
+    case vaNil:
+        break;
+    case vaBinary:
+    case vaLString:
+    case vaUTF8String: {
+        const int32_t n = r.Int32();
+        if (n < 0)
+            BadProperty(name);
+        r.Need(n);
+        std::string s(static_cast<size_t>(n), '\0');
+        r.Bytes(s.data(), n);
+        v.Text = std::move(s);
+        break;
+    }
+    case vaSet:
+        for (;;) {
+            const std::string element = r.ShortStr();
+            if (element.empty())
+                break;
+            v.Text += element + ",";
+        }
+        break;
+    default:
+        throw EReadError("Type de valeur de propriété incorrect : " + name);
+    }
+    return v;
+}
+
+bool IsInt(const TValue& v) { return v.Type == vaInt8 || v.Type == vaInt16 || v.Type == vaInt32; }
+
+int32_t IntOf(const TValue& v, const std::string& name)
+{
+    if (!IsInt(v))
+        BadProperty(name);
+    return static_cast<int32_t>(v.Int);
+}
+
+bool BoolOf(const TValue& v, const std::string& name)
+{
+    if (v.Type != vaTrue && v.Type != vaFalse)
+        BadProperty(name);
+    return v.Type == vaTrue;
+}
+
+template <size_t N> int EnumOf(const TValue& v, const char* const (&names)[N], const std::string& name)
+{
+    if (v.Type != vaIdent)
+        BadProperty(name);
+    for (size_t i = 0; i < N; ++i)
+        if (v.Text == names[i])
+            return static_cast<int>(i);
+    BadProperty(name);
+}
+
+// The Bitmap.Data block: width, height, then the pixels; its length must
+// be exactly 8 + 4 x width x height, and the sides within the file limits.
+void ApplyBitmapData(TStreamReader& r, TBitmap32& bitmap)
+{
+    const int32_t length = r.Int32();
+    if (length < 8)
+        BadProperty("Bitmap.Data");
+    r.Need(length);
+    const int32_t w = r.Int32();
+    const int32_t h = r.Int32();
+    if (w < 0 || h < 0 || w > MaxProjectSide || h > MaxProjectSide)
+        BadProperty("Bitmap.Data");
+    const int64_t pixels = int64_t(w) * int64_t(h);
+    if (int64_t(length) != 8 + 4 * pixels)
+        BadProperty("Bitmap.Data");
+    std::vector<uint8_t> data(static_cast<size_t>(4 * pixels));
+    r.Bytes(data.data(), static_cast<int64_t>(data.size()));
+    if (pixels == 0) {
+        bitmap.SetSize(0, 0);
+        return;
+    }
+    bitmap.SetSize(w, h);
+    TColor32* p = bitmap.Bits();
+    for (int64_t i = 0; i < pixels; ++i) {
+        const uint8_t* q = data.data() + 4 * i;
+        p[i] = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
+    }
+}
+
+std::unique_ptr<TCustomResampler> ResamplerByName(const std::string& name)
+{
+    if (name == "TNearestResampler")
+        return std::make_unique<TNearestResampler>();
+    if (name == "TDraftResampler")
+        return std::make_unique<TDraftResampler>();
+    if (name == "TKernelResampler")
+        return std::make_unique<TKernelResampler>();
+    throw EReadError("Classe " + name + " non trouvée");
+}
+
+// A property of the resampler, under "Bitmap.Resampler.".
+void ApplyResamplerProperty(TBitmap32& bitmap, const std::string& sub, const TValue& v, const std::string& name)
+{
+    auto* kernel = dynamic_cast<TKernelResampler*>(&bitmap.Resampler());
+    if (sub == "KernelClassName") {
+        if (v.Type != vaString || !kernel)
+            BadProperty(name);
+        if (v.Text != "TLanczosKernel")
+            throw EReadError("Classe " + v.Text + " non trouvée");
+        kernel->SetKernel(std::make_unique<TLanczosKernel>());
+    } else if (sub == "KernelMode") {
+        if (!kernel)
+            BadProperty(name);
+        kernel->SetKernelMode(static_cast<TKernelMode>(EnumOf(v, kKernelModeNames, name)));
+    } else if (sub == "Kernel.Width") {
+        auto* lanczos = kernel ? dynamic_cast<TLanczosKernel*>(&kernel->Kernel()) : nullptr;
+        if (!lanczos || v.Type != vaExtended || !(v.Float > 0 && v.Float <= 64))
+            BadProperty(name);
+        lanczos->SetWidth(v.Float);
+    }
+    // Other settings of a resampler (table size, pixel access) change
+    // nothing in how the pictures are drawn here.
+}
+
+TColor ColorValue(const TValue& v, const std::string& name)
+{
+    if (IsInt(v))
+        return static_cast<TColor>(v.Int);
+    if (v.Type != vaIdent)
+        BadProperty(name);
+    TColor c = 0;
+    if (!TryTextToColor(QString::fromLatin1(v.Text.c_str()), c))
+        BadProperty(name);
+    return c;
+}
+
+}  // namespace
+
+void WritePictureStream(TStream& stream, const TImage32Holder& image)
+{
+    TStreamWriter w(stream);
+    const TBitmap32& bitmap = image.Bitmap();
+    w.Bytes("TPF0", 4);
+    w.ShortStr("TImage32");
+    w.ShortStr(image.Name.toStdString());
+
+    w.Name("Left");
+    w.IntValue(image.Left);
+    w.Name("Top");
+    w.IntValue(image.Top);
+    w.Name("Width");
+    w.IntValue(image.Width());
+    w.Name("Height");
+    w.IntValue(image.Height());
+    if (image.AutoSize) {
+        w.Name("AutoSize");
+        w.Byte(vaTrue);
+    }
+    if (bitmap.DrawMode() != dmOpaque) {
+        w.Name("Bitmap.DrawMode");
+        w.Ident(kDrawModeNames[bitmap.DrawMode()]);
+    }
+    if (bitmap.CombineMode() != cmBlend) {
+        w.Name("Bitmap.CombineMode");
+        w.Ident(kCombineModeNames[bitmap.CombineMode()]);
+    }
+    if (bitmap.WrapMode() != wmClamp) {
+        w.Name("Bitmap.WrapMode");
+        w.Ident(kWrapModeNames[bitmap.WrapMode()]);
+    }
+    if (bitmap.MasterAlpha() != 255) {
+        w.Name("Bitmap.MasterAlpha");
+        w.IntValue(static_cast<int32_t>(bitmap.MasterAlpha()));
+    }
+    if (bitmap.OuterColor() != 0) {
+        w.Name("Bitmap.OuterColor");
+        w.IntValue(static_cast<int32_t>(bitmap.OuterColor()));
+    }
+    const std::string resampler = bitmap.ResamplerClassName();
+    if (!resampler.empty()) {
+        w.Name("Bitmap.ResamplerClassName");
+        w.Str(resampler);
+    }
+    if (const auto* kernel = dynamic_cast<const TKernelResampler*>(&bitmap.Resampler())) {
+        w.Name("Bitmap.Resampler.KernelClassName");
+        w.Str(kernel->Kernel().ClassName());
+        if (const auto* lanczos = dynamic_cast<const TLanczosKernel*>(&kernel->Kernel());
+            lanczos && lanczos->Width() != 3) {
+            w.Name("Bitmap.Resampler.Kernel.Width");
+            w.Extended(lanczos->Width());
+        }
+        if (kernel->KernelMode() != kmDynamic) {
+            w.Name("Bitmap.Resampler.KernelMode");
+            w.Ident(kKernelModeNames[kernel->KernelMode()]);
+        }
+    }
+    if (!bitmap.Empty()) {
+        w.Name("Bitmap.Data");
+        w.Byte(vaBinary);
+        const int64_t pixels = int64_t(bitmap.Width()) * bitmap.Height();
+        w.Int32(static_cast<int32_t>(8 + 4 * pixels));
+        w.Int32(bitmap.Width());
+        w.Int32(bitmap.Height());
+        std::vector<uint8_t> data(static_cast<size_t>(4 * pixels));
+        const TColor32* p = bitmap.Bits();
+        for (int64_t i = 0; i < pixels; ++i) {
+            data[4 * i] = static_cast<uint8_t>(p[i]);
+            data[4 * i + 1] = static_cast<uint8_t>(p[i] >> 8);
+            data[4 * i + 2] = static_cast<uint8_t>(p[i] >> 16);
+            data[4 * i + 3] = static_cast<uint8_t>(p[i] >> 24);
+        }
+        w.Bytes(data.data(), data.size());
+    }
+    w.Name("BitmapAlign");
+    w.Ident(kAlignNames[image.BitmapAlign]);
+    if (!image.ParentColor && image.Color != clWindow) {
+        w.Name("Color");
+        const QString text = ColorToText(image.Color);
+        if (text.startsWith(QLatin1String("cl")))
+            w.Ident(text.toStdString());
+        else
+            w.IntValue(image.Color);
+    }
+    if (!image.ParentColor) {
+        w.Name("ParentColor");
+        w.Byte(vaFalse);
+    }
+    if (image.Scale != 0) {
+        w.Name("Scale");
+        w.Extended(image.Scale);
+    }
+    w.Name("ScaleMode");
+    w.Ident(kScaleModeNames[image.ScaleMode]);
+    if (image.TabOrder != -1) {
+        w.Name("TabOrder");
+        w.IntValue(image.TabOrder);
+    }
+    if (!image.Visible) {
+        w.Name("Visible");
+        w.Byte(vaFalse);
+    }
+    w.Byte(0);
+    w.Byte(0);
+}
+
+void ReadPictureStream(TStream& stream, TImage32Holder& image)
+{
+    TStreamReader r(stream);
+    char signature[4];
+    r.Bytes(signature, 4);
+    if (std::memcmp(signature, "TPF0", 4) != 0)
+        throw EReadError("Format de flux incorrect");
+    r.ShortStr();  // class name
+    image.Name = QString::fromLatin1(r.ShortStr().c_str());
+    TBitmap32& bitmap = image.Bitmap();
+    for (;;) {
+        const std::string name = r.ShortStr();
+        if (name.empty())
+            break;
+        const uint8_t type = r.Byte();
+        if (name == "Bitmap.Data") {
+            if (type != vaBinary)
+                BadProperty(name);
+            ApplyBitmapData(r, bitmap);
+            continue;
+        }
+        const TValue v = ReadValue(r, type, name);
+        if (name == "Left")
+            image.Left = IntOf(v, name);
+        else if (name == "Top")
+            image.Top = IntOf(v, name);
+        else if (name == "Width")
+            image.SetWidth(IntOf(v, name));
+        else if (name == "Height")
+            image.SetHeight(IntOf(v, name));
+        else if (name == "AutoSize")
+            image.AutoSize = BoolOf(v, name);
+        else if (name == "Bitmap.DrawMode")
+            bitmap.SetDrawMode(static_cast<TDrawMode>(EnumOf(v, kDrawModeNames, name)));
+        else if (name == "Bitmap.CombineMode")
+            bitmap.SetCombineMode(static_cast<TCombineMode>(EnumOf(v, kCombineModeNames, name)));
+        else if (name == "Bitmap.WrapMode")
+            bitmap.SetWrapMode(static_cast<TWrapMode>(EnumOf(v, kWrapModeNames, name)));
+        else if (name == "Bitmap.MasterAlpha")
+            bitmap.SetMasterAlpha(static_cast<unsigned>(IntOf(v, name)) & 0xFF);
+        else if (name == "Bitmap.OuterColor")
+            bitmap.SetOuterColor(static_cast<TColor32>(IntOf(v, name)));
+        else if (name == "Bitmap.ResamplerClassName") {
+            if (v.Type != vaString)
+                BadProperty(name);
+            bitmap.SetResampler(ResamplerByName(v.Text));
+        } else if (name.rfind("Bitmap.Resampler.", 0) == 0)
+            ApplyResamplerProperty(bitmap, name.substr(17), v, name);
+        else if (name == "BitmapAlign")
+            image.BitmapAlign = static_cast<TBitmapAlign>(EnumOf(v, kAlignNames, name));
+        else if (name == "Color")
+            image.Color = ColorValue(v, name);
+        else if (name == "ParentColor")
+            image.ParentColor = BoolOf(v, name);
+        else if (name == "Scale") {
+            if (v.Type != vaExtended && !IsInt(v))
+                BadProperty(name);
+            image.Scale = v.Type == vaExtended ? v.Float : double(v.Int);
+        } else if (name == "ScaleMode")
+            image.ScaleMode = static_cast<TScaleMode>(EnumOf(v, kScaleModeNames, name));
+        else if (name == "TabOrder")
+            image.TabOrder = IntOf(v, name);
+        else if (name == "Visible")
+            image.Visible = BoolOf(v, name);
+        else if (name == "Tag")
+            image.Tag = IntOf(v, name);
+        // Any other published property of the component (hints, cursor,
+        // anchors ...) plays no part in a hidden picture holder: its value
+        // has been read through and is dropped.
+    }
+    if (r.Byte() != 0)  // no child components
+        throw EReadError("Format de flux incorrect");
+}
+
+void ReadPictureStreams(TStream& stream, TImage32Holder* const* targets, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        try {
+            ReadPictureStream(stream, *targets[i]);
+        } catch (const Exception&) {
+            targets[i]->Bitmap().SetSize(0, 0);
+        }
+    }
+}
+
+// ---- Whole files ----------------------------------------------------------
+
+std::vector<uint8_t> ProjectFileBytes(const TProjectRecord& record, const TProjectPictures& pictures)
+{
+    TMemoryStream s;
+    s.WriteValue<int32_t>(ProjectFileVersion);
+    s.WriteBuffer(record.Bytes().data(), record.Size());
+    for (const TImage32Holder* p : pictures)
+        WritePictureStream(s, *p);
+    return s.Bytes();
+}
+
+void ReplaceFileContents(const QString& fileName, const std::vector<uint8_t>& bytes)
+{
+    const std::string target = QFile::encodeName(fileName).toStdString();
+    const std::string shown = fileName.toStdString();
+    const auto failure = [&](const char* what, int error) -> std::string {
+        return std::string(what) + " \"" + shown + "\". " + std::strerror(error);
+    };
+    // Replacing by rename would go past a write-protected file: such a
+    // file is refused as the system refuses to open it for writing.
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
+        throw EFCreateError(failure("Impossible de créer le fichier", S_ISDIR(st.st_mode) ? EISDIR : EACCES));
+
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = folder + "/." + base + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        throw EFCreateError(failure("Impossible de créer le fichier", errno));
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw EWriteError(failure("Erreur d'écriture du fichier", error));
+    };
+    // A replaced file keeps its permissions; a new one gets those of any
+    // new file.
+    mode_t mode = 0;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0)
+        fail(errno);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(n < 0 ? errno : ENOSPC);
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        throw EWriteError(failure("Erreur d'écriture du fichier", error));
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        throw EFCreateError(failure("Impossible de créer le fichier", error));
+    }
+}
+
+std::vector<uint8_t> ReadWholeFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError("Impossible d'ouvrir le fichier \"" + fileName.toStdString() + "\". " +
+                          file.errorString().toStdString());
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFOpenError("Erreur de lecture du fichier \"" + fileName.toStdString() + "\". " +
+                          file.errorString().toStdString());
+    return std::vector<uint8_t>(data.begin(), data.end());
+}
+
+bool ReadProjectVersion(const std::vector<uint8_t>& bytes, int32_t& version)
+{
+    if (bytes.size() < 4)
+        return false;
+    version = static_cast<int32_t>(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                                   uint32_t(bytes[3]) << 24);
+    return true;
+}
+
+// ---- Decoding -------------------------------------------------------------
+
+namespace {
+
+class TRecordDecoder {
+public:
+    TRecordDecoder(const TProjectRecord& record, int bytesRead) : FRecord(record), FRead(bytesRead) {}
+
+    bool Ok() const { return FOk; }
+    // Whether any byte of the field came from the file.
+    bool Held(int offset) const { return offset < FRead; }
+
+    QString Str(int offset) const { return FRecord.String(offset); }
+    int32_t Int(int offset) const { return FRecord.Int(offset); }
+
+    TColor Color(int offset)
+    {
+        TColor c = 0;
+        if (Held(offset) && !TryTextToColor(Str(offset), c))
+            FOk = false;
+        return c;
+    }
+    int32_t IntIn(int offset, int32_t lo, int32_t hi)
+    {
+        const int32_t v = Int(offset);
+        if (Held(offset) && (v < lo || v > hi))
+            FOk = false;
+        return v;
+    }
+    // Every line of a multi-line member must pass the test.
+    template <typename Test> QString Lines(int offset, Test test)
+    {
+        const QString s = Str(offset);
+        if (Held(offset))
+            for (const QString& line : SplitItemLines(s))
+                if (!test(line))
+                    FOk = false;
+        return s;
+    }
+    QString ColorLines(int offset)
+    {
+        return Lines(offset, [](const QString& line) {
+            TColor c = 0;
+            return TryTextToColor(line, c);
+        });
+    }
+    QString IntLines(int offset)
+    {
+        return Lines(offset, [](const QString& line) {
+            int32_t v = 0;
+            return TryStrToInt(line.toStdString(), v);
+        });
+    }
+    void Fail() { FOk = false; }
+
+private:
+    const TProjectRecord& FRecord;
+    int FRead;
+    bool FOk = true;
+};
+
+bool IsDecimal(const QString& s)
+{
+    int32_t v = 0;
+    return TryStrToInt(s.toStdString(), v);
+}
+
+}  // namespace
+
+bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectData& data)
+{
+    TRecordDecoder d(record, bytesRead);
+    data = TProjectData{};
+    data.Composition = record.Byte(prf::Composition);
+    if (data.Composition < cnOneText || data.Composition > cnTwoTexts)
+        return false;
+    const bool twoTexts = data.Composition != cnOneText;
+
+    const auto text = [&](TProjectTextItem& t, int values, int color, int font, int style, int size, int shadow) {
+        t.Values = d.Str(values);
+        t.Color = d.ColorLines(color);
+        t.FontName = d.Str(font);
+        t.StyleIndex = d.IntLines(style);
+        t.Size = d.IntLines(size);
+        t.Shadow = d.Str(shadow);
+    };
+    text(data.Text1, prf::Text1Values, prf::Text1Color, prf::Text1FontName, prf::Text1StyleIndex, prf::Text1Size,
+         prf::Text1Shadow);
+    if (twoTexts)
+        text(data.Text2, prf::Text2Values, prf::Text2Color, prf::Text2FontName, prf::Text2StyleIndex,
+             prf::Text2Size, prf::Text2Shadow);
+
+    data.TextureIndex = d.Int(prf::TextureIndex);
+    data.BackgroundKind = d.Int(prf::BackgroundKind);
+    data.SolidColor = d.Color(prf::SolidColor);
+    data.GradientColor1 = d.Color(prf::GradientColor1);
+    data.GradientColor2 = d.Color(prf::GradientColor2);
+    data.ComposedColor1 = d.Color(prf::ComposedColor1);
+    data.ComposedColor2 = d.Color(prf::ComposedColor2);
+    data.Borders = {record.Byte(prf::BorderLeft) != 0, record.Byte(prf::BorderRight) != 0,
+                    record.Byte(prf::BorderTop) != 0, record.Byte(prf::BorderBottom) != 0};
+    data.BorderColor = d.Color(prf::BorderColor);
+    const int positions[8] = {prf::PosAlt1X, prf::PosAlt1Y, prf::PosAlt2X, prf::PosAlt2Y,
+                              prf::PosText1X, prf::PosText1Y, prf::PosAlt3X, prf::PosAlt3Y};
+    for (int i = 0; i < 8; ++i)
+        data.Positions[static_cast<size_t>(i)] = d.Int(positions[i]);
+    data.Autos = {record.Byte(prf::AutoAlt1) != 0, record.Byte(prf::AutoAlt2) != 0,
+                  record.Byte(prf::AutoText1) != 0, record.Byte(prf::AutoAlt3) != 0};
+    data.AlternationEffects = {d.IntIn(prf::EffectAlt1, teNone, teSweep), d.IntIn(prf::EffectAlt2, teNone, teSweep),
+                               d.IntIn(prf::EffectAlt3, teNone, teSweep)};
+    data.IntroEffect = d.IntIn(prf::EffectIntro, teNone, teSweep);
+    data.GradientDirection = record.Byte(prf::GradientDirection);
+    data.TextureColor = d.Color(prf::TextureColor);
+    data.LoopForever = record.Byte(prf::LoopForever);
+    data.LoopCount = d.Int(prf::LoopCount);
+    data.Transition = d.Int(prf::Transition);
+    data.Speed = d.Int(prf::Speed);
+    data.SizePreset = d.IntIn(prf::SizePreset, spStandard, spLargeBanner);
+    data.BannerHeight = d.IntIn(prf::BannerHeight, 1, MaxProjectSide);
+    data.BannerWidth = d.IntIn(prf::BannerWidth, 1, MaxProjectSide);
+    data.ThreeAlternations = record.Byte(prf::ThreeAlternations) != 0;
+
+    if (data.Composition == cnTextsImages) {
+        data.ImageCount = d.Int(prf::ImageCount);
+        for (int k = 0; k < ProjectImageEntries && (k == 0 || k < data.ImageCount); ++k) {
+            const int at = prf::Images + k * prf::ImageEntrySize;
+            TProjectImageItem item{d.Str(at + prf::ImageTransparent), d.Str(at + prf::ImageTransColor),
+                                   d.Str(at + prf::ImagePosX), d.Str(at + prf::ImagePosY)};
+            // A picture item the file holds must name a colour and two
+            // positions. Entry 0 of a banner without pictures is zero and
+            // still makes a row, as does any entry past the end of a short
+            // file.
+            const bool counted = k < data.ImageCount;
+            if (counted && d.Held(at + prf::ImageTransColor)) {
+                TColor c = 0;
+                if (!TryTextToColor(item.TransColor, c))
+                    d.Fail();
+            }
+            if (counted && d.Held(at + prf::ImagePosX) && !IsDecimal(item.PosX))
+                d.Fail();
+            if (counted && d.Held(at + prf::ImagePosY) && !IsDecimal(item.PosY))
+                d.Fail();
+            data.ImageItems.push_back(item);
+        }
+    }
+    return d.Ok();
+}
+
+bool ParseProjectFile(const std::vector<uint8_t>& bytes, TProjectData& data, const TProjectPictures& pictures)
+{
+    int32_t version = 0;
+    if (!ReadProjectVersion(bytes, version) || version != ProjectFileVersion)
+        return false;
+    TProjectRecord record;
+    const int held = static_cast<int>(std::min<size_t>(bytes.size() - 4, ProjectRecordSize));
+    std::memcpy(record.Bytes().data(), bytes.data() + 4, static_cast<size_t>(held));
+    if (!DecodeProjectRecord(record, held, data))
+        return false;
+    // The streams follow the whole record; a file that ends inside the
+    // record has none, so every slot ends up empty.
+    const int64_t start = std::min<int64_t>(static_cast<int64_t>(bytes.size()), ProjectPicturesOffset);
+    TReadOnlyMemoryStream s(bytes.data() + start, static_cast<int64_t>(bytes.size()) - start);
+    ReadPictureStreams(s, pictures.data(), ProjectPictureCount);
+    return true;
+}
+
+}  // namespace qv

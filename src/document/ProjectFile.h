@@ -1,0 +1,221 @@
+#pragma once
+// The banner project file (.qvnt): a version number, one fixed record of
+// text and number fields, and the seven picture components written one
+// after the other in the component-stream form ("TPF0").
+//
+// Everything here works on bytes in memory and on picture holders; the
+// commands that fill the record from the window and apply it back live with
+// the main window (SaveCommand.cpp, OpenCommand.cpp).
+
+#include "platform/graphics/Colors.h"
+#include "platform/ui/Image32.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace qv {
+
+class TStream;
+
+inline constexpr int32_t ProjectFileVersion = 61;
+inline constexpr int ProjectRecordSize = 14188;
+// Where the first picture stream starts in a current file.
+inline constexpr int ProjectPicturesOffset = 4 + ProjectRecordSize;
+inline constexpr int ProjectPictureCount = 7;
+inline constexpr int ProjectImageEntries = 6;
+// Banner and picture sides a file may hold.
+inline constexpr int MaxProjectSide = 4096;
+
+// Field offsets of the current record (from the start of the record).
+namespace prf {
+inline constexpr int Composition = 0;
+inline constexpr int Text1Values = 1;
+inline constexpr int Text2Values = 257;
+inline constexpr int Text1Color = 513;
+inline constexpr int Text1FontName = 769;
+inline constexpr int Text1StyleIndex = 1025;
+inline constexpr int Text1Size = 1281;
+inline constexpr int Text2Color = 1537;
+inline constexpr int Text2FontName = 1793;
+inline constexpr int Text2StyleIndex = 2049;
+inline constexpr int Text2Size = 2305;
+inline constexpr int TextureIndex = 5636;
+inline constexpr int BackgroundKind = 5640;
+inline constexpr int SolidColor = 5644;
+inline constexpr int GradientColor1 = 5900;
+inline constexpr int GradientColor2 = 6156;
+inline constexpr int ComposedColor1 = 6412;
+inline constexpr int ComposedColor2 = 6668;
+inline constexpr int BorderLeft = 6924;
+inline constexpr int BorderRight = 6925;
+inline constexpr int BorderTop = 6926;
+inline constexpr int BorderBottom = 6927;
+inline constexpr int BorderColor = 6928;
+inline constexpr int PosAlt1X = 7184;
+inline constexpr int PosAlt1Y = 7188;
+inline constexpr int PosAlt2X = 7192;
+inline constexpr int PosAlt2Y = 7196;
+inline constexpr int PosText1X = 7200;
+inline constexpr int PosText1Y = 7204;
+inline constexpr int AutoAlt1 = 7208;
+inline constexpr int AutoAlt2 = 7209;
+inline constexpr int AutoText1 = 7210;
+inline constexpr int EffectAlt1 = 7212;
+inline constexpr int EffectAlt2 = 7216;
+inline constexpr int GradientDirection = 7220;
+inline constexpr int TextureColor = 7221;
+inline constexpr int LoopForever = 7477;
+inline constexpr int LoopCount = 7480;
+inline constexpr int Transition = 7484;
+inline constexpr int Speed = 7488;
+inline constexpr int EffectIntro = 7492;
+inline constexpr int SizePreset = 7496;
+inline constexpr int BannerHeight = 7500;
+inline constexpr int BannerWidth = 7504;
+inline constexpr int ThreeAlternations = 7508;
+inline constexpr int EffectAlt3 = 7512;
+inline constexpr int Text1Shadow = 7516;
+inline constexpr int Text2Shadow = 7772;
+inline constexpr int ImageCount = 8028;
+inline constexpr int Images = 8032;
+inline constexpr int ImageEntrySize = 1024;
+inline constexpr int ImageTransparent = 0;  // within an entry
+inline constexpr int ImageTransColor = 256;
+inline constexpr int ImagePosX = 512;
+inline constexpr int ImagePosY = 768;
+inline constexpr int PosAlt3X = 14176;
+inline constexpr int PosAlt3Y = 14180;
+inline constexpr int AutoAlt3 = 14184;
+}  // namespace prf
+
+// A fixed block of record bytes with typed access at byte offsets: short
+// strings of 256 bytes (length byte, Windows-1252 characters, zero tail),
+// one-byte flags and little-endian 32-bit integers. Used for the current
+// record and for the older layouts alike.
+class TRecordBytes {
+public:
+    explicit TRecordBytes(int size) : FBytes(static_cast<size_t>(size), 0) {}
+
+    int Size() const { return static_cast<int>(FBytes.size()); }
+    std::vector<uint8_t>& Bytes() { return FBytes; }
+    const std::vector<uint8_t>& Bytes() const { return FBytes; }
+
+    // A value longer than 255 bytes in Windows-1252 is cut after 255.
+    void SetString(int offset, const QString& value);
+    QString String(int offset) const;
+    // The raw bytes of a short string (length byte and characters).
+    void CopyString(int fromOffset, TRecordBytes& to, int toOffset) const;
+    void SetInt(int offset, int32_t value);
+    int32_t Int(int offset) const;
+    void SetByte(int offset, uint8_t value) { FBytes.at(static_cast<size_t>(offset)) = value; }
+    uint8_t Byte(int offset) const { return FBytes.at(static_cast<size_t>(offset)); }
+    // Copies size raw bytes to another record.
+    void CopyBytes(int fromOffset, TRecordBytes& to, int toOffset, int size) const;
+
+private:
+    std::vector<uint8_t> FBytes;
+};
+
+struct TProjectRecord : TRecordBytes {
+    TProjectRecord() : TRecordBytes(ProjectRecordSize) {}
+};
+
+// ---- Picture streams ------------------------------------------------------
+
+// Writes one picture component in the component-stream form: "TPF0", the
+// class name "TImage32", the component's name, its property records and
+// the two end markers. Bitmap.Data is written when the picture is not
+// empty.
+void WritePictureStream(TStream& stream, const TImage32Holder& image);
+// Reads one picture stream into an existing component: the stored name is
+// given to it and every record is applied; a record missing from the stream
+// leaves the component's value. Raises EReadError on a damaged stream
+// (signature, value type, end of data, a Bitmap.Data block whose length is
+// not 8 + 4 x width x height or whose sides are past MaxProjectSide); the
+// stream then stands where the reading stopped.
+void ReadPictureStream(TStream& stream, TImage32Holder& image);
+
+// The seven picture slots of a project file in file order: Image1,
+// extimage, Extimage1, extimage2, ExtImage3, ExtImage4, ExtImage5.
+using TProjectPictures = std::array<TImage32Holder*, ProjectPictureCount>;
+// Reads count picture streams into the slots, each on its own: a slot whose
+// stream cannot be read is emptied (0 x 0) and the next one is read from
+// where the failed one stopped.
+void ReadPictureStreams(TStream& stream, TImage32Holder* const* targets, int count);
+
+// ---- Whole files ----------------------------------------------------------
+
+// The bytes of a current file: version 61, the record, the seven streams.
+std::vector<uint8_t> ProjectFileBytes(const TProjectRecord& record, const TProjectPictures& pictures);
+
+// Writes bytes as the file: into a temporary file of the target's folder,
+// flushed to disk, then renamed over the target. An existing target that
+// may not be written, or any failure, raises EFCreateError / EWriteError
+// (French message naming the file) and leaves the target as it was.
+void ReplaceFileContents(const QString& fileName, const std::vector<uint8_t>& bytes);
+// The whole file; raises EFOpenError when it cannot be opened or read.
+std::vector<uint8_t> ReadWholeFile(const QString& fileName);
+
+// ---- Decoding and checking a record --------------------------------------
+
+// One text item as the file holds it (each member a multi-line string).
+struct TProjectTextItem {
+    QString Values, Color, FontName, StyleIndex, Size, Shadow;
+};
+// One picture item: transparent, transcolor, posx, posy.
+struct TProjectImageItem {
+    QString Transparent, TransColor, PosX, PosY;
+};
+
+// A record decoded and checked: what the open command applies.
+struct TProjectData {
+    int32_t Composition = 0;
+    TProjectTextItem Text1, Text2;
+    int32_t TextureIndex = 0;
+    int32_t BackgroundKind = 0;
+    TColor SolidColor = 0, GradientColor1 = 0, GradientColor2 = 0, ComposedColor1 = 0, ComposedColor2 = 0;
+    std::array<bool, 4> Borders{};  // left, right, top, bottom
+    TColor BorderColor = 0;
+    std::array<int32_t, 8> Positions{};  // slots 0..3, x then y
+    std::array<bool, 4> Autos{};         // slots 0..3
+    std::array<int32_t, 3> AlternationEffects{};
+    int32_t IntroEffect = 0;
+    int32_t GradientDirection = 0;
+    TColor TextureColor = 0;
+    uint8_t LoopForever = 0;
+    int32_t LoopCount = 0;
+    int32_t Transition = 0;
+    int32_t Speed = 0;
+    int32_t SizePreset = 0;
+    int32_t BannerWidth = 0;
+    int32_t BannerHeight = 0;
+    bool ThreeAlternations = false;
+    int32_t ImageCount = 0;
+    // The picture rows the open command makes (composition 2: entry 0 and
+    // each entry k < ImageCount, at most six).
+    std::vector<TProjectImageItem> ImageItems;
+};
+
+// Decodes a record of which the first bytesRead bytes came from the file
+// (the rest is zero). Every field the file's composition uses and that the
+// file actually held is checked: composition 1 to 3, preset 0 to 3, sides
+// 1 to MaxProjectSide, effects within their range, colour texts, decimal
+// numbers of the text and picture items. Returns false for a record that
+// fails; fields past the end of a short file read as zero and are not
+// checked.
+bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectData& data);
+
+// Parses a whole current file (version 61): the record decoded and checked,
+// and the seven picture streams read into the given slots (which the caller
+// empties first). Returns false for a damaged record.
+bool ParseProjectFile(const std::vector<uint8_t>& bytes, TProjectData& data, const TProjectPictures& pictures);
+
+// The version number at the start of a file; false when the file holds
+// fewer than 4 bytes.
+bool ReadProjectVersion(const std::vector<uint8_t>& bytes, int32_t& version);
+
+}  // namespace qv

@@ -1,0 +1,526 @@
+// The project file's record fields, picture streams, record checks and the
+// atomic file replacement.
+
+#include "document/ProjectFile.h"
+#include "platform/system/Classes.h"
+#include "platform/system/SysUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace qv {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Appends a length-prefixed name.
+void Name(Bytes& b, const std::string& s)
+{
+    b.push_back(static_cast<uint8_t>(s.size()));
+    b.insert(b.end(), s.begin(), s.end());
+}
+void Raw(Bytes& b, std::initializer_list<uint8_t> bytes) { b.insert(b.end(), bytes); }
+
+Bytes StreamBytes(const TImage32Holder& image)
+{
+    TMemoryStream s;
+    WritePictureStream(s, image);
+    return s.Bytes();
+}
+
+// The background picture component as the window layout has it.
+TImage32Holder LayoutExtimage()
+{
+    TImage32Holder h;
+    h.Name = QStringLiteral("extimage");
+    h.Left = 64;
+    h.Top = 32;
+    h.SetWidth(33);
+    h.SetHeight(104);
+    h.BitmapAlign = baTopLeft;
+    h.Scale = 1.0;
+    h.ScaleMode = smNormal;
+    h.TabOrder = 1;
+    h.Visible = false;
+    return h;
+}
+
+TEST(PictureStream, BackgroundComponentWithoutPictureIsWrittenByteForByte)
+{
+    Bytes expected;
+    Raw(expected, {'T', 'P', 'F', '0'});
+    Name(expected, "TImage32");
+    Name(expected, "extimage");
+    Name(expected, "Left");
+    Raw(expected, {0x02, 0x40});
+    Name(expected, "Top");
+    Raw(expected, {0x02, 0x20});
+    Name(expected, "Width");
+    Raw(expected, {0x02, 0x21});
+    Name(expected, "Height");
+    Raw(expected, {0x02, 0x68});
+    Name(expected, "Bitmap.ResamplerClassName");
+    expected.push_back(0x06);
+    Name(expected, "TNearestResampler");
+    Name(expected, "BitmapAlign");
+    expected.push_back(0x07);
+    Name(expected, "baTopLeft");
+    Name(expected, "Scale");
+    Raw(expected, {0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0xFF, 0x3F});
+    Name(expected, "ScaleMode");
+    expected.push_back(0x07);
+    Name(expected, "smNormal");
+    Name(expected, "TabOrder");
+    Raw(expected, {0x02, 0x01});
+    Name(expected, "Visible");
+    expected.push_back(0x08);
+    Raw(expected, {0x00, 0x00});
+
+    EXPECT_EQ(StreamBytes(LayoutExtimage()), expected);
+}
+
+// Where the Bitmap.Data record starts in a stream.
+size_t DataRecordAt(const Bytes& b)
+{
+    const std::string key = "\x0B" "Bitmap.Data";
+    const auto it = std::search(b.begin(), b.end(), key.begin(), key.end());
+    return it == b.end() ? std::string::npos : size_t(it - b.begin());
+}
+
+TEST(PictureStream, PixelsAreWrittenAsLengthWidthHeightAndBgraRows)
+{
+    struct Case {
+        int W, H;
+        uint32_t Length;
+    };
+    for (const Case c : {Case{1, 1, 12}, Case{3, 2, 32}, Case{60, 40, 9608}}) {
+        TImage32Holder h = LayoutExtimage();
+        h.Bitmap().SetSize(c.W, c.H);
+        for (int i = 0; i < c.W * c.H; ++i)
+            h.Bitmap().Bits()[i] = 0x11223300u + uint32_t(i);
+        const Bytes b = StreamBytes(h);
+        const size_t at = DataRecordAt(b);
+        ASSERT_NE(at, std::string::npos) << c.W << "x" << c.H;
+        size_t p = at + 12;
+        EXPECT_EQ(b[p], 10);
+        auto u32 = [&](size_t q) { return uint32_t(b[q]) | b[q + 1] << 8 | b[q + 2] << 16 | uint32_t(b[q + 3]) << 24; };
+        EXPECT_EQ(u32(p + 1), c.Length);
+        EXPECT_EQ(u32(p + 5), uint32_t(c.W));
+        EXPECT_EQ(u32(p + 9), uint32_t(c.H));
+        // The last pixel, blue first.
+        const size_t last = p + 13 + 4 * size_t(c.W * c.H - 1);
+        const uint32_t v = 0x11223300u + uint32_t(c.W * c.H - 1);
+        EXPECT_EQ(b[last], uint8_t(v));
+        EXPECT_EQ(b[last + 3], 0x11);
+    }
+    // An empty picture has no Bitmap.Data record at all.
+    EXPECT_EQ(DataRecordAt(StreamBytes(LayoutExtimage())), std::string::npos);
+}
+
+TImage32Holder PictureItem()
+{
+    TImage32Holder h;
+    h.Name = QStringLiteral("ExtImage4");
+    h.Left = -300;
+    h.Top = 70000;
+    h.AutoSize = true;
+    h.BitmapAlign = baCenter;
+    h.Color = clBtnFace;
+    h.ParentColor = false;
+    h.TabOrder = 5;
+    h.Visible = false;
+    TBitmap32& b = h.Bitmap();
+    b.SetSize(5, 3);
+    for (int i = 0; i < 15; ++i)
+        b.Bits()[i] = 0x80FF0000u ^ uint32_t(i * 0x010203);
+    b.SetDrawMode(dmBlend);
+    b.SetMasterAlpha(200);
+    b.SetOuterColor(0x7FFFFFFF);
+    b.SetWrapMode(wmMirror);
+    auto kernel = std::make_unique<TKernelResampler>();
+    kernel->SetKernelMode(kmTableLinear);
+    b.SetResampler(std::move(kernel));
+    return h;
+}
+
+void ExpectSamePicture(const TImage32Holder& a, const TImage32Holder& b)
+{
+    EXPECT_EQ(a.Name, b.Name);
+    EXPECT_EQ(a.Left, b.Left);
+    EXPECT_EQ(a.Top, b.Top);
+    EXPECT_EQ(a.Width(), b.Width());
+    EXPECT_EQ(a.Height(), b.Height());
+    EXPECT_EQ(a.AutoSize, b.AutoSize);
+    EXPECT_EQ(a.BitmapAlign, b.BitmapAlign);
+    EXPECT_EQ(a.Color, b.Color);
+    EXPECT_EQ(a.ParentColor, b.ParentColor);
+    EXPECT_EQ(a.TabOrder, b.TabOrder);
+    EXPECT_EQ(a.Visible, b.Visible);
+    EXPECT_EQ(a.Scale, b.Scale);
+    const TBitmap32& x = a.Bitmap();
+    const TBitmap32& y = b.Bitmap();
+    ASSERT_EQ(x.Width(), y.Width());
+    ASSERT_EQ(x.Height(), y.Height());
+    EXPECT_TRUE(std::equal(x.Bits(), x.Bits() + size_t(x.Width()) * size_t(x.Height()), y.Bits()));
+    EXPECT_EQ(x.DrawMode(), y.DrawMode());
+    EXPECT_EQ(x.MasterAlpha(), y.MasterAlpha());
+    EXPECT_EQ(x.OuterColor(), y.OuterColor());
+    EXPECT_EQ(x.WrapMode(), y.WrapMode());
+    EXPECT_EQ(x.ResamplerClassName(), y.ResamplerClassName());
+}
+
+TEST(PictureStream, ReadingGivesBackWhatWasWrittenAndStopsAtTheEndMarkers)
+{
+    const TImage32Holder a = PictureItem();
+    TImage32Holder b = LayoutExtimage();
+    b.Name = QStringLiteral("Image1");
+    TMemoryStream s;
+    WritePictureStream(s, a);
+    WritePictureStream(s, b);
+    s.SetPosition(0);
+
+    TImage32Holder ra;
+    TImage32Holder rb = PictureItem();  // a picture the stream of b does not replace
+    ReadPictureStream(s, ra);
+    ReadPictureStream(s, rb);
+    EXPECT_EQ(s.Position(), s.Size());
+    ExpectSamePicture(a, ra);
+    const auto* kernel = dynamic_cast<const TKernelResampler*>(&ra.Bitmap().Resampler());
+    ASSERT_NE(kernel, nullptr);
+    EXPECT_EQ(kernel->KernelMode(), kmTableLinear);
+    EXPECT_EQ(kernel->Kernel().ClassName(), "TLanczosKernel");
+    // A stream without Bitmap.Data leaves the component's picture.
+    EXPECT_EQ(rb.Name, QStringLiteral("Image1"));
+    EXPECT_EQ(rb.Bitmap().Width(), 5);
+}
+
+TEST(PictureStream, RecordsOfOtherPropertiesAndValueTypesAreReadThrough)
+{
+    Bytes b;
+    Raw(b, {'T', 'P', 'F', '0'});
+    Name(b, "TImage32");
+    Name(b, "Image1");
+    Name(b, "Hint");
+    b.push_back(20);  // UTF-8 string
+    Raw(b, {2, 0, 0, 0, 0xC3, 0xA9});
+    Name(b, "Anchors");
+    b.push_back(11);  // set
+    Name(b, "akLeft");
+    Name(b, "akTop");
+    b.push_back(0);
+    Name(b, "PopupMenu");
+    b.push_back(13);
+    Name(b, "Cursor");
+    Raw(b, {3, 0x10, 0xFF});
+    Name(b, "Tag");
+    Raw(b, {4, 0x78, 0x56, 0x34, 0x12});
+    Name(b, "Bitmap.Resampler.TableSize");
+    Raw(b, {2, 32});
+    Raw(b, {0, 0});
+    TReadOnlyMemoryStream s(b.data(), int64_t(b.size()));
+    TImage32Holder h;
+    ReadPictureStream(s, h);
+    EXPECT_EQ(h.Tag, 0x12345678);
+    EXPECT_EQ(s.Position(), s.Size());
+}
+
+// A stream of a 2 x 2 picture, to be damaged by the cases below.
+Bytes GoodStream()
+{
+    TImage32Holder h = LayoutExtimage();
+    h.Bitmap().SetSize(2, 2);
+    h.Bitmap().Clear(0xFF102030);
+    return StreamBytes(h);
+}
+
+void PutU32(Bytes& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+TEST(PictureStream, DamagedStreamsRaiseReadErrors)
+{
+    const Bytes good = GoodStream();
+    const size_t data = DataRecordAt(good) + 12;  // the value type byte
+    struct Case {
+        const char* What;
+        std::function<void(Bytes&)> Damage;
+    };
+    const Case cases[] = {
+        {"signature", [](Bytes& b) { b[3] = '1'; }},
+        {"value type outside the table", [&](Bytes& b) { b[data] = 14; }},
+        {"Bitmap.Data of another type", [&](Bytes& b) { b[data] = 6; }},
+        {"length one short", [&](Bytes& b) { PutU32(b, data + 1, 8 + 16 - 1); }},
+        {"length one long", [&](Bytes& b) { PutU32(b, data + 1, 8 + 16 + 1); }},
+        {"length below the sizes", [&](Bytes& b) { PutU32(b, data + 1, 4); }},
+        {"width not matching", [&](Bytes& b) { PutU32(b, data + 5, 3); }},
+        {"negative width", [&](Bytes& b) { PutU32(b, data + 5, uint32_t(-2)); }},
+        {"sides past the limit",
+         [&](Bytes& b) {
+             PutU32(b, data + 1, 8);
+             PutU32(b, data + 5, 4097);
+             PutU32(b, data + 9, 0);
+         }},
+        {"huge length", [&](Bytes& b) { PutU32(b, data + 1, 0x7FFFFFF0); }},
+        {"enumeration name unknown", [](Bytes& b) {
+             const std::string key = "baTopLeft";
+             auto it = std::search(b.begin(), b.end(), key.begin(), key.end());
+             *(it + 2) = 'X';
+         }},
+        {"child component", [](Bytes& b) { b.back() = 1; }},
+    };
+    for (const Case& c : cases) {
+        Bytes b = good;
+        c.Damage(b);
+        TReadOnlyMemoryStream s(b.data(), int64_t(b.size()));
+        TImage32Holder h;
+        EXPECT_THROW(ReadPictureStream(s, h), EReadError) << c.What;
+    }
+    // Every stream cut short fails too.
+    for (size_t n = 0; n < good.size(); ++n) {
+        TReadOnlyMemoryStream s(good.data(), int64_t(n));
+        TImage32Holder h;
+        EXPECT_THROW(ReadPictureStream(s, h), EReadError) << "cut at " << n;
+    }
+}
+
+TEST(PictureStream, AFailedSlotIsEmptiedAndTheNextSlotIsStillRead)
+{
+    Bytes b = GoodStream();
+    b[0] = 'X';
+    const Bytes second = GoodStream();
+    // The next slot starts where the failed one stopped, after the damaged
+    // signature, and fails too.
+    Bytes all = b;
+    TImage32Holder one = PictureItem(), two = PictureItem();
+    TImage32Holder* targets[] = {&one, &two};
+    TReadOnlyMemoryStream s(all.data(), int64_t(all.size()));
+    ReadPictureStreams(s, targets, 2);
+    EXPECT_TRUE(one.Bitmap().Empty());
+    EXPECT_TRUE(two.Bitmap().Empty());
+
+    Bytes pair = second;
+    pair.insert(pair.end(), second.begin(), second.end());
+    pair[DataRecordAt(pair) + 12] = 14;  // the first stream's data type is unknown
+    TImage32Holder three = PictureItem(), four = PictureItem();
+    TImage32Holder* targets2[] = {&three, &four};
+    TReadOnlyMemoryStream s2(pair.data(), int64_t(pair.size()));
+    ReadPictureStreams(s2, targets2, 2);
+    EXPECT_TRUE(three.Bitmap().Empty());
+    // The failed read stopped inside the first stream, so the second slot
+    // fails as well: nothing of the damaged file is taken for a picture.
+    EXPECT_TRUE(four.Bitmap().Empty());
+}
+
+// ---- Record fields -------------------------------------------------------
+
+TEST(ProjectRecord, ShortStringsAreWindows1252CutAt255AndZeroFilled)
+{
+    TProjectRecord r;
+    r.Bytes()[prf::Text1Values + 200] = 0xAA;  // a stale byte past the new value
+    r.SetString(prf::Text1Values, QString::fromUtf8("Été €"));
+    EXPECT_EQ(r.Byte(prf::Text1Values), 5);
+    EXPECT_EQ(r.Byte(prf::Text1Values + 1), 0xC9);
+    EXPECT_EQ(r.Byte(prf::Text1Values + 5), 0x80);
+    EXPECT_EQ(r.Byte(prf::Text1Values + 200), 0);
+    EXPECT_EQ(r.String(prf::Text1Values), QString::fromUtf8("Été €"));
+
+    const QString longText = QString(300, QLatin1Char('a'));
+    r.SetString(prf::Text2Values, longText);
+    EXPECT_EQ(r.Byte(prf::Text2Values), 255);
+    EXPECT_EQ(r.String(prf::Text2Values), longText.left(255));
+    EXPECT_EQ(r.Byte(prf::Text2Values + 256), 0);  // the next field is untouched
+
+    r.SetInt(prf::BannerWidth, -2);
+    EXPECT_EQ(r.Byte(prf::BannerWidth), 0xFE);
+    EXPECT_EQ(r.Byte(prf::BannerWidth + 3), 0xFF);
+    EXPECT_EQ(r.Int(prf::BannerWidth), -2);
+}
+
+// A record that checks: composition 2 with one picture item.
+TProjectRecord GoodRecord()
+{
+    TProjectRecord r;
+    r.SetByte(prf::Composition, 2);
+    r.SetString(prf::Text1Values, QStringLiteral("Un\r\nDeux\r\n"));
+    r.SetString(prf::Text1Color, QStringLiteral("clRed\r\n$00112233\r\n"));
+    r.SetString(prf::Text1FontName, QStringLiteral("Arial"));
+    r.SetString(prf::Text1StyleIndex, QStringLiteral("0\r\n1\r\n"));
+    r.SetString(prf::Text1Size, QStringLiteral("16\r\n20\r\n"));
+    r.SetString(prf::Text2Color, QStringLiteral("clBlue"));
+    r.SetString(prf::Text2StyleIndex, QStringLiteral("2"));
+    r.SetString(prf::Text2Size, QStringLiteral("12"));
+    for (int off : {prf::SolidColor, prf::GradientColor1, prf::GradientColor2, prf::ComposedColor1,
+                    prf::ComposedColor2, prf::BorderColor, prf::TextureColor})
+        r.SetString(off, QStringLiteral("clWhite"));
+    r.SetInt(prf::BannerWidth, 468);
+    r.SetInt(prf::BannerHeight, 60);
+    r.SetInt(prf::ImageCount, 1);
+    r.SetString(prf::Images + prf::ImageTransparent, QStringLiteral("1"));
+    r.SetString(prf::Images + prf::ImageTransColor, QStringLiteral("clFuchsia"));
+    r.SetString(prf::Images + prf::ImagePosX, QStringLiteral("-5"));
+    r.SetString(prf::Images + prf::ImagePosY, QStringLiteral("7"));
+    return r;
+}
+
+TEST(ProjectRecord, RecordsThatFailTheirChecksAreRefused)
+{
+    TProjectData data;
+    ASSERT_TRUE(DecodeProjectRecord(GoodRecord(), ProjectRecordSize, data));
+    EXPECT_EQ(data.SolidColor, clWhite);
+    ASSERT_EQ(data.ImageItems.size(), 1u);
+    EXPECT_EQ(data.ImageItems[0].PosX, QStringLiteral("-5"));
+
+    struct Case {
+        const char* What;
+        std::function<void(TProjectRecord&)> Damage;
+    };
+    const Case cases[] = {
+        {"composition 0", [](TProjectRecord& r) { r.SetByte(prf::Composition, 0); }},
+        {"composition 4", [](TProjectRecord& r) { r.SetByte(prf::Composition, 4); }},
+        {"solid colour text", [](TProjectRecord& r) { r.SetString(prf::SolidColor, QStringLiteral("rouge")); }},
+        {"empty border colour", [](TProjectRecord& r) { r.SetString(prf::BorderColor, QString()); }},
+        {"pattern colour", [](TProjectRecord& r) { r.SetString(prf::TextureColor, QStringLiteral("$xyz")); }},
+        {"a text colour line", [](TProjectRecord& r) { r.SetString(prf::Text1Color, QStringLiteral("clRed\rvert")); }},
+        {"text #2 colour", [](TProjectRecord& r) { r.SetString(prf::Text2Color, QStringLiteral("bleu")); }},
+        {"style not a number", [](TProjectRecord& r) { r.SetString(prf::Text1StyleIndex, QStringLiteral("gras")); }},
+        {"size not a number", [](TProjectRecord& r) { r.SetString(prf::Text2Size, QStringLiteral("12pt")); }},
+        {"width 0", [](TProjectRecord& r) { r.SetInt(prf::BannerWidth, 0); }},
+        {"width 4097", [](TProjectRecord& r) { r.SetInt(prf::BannerWidth, 4097); }},
+        {"negative height", [](TProjectRecord& r) { r.SetInt(prf::BannerHeight, -60); }},
+        {"preset 4", [](TProjectRecord& r) { r.SetInt(prf::SizePreset, 4); }},
+        {"effect 10", [](TProjectRecord& r) { r.SetInt(prf::EffectAlt2, 10); }},
+        {"negative intro effect", [](TProjectRecord& r) { r.SetInt(prf::EffectIntro, -1); }},
+        {"picture colour", [](TProjectRecord& r) {
+             r.SetString(prf::Images + prf::ImageTransColor, QStringLiteral("x"));
+         }},
+        {"picture x", [](TProjectRecord& r) { r.SetString(prf::Images + prf::ImagePosX, QStringLiteral("1.5")); }},
+        {"second picture's y", [](TProjectRecord& r) {
+             r.SetInt(prf::ImageCount, 2);
+             r.SetString(prf::Images + 1024 + prf::ImageTransColor, QStringLiteral("clRed"));
+             r.SetString(prf::Images + 1024 + prf::ImagePosX, QStringLiteral("1"));
+         }},
+    };
+    for (const Case& c : cases) {
+        TProjectRecord r = GoodRecord();
+        c.Damage(r);
+        EXPECT_FALSE(DecodeProjectRecord(r, ProjectRecordSize, data)) << c.What;
+    }
+}
+
+TEST(ProjectRecord, FieldsAFileDoesNotUseOrDoesNotHoldAreNotChecked)
+{
+    TProjectData data;
+    // Composition 1 reads no text #2 and no pictures.
+    TProjectRecord one = GoodRecord();
+    one.SetByte(prf::Composition, 1);
+    one.SetString(prf::Text2Color, QStringLiteral("n'importe"));
+    one.SetString(prf::Images + prf::ImagePosX, QStringLiteral("?"));
+    ASSERT_TRUE(DecodeProjectRecord(one, ProjectRecordSize, data));
+    EXPECT_TRUE(data.ImageItems.empty());
+
+    // A composition-2 banner without pictures still makes one empty row.
+    TProjectRecord none = GoodRecord();
+    none.SetInt(prf::ImageCount, 0);
+    std::fill(none.Bytes().begin() + prf::Images, none.Bytes().begin() + prf::Images + 1024, 0);
+    ASSERT_TRUE(DecodeProjectRecord(none, ProjectRecordSize, data));
+    ASSERT_EQ(data.ImageItems.size(), 1u);
+    EXPECT_TRUE(data.ImageItems[0].TransColor.isEmpty());
+
+    // Six rows at most.
+    TProjectRecord many = GoodRecord();
+    many.SetInt(prf::ImageCount, 9);
+    for (int k = 1; k < 6; ++k) {
+        many.SetString(prf::Images + 1024 * k + prf::ImageTransColor, QStringLiteral("clRed"));
+        many.SetString(prf::Images + 1024 * k + prf::ImagePosX, QStringLiteral("0"));
+        many.SetString(prf::Images + 1024 * k + prf::ImagePosY, QStringLiteral("0"));
+    }
+    ASSERT_TRUE(DecodeProjectRecord(many, ProjectRecordSize, data));
+    EXPECT_EQ(data.ImageItems.size(), 6u);
+
+    // A record cut after the borders' colour: the fields past the cut read
+    // as zero without being checked.
+    TProjectRecord cut = GoodRecord();
+    std::fill(cut.Bytes().begin() + prf::PosAlt1X, cut.Bytes().end(), 0);
+    ASSERT_TRUE(DecodeProjectRecord(cut, prf::PosAlt1X, data));
+    EXPECT_EQ(data.BannerWidth, 0);
+    EXPECT_EQ(data.TextureColor, 0);
+    EXPECT_EQ(data.ImageItems.size(), 1u);
+    // ... while a field the file did hold is checked.
+    cut.SetString(prf::BorderColor, QStringLiteral("?"));
+    EXPECT_FALSE(DecodeProjectRecord(cut, prf::PosAlt1X, data));
+}
+
+TEST(ProjectFile, ParsingChecksTheVersionAndEmptiesThePicturesOfAShortFile)
+{
+    std::array<TImage32Holder, 7> holders;
+    TProjectPictures pictures{};
+    for (size_t i = 0; i < 7; ++i) {
+        holders[i] = PictureItem();
+        pictures[i] = &holders[i];
+    }
+    Bytes file = ProjectFileBytes(GoodRecord(), pictures);
+    TProjectData data;
+
+    std::array<TImage32Holder, 7> read;
+    TProjectPictures into{};
+    for (size_t i = 0; i < 7; ++i)
+        into[i] = &read[i];
+    ASSERT_TRUE(ParseProjectFile(file, data, into));
+    for (size_t i = 0; i < 7; ++i)
+        ExpectSamePicture(holders[i], read[i]);
+
+    Bytes wrong = file;
+    wrong[0] = 60;
+    EXPECT_FALSE(ParseProjectFile(wrong, data, into));
+    int32_t version = 0;
+    EXPECT_FALSE(ReadProjectVersion(Bytes{61, 0, 0}, version));
+
+    // Cut inside the record, after the colours: the pictures are emptied.
+    Bytes cut(file.begin(), file.begin() + 4 + prf::PosAlt1X);
+    for (size_t i = 0; i < 7; ++i)
+        read[i] = PictureItem();
+    ASSERT_TRUE(ParseProjectFile(cut, data, into));
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_TRUE(read[i].Bitmap().Empty()) << i;
+}
+
+// ---- Writing files ---------------------------------------------------------
+
+TEST(ProjectFile, ReplacingAFileIsAllOrNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("banner.qvnt"));
+    const Bytes first(100, 1), second(5000, 2);
+    ReplaceFileContents(target, first);
+    EXPECT_EQ(ReadWholeFile(target), first);
+    ReplaceFileContents(target, second);
+    EXPECT_EQ(ReadWholeFile(target), second);
+    // Nothing but the target is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("banner.qvnt")});
+
+    // A protected file, a missing folder, a folder in the file's place:
+    // an error, and the file as it was.
+    // (The super-user writes protected files: that case needs another user.)
+    if (::geteuid() != 0) {
+        QFile::setPermissions(target, QFileDevice::ReadOwner);
+        EXPECT_THROW(ReplaceFileContents(target, first), EStreamError);
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(ReadWholeFile(target), second);
+    }
+    EXPECT_THROW(ReplaceFileContents(dir.filePath(QStringLiteral("no/such.qvnt")), first), EStreamError);
+    QDir(dir.path()).mkdir(QStringLiteral("sub.qvnt"));
+    EXPECT_THROW(ReplaceFileContents(dir.filePath(QStringLiteral("sub.qvnt")), first), EStreamError);
+    EXPECT_THROW(ReadWholeFile(dir.filePath(QStringLiteral("absent.qvnt"))), EStreamError);
+}
+
+}  // namespace
+}  // namespace qv
