@@ -251,6 +251,20 @@ TEST_F(BuilderTest, TransitionsInsertTheirFramesBeforeAlternationsTwoAndThree)
     }
 }
 
+TEST_F(BuilderTest, EffectValuesNoEditorWritesBuildStillFrames)
+{
+    // A damaged project may carry any number: the alternation is still one
+    // frame and an entrance of that kind none, so every phase keeps a frame
+    // of its own to hold on.
+    TBannerOptions o;
+    o.Composition = 3;
+    o.Intro = static_cast<TTextEffect>(77);
+    o.Alternations = {static_cast<TTextEffect>(-3), teFadeIn, static_cast<TTextEffect>(10)};
+    TGIFImage& gif = Build(o);
+    EXPECT_EQ(Delays(gif), (std::vector<int>{105, 0, 0, 0, 0, 0, 0, 0, 105, 105}));
+    ExpectWellFormed(gif, 0);
+}
+
 TEST_F(BuilderTest, TwoAlternationsGetOneTransition)
 {
     TBannerOptions o;
