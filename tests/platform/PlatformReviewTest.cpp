@@ -1,6 +1,6 @@
 // Behaviour of the platform layer at its edges: files that are not what they
-// claim, controls whose text was set by code, cancellations that must stay
-// silent.
+// claim, controls whose text was set by code, clicks and popups that must not
+// count as choices or focus changes, cancellations that must stay silent.
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Bitmap32.h"
@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 #include <vector>
 
 using namespace qv;
