@@ -652,7 +652,7 @@ void TGIFImage::Draw(TCanvas& canvas, const TRect& rect)
         return;
     }
     const bool paintDirect = (FPaintOptions & gpoPaintDirect) != 0;
-    if (FCompositeBitmap && !paintDirect) {
+    if (!paintDirect && FCompositeBitmap) {
         DrawComposite(canvas, rect);
         return;
     }

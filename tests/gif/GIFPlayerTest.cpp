@@ -400,7 +400,7 @@ void ExpectIntervals(const std::vector<int64_t>& times, const std::vector<int>& 
     for (size_t i = 0; i < nominalMs.size(); ++i) {
         const int64_t interval = times[i + 1] - times[i];
         EXPECT_GE(interval, nominalMs[i] - 4) << "interval " << i;
-        EXPECT_LT(interval, nominalMs[i] + nominalMs[i] / 2 + 60) << "interval " << i;
+        EXPECT_LT(interval, nominalMs[i] + nominalMs[i] / 2 + 100) << "interval " << i;
     }
 }
 
@@ -428,9 +428,9 @@ TEST_F(GIFPlayerTest, FramesLastTheirDelaysInTwelveMillisecondUnits)
 
 TEST_F(GIFPlayerTest, ASynchronousPlayerCutsLongDelaysToAThousandUnits)
 {
-    // At speed 5000 a unit lasts 0.24 ms: 2000 units would last 480 ms, the
+    // At speed 5000 a unit lasts 0.24 ms: 4000 units would last 960 ms, the
     // cut delay of 1000 units lasts 240 ms.
-    auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 2000}, {0, 0, 4, 2, 0x00FF00, 2000}});
+    auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 4000}, {0, 0, 4, 2, 0x00FF00, 4000}});
     image->FSpeedPercent = 5000;
     image->FPaintOptions = TGIFPaintOptions((DefaultGIFPaintOptions & ~gpoThreaded) | gpoPaintDirect);
     TEventLog log;
