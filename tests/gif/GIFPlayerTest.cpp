@@ -477,6 +477,62 @@ TEST_F(GIFPlayerTest, SpeedZeroWaitsUntilStopped)
     EXPECT_TRUE(image->FPainterList.empty());
 }
 
+TEST_F(GIFPlayerTest, ANegativeSpeedPlaysAThreadedPlayerWithoutWaiting)
+{
+    // 65535 units: about 13 minutes per frame at any positive speed.
+    auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 65535}, {0, 0, 4, 2, 0x00FF00, 65535}}, 3);
+    image->FSpeedPercent = -1;
+    TEventLog log;
+    log.Attach(*image);
+    TScreen screen(4, 2, 0);
+    const int64_t start = TimeGetTime();
+    image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    ASSERT_TRUE(PumpUntil([&] { return log.Ended.load(); }));
+    EXPECT_LT(TimeGetTime() - start, 5000);
+    EXPECT_EQ(log.Drawn.load(), 6);
+}
+
+TEST_F(GIFPlayerTest, RestoringWithoutTransparencyFillsWithThePlayersBackgroundColour)
+{
+    struct Case {
+        const char* Name;
+        TColor Override;
+        bool GlobalTable;
+        TRGB Expected;
+    };
+    const TRGB window = RGBOf(ColorToRGB(clWindow));
+    const Case cases[] = {
+        {"the override", opttest::ToTColor(0x336699), true, 0x336699},
+        {"the global table's background colour", clNone, true, 0x00FF00},
+        {"the window colour", clNone, false, window},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 1, 1}, {1, 0, 2, 2, 0x0000FF, 1, 2}, {0, 0, 1, 1, 0xFFFFFF, 1, 1}});
+        if (c.GlobalTable) {
+            image->GlobalColorMap()->AppendColor(opttest::ToTColor(0x000000));
+            image->GlobalColorMap()->AppendColor(opttest::ToTColor(0x00FF00));
+            image->Header()->SetBackgroundIndex(1);
+        }
+        image->FBackgroundColorOverride = c.Override;
+        image->FSpeedPercent = 5000;
+        image->FPaintOptions = TGIFPaintOptions((DefaultGIFPaintOptions & ~gpoTransparent) | gpoPaintDirect);
+        TEventLog log;
+        log.Attach(*image);
+        TScreen screen(4, 2, 0x123456);
+        log.Target = [&screen] { return &screen.Bitmap; };
+        image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+        ASSERT_TRUE(PumpUntil([&] { return log.Ended.load(); }));
+        ASSERT_EQ(log.Shown.size(), 3u);
+        TPicture want = opttest::Solid(4, 2, 0xFF0000);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 1; x < 3; ++x)
+                want.At(x, y) = c.Expected;
+        want.At(0, 0) = 0xFFFFFF;
+        EXPECT_EQ(log.Shown[2], want);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Disposal: what the target shows after each frame, against a reference
 // compositor (the restored background is what the canvas showed before).
