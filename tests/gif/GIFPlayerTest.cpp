@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -870,6 +871,53 @@ TEST_F(GIFPlayerTest, StoppingOrDestroyingFromTheImagesOwnEventHandlerDoesNotWai
         Settle();
         EXPECT_EQ(log.Sequence(), "start draw0 drawn0 draw1 drawn1");
     }
+}
+
+TEST_F(GIFPlayerTest, MixedDrawingStoppingAndChangingStaysConsistent)
+{
+    // A fixed sequence of the operations a picture display and its owner
+    // mix while an animation plays; players must come and go cleanly.
+    auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 1, 2}, {1, 0, 2, 2, 0x00FF00, 1, 3},
+                            {0, 0, 4, 2, 0x0000FF, 1, 1}},
+                           0);
+    image->FSpeedPercent = 4000;
+    TScreen a(4, 2, 0), b(8, 4, 0);
+    std::vector<TGIFPainter*> cells(3, nullptr);
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 300; ++step) {
+        switch (next(9)) {
+        case 0: image->Draw(a.Canvas, TRect{0, 0, 4, 2}); break;
+        case 1: image->Draw(b.Canvas, TRect{0, 0, 8, 4}); break;
+        case 2: image->StopDrawingPainter(); break;
+        case 3: image->DropCompositeBitmap(); break;
+        case 4: image->FPaintOptions ^= gpoPaintDirect; break;
+        case 5: {
+            TGIFPainter*& cell = cells[next(3)];
+            if (!cell)
+                image->CreatePainter(&cell, b.Canvas, DefaultGIFPaintOptions, TRect{0, 0, 8, 4});
+            break;
+        }
+        case 6: image->ResumePainters(); break;
+        case 7: image->StopPainters(); break;
+        default: Settle(); break;
+        }
+        CheckSynchronize(0);
+        ASSERT_EQ(image->FDrawingPainter == nullptr ||
+                      std::find(image->FPainterList.begin(), image->FPainterList.end(), image->FDrawingPainter) !=
+                          image->FPainterList.end(),
+                  true)
+            << "step " << step;
+    }
+    image->StopPainters();
+    EXPECT_TRUE(image->FPainterList.empty());
+    for (TGIFPainter* cell : cells)
+        EXPECT_EQ(cell, nullptr);
+    image.reset();
+    Settle();
 }
 
 // ---------------------------------------------------------------------------
