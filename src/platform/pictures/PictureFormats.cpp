@@ -1,0 +1,585 @@
+#include "platform/pictures/PictureFormats.h"
+
+#include "gif/GIFImage.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/system/Classes.h"
+#include "platform/system/SysUtils.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <png.h>
+
+namespace qv {
+
+const char* const DamagedPictureMessage = "Le fichier image est endommagé ou incomplet";
+const char* const PictureSizeMessage = "Dimensions d'image non valides (de 1 à 4096 pixels de côté)";
+const char* const UnsupportedPictureMessage = "Ce type de fichier image n'est pas pris en charge";
+
+QString UnknownPictureExtensionMessage(const QString& extension)
+{
+    return QStringLiteral("Extension de fichier image inconnue (.%1)").arg(extension);
+}
+
+namespace {
+
+[[noreturn]] void Fail(const char* message) { throw EInvalidGraphic(message); }
+
+void CheckSides(int64_t width, int64_t height)
+{
+    if (width < 1 || height < 1 || width > MaxPictureSide || height > MaxPictureSide)
+        Fail(PictureSizeMessage);
+}
+
+// Hands finished pixels to the target: size and pixels change, the drawing
+// properties stay.
+void Deliver(TBitmap32& target, int width, int height, const std::vector<TColor32>& pixels)
+{
+    target.SetSize(width, height);
+    std::copy(pixels.begin(), pixels.end(), target.Bits());
+}
+
+// ---- BMP ------------------------------------------------------------------
+
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+int32_t S32(const uint8_t* p) { return int32_t(U32(p)); }
+
+enum : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
+
+// One channel of a bit-field pixel scaled to 0..255.
+struct TBitField {
+    uint32_t Mask = 0;
+    int Shift = 0;
+    uint32_t Max = 0;
+
+    explicit TBitField(uint32_t mask) : Mask(mask)
+    {
+        if (mask == 0)
+            return;
+        while (((mask >> Shift) & 1u) == 0)
+            ++Shift;
+        Max = mask >> Shift;
+    }
+    unsigned Value(uint32_t pixel, unsigned whenAbsent) const
+    {
+        if (Mask == 0)
+            return whenAbsent;
+        const uint64_t v = (pixel & Mask) >> Shift;
+        return unsigned((v * 255 + Max / 2) / Max);
+    }
+};
+
+// Run-length decoding of 8- and 4-bit pictures into indices (bottom-up rows);
+// pixels not written by the runs stay index 0.
+void DecodeRLE(const uint8_t* p, const uint8_t* end, int width, int height, bool four, std::vector<uint8_t>& indices)
+{
+    int x = 0;
+    int y = 0;
+    auto put = [&](uint8_t value) {
+        if (x < width && y < height)
+            indices[size_t(height - 1 - y) * size_t(width) + size_t(x)] = value;
+        ++x;
+    };
+    while (true) {
+        if (end - p < 2)
+            Fail(DamagedPictureMessage);
+        const unsigned count = p[0];
+        const unsigned value = p[1];
+        p += 2;
+        if (count > 0) {
+            for (unsigned i = 0; i < count; ++i)
+                put(four ? uint8_t((i & 1) ? (value & 0x0F) : (value >> 4)) : uint8_t(value));
+            continue;
+        }
+        if (value == 0) {  // end of line
+            x = 0;
+            ++y;
+        } else if (value == 1) {  // end of picture
+            return;
+        } else if (value == 2) {  // move
+            if (end - p < 2)
+                Fail(DamagedPictureMessage);
+            x += p[0];
+            y += p[1];
+            p += 2;
+        } else {  // literal run, padded to a whole word
+            const size_t bytes = four ? (value + 1) / 2 : value;
+            const size_t padded = (bytes + 1) & ~size_t(1);
+            if (size_t(end - p) < padded)
+                Fail(DamagedPictureMessage);
+            for (unsigned i = 0; i < value; ++i)
+                put(four ? uint8_t((i & 1) ? (p[i / 2] & 0x0F) : (p[i / 2] >> 4)) : p[i]);
+            p += padded;
+        }
+        if (y > height)
+            Fail(DamagedPictureMessage);
+    }
+}
+
+}  // namespace
+
+void ReadBMPPicture(const uint8_t* data, size_t size, TBitmap32& target)
+{
+    if (size < 14 + 12 || data[0] != 'B' || data[1] != 'M')
+        Fail(DamagedPictureMessage);
+    const uint32_t offBits = U32(data + 10);
+    const uint32_t headerSize = U32(data + 14);
+    if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 64 &&
+        headerSize != 108 && headerSize != 124)
+        Fail(UnsupportedPictureMessage);
+    if (size < 14 + uint64_t(headerSize))
+        Fail(DamagedPictureMessage);
+    const uint8_t* h = data + 14;
+
+    int64_t width;
+    int64_t height;
+    unsigned bits;
+    uint32_t compression = BI_RGB;
+    uint32_t colorsUsed = 0;
+    size_t paletteEntrySize = 4;
+    uint32_t masks[4] = {0, 0, 0, 0};
+    uint64_t paletteOffset = 14 + uint64_t(headerSize);
+    if (headerSize == 12) {
+        width = U16(h + 4);
+        height = U16(h + 6);
+        bits = U16(h + 10);
+        paletteEntrySize = 3;
+    } else {
+        width = S32(h + 4);
+        height = S32(h + 8);
+        bits = U16(h + 14);
+        compression = U32(h + 16);
+        colorsUsed = U32(h + 32);
+        if (compression == BI_BITFIELDS) {
+            if (headerSize == 40) {
+                if (size < paletteOffset + 12)
+                    Fail(DamagedPictureMessage);
+                for (int i = 0; i < 3; ++i)
+                    masks[i] = U32(data + paletteOffset + 4 * i);
+                paletteOffset += 12;
+            } else {
+                for (int i = 0; i < 3; ++i)
+                    masks[i] = U32(h + 40 + 4 * i);
+            }
+        }
+        if (headerSize >= 56 && compression == BI_BITFIELDS)
+            masks[3] = U32(h + 52);
+    }
+    const bool topDown = height < 0;
+    if (topDown)
+        height = -height;
+    CheckSides(width, height);
+
+    switch (bits) {
+    case 1:
+    case 4:
+    case 8:
+    case 24:
+        break;
+    case 16:
+    case 32:
+        if (compression == BI_RGB) {
+            if (bits == 16) {
+                masks[0] = 0x7C00;
+                masks[1] = 0x03E0;
+                masks[2] = 0x001F;
+            } else {
+                masks[0] = 0x00FF0000;
+                masks[1] = 0x0000FF00;
+                masks[2] = 0x000000FF;
+            }
+            masks[3] = 0;
+        }
+        break;
+    default:
+        Fail(UnsupportedPictureMessage);
+    }
+    const bool rle = compression == BI_RLE8 || compression == BI_RLE4;
+    if (!(compression == BI_RGB || (compression == BI_BITFIELDS && (bits == 16 || bits == 32)) ||
+          (compression == BI_RLE8 && bits == 8) || (compression == BI_RLE4 && bits == 4)))
+        Fail(UnsupportedPictureMessage);
+    if (rle && topDown)
+        Fail(DamagedPictureMessage);
+    if (bits == 16 || bits == 32) {
+        for (int i = 0; i < 3; ++i)
+            if (masks[i] == 0 && compression == BI_BITFIELDS && masks[0] == 0 && masks[1] == 0 && masks[2] == 0)
+                Fail(DamagedPictureMessage);
+    }
+
+    // The colour table.
+    std::vector<TColor32> palette;
+    if (bits <= 8) {
+        const uint32_t maxColors = 1u << bits;
+        const uint32_t count = colorsUsed == 0 ? maxColors : std::min(colorsUsed, maxColors);
+        if (colorsUsed > 256)
+            Fail(DamagedPictureMessage);
+        if (uint64_t(paletteOffset) + uint64_t(count) * paletteEntrySize > size)
+            Fail(DamagedPictureMessage);
+        palette.resize(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t* e = data + paletteOffset + i * paletteEntrySize;
+            palette[i] = Color32(e[2], e[1], e[0], 255);
+        }
+    }
+    auto lookup = [&palette](unsigned index) { return index < palette.size() ? palette[index] : clBlack32; };
+
+    if (offBits > size)
+        Fail(DamagedPictureMessage);
+    const int w = int(width);
+    const int hgt = int(height);
+    std::vector<TColor32> pixels(size_t(w) * size_t(hgt));
+
+    if (rle) {
+        std::vector<uint8_t> indices(size_t(w) * size_t(hgt), 0);
+        DecodeRLE(data + offBits, data + size, w, hgt, compression == BI_RLE4, indices);
+        for (size_t i = 0; i < indices.size(); ++i)
+            pixels[i] = lookup(indices[i]);
+        Deliver(target, w, hgt, pixels);
+        return;
+    }
+
+    const uint64_t stride = ((uint64_t(w) * bits + 31) / 32) * 4;
+    if (uint64_t(offBits) + stride * uint64_t(hgt) > size)
+        Fail(DamagedPictureMessage);
+    const TBitField fields[4] = {TBitField(masks[0]), TBitField(masks[1]), TBitField(masks[2]), TBitField(masks[3])};
+    for (int y = 0; y < hgt; ++y) {
+        const uint8_t* row = data + offBits + stride * uint64_t(topDown ? y : hgt - 1 - y);
+        TColor32* out = pixels.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) {
+            switch (bits) {
+            case 1:
+                out[x] = lookup((row[x >> 3] >> (7 - (x & 7))) & 1);
+                break;
+            case 4:
+                out[x] = lookup((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4));
+                break;
+            case 8:
+                out[x] = lookup(row[x]);
+                break;
+            case 24:
+                out[x] = Color32(row[3 * x + 2], row[3 * x + 1], row[3 * x], 255);
+                break;
+            default: {
+                const uint32_t v = bits == 16 ? U16(row + 2 * x) : U32(row + 4 * x);
+                out[x] = Color32(uint8_t(fields[0].Value(v, 0)), uint8_t(fields[1].Value(v, 0)),
+                                 uint8_t(fields[2].Value(v, 0)), uint8_t(fields[3].Value(v, 255)));
+            }
+            }
+        }
+    }
+    Deliver(target, w, hgt, pixels);
+}
+
+// ---- JPEG -----------------------------------------------------------------
+
+namespace {
+
+struct TJpegErrors {
+    jpeg_error_mgr Pub;
+    std::jmp_buf Jump;
+    int Code;  // 1 damaged, 2 bad size
+};
+
+void JpegErrorExit(j_common_ptr info)
+{
+    auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
+    errors->Code = 1;
+    std::longjmp(errors->Jump, 1);
+}
+
+// Warnings mean damaged data (a premature end among them): the picture is
+// refused rather than shown with grey patches.
+void JpegEmitMessage(j_common_ptr info, int level)
+{
+    if (level < 0)
+        JpegErrorExit(info);
+}
+
+void JpegOutputMessage(j_common_ptr) {}
+
+// Decodes into pixels (owned by the caller, so nothing here needs a
+// destructor when libjpeg jumps back). Returns 0, or the TJpegErrors code.
+int DecodeJpeg(const uint8_t* data, size_t size, std::vector<TColor32>* pixels, int* width, int* height)
+{
+    jpeg_decompress_struct info;
+    TJpegErrors errors;
+    info.err = jpeg_std_error(&errors.Pub);
+    errors.Pub.error_exit = JpegErrorExit;
+    errors.Pub.emit_message = JpegEmitMessage;
+    errors.Pub.output_message = JpegOutputMessage;
+    errors.Code = 0;
+    if (setjmp(errors.Jump)) {
+        jpeg_destroy_decompress(&info);
+        return errors.Code;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    if (info.image_width < 1 || info.image_height < 1 || info.image_width > unsigned(MaxPictureSide) ||
+        info.image_height > unsigned(MaxPictureSide)) {
+        jpeg_destroy_decompress(&info);
+        return 2;
+    }
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&info);
+    const int components = info.output_components;
+    if (info.output_width != info.image_width || info.output_height != info.image_height ||
+        components != (cmyk ? 4 : 3)) {
+        jpeg_destroy_decompress(&info);
+        return 1;
+    }
+    *width = int(info.output_width);
+    *height = int(info.output_height);
+    pixels->assign(size_t(*width) * size_t(*height), 0);
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               info.output_width * JDIMENSION(components), 1);
+    const bool inverted = info.saw_Adobe_marker;
+    while (info.output_scanline < info.output_height) {
+        const int y = int(info.output_scanline);
+        if (jpeg_read_scanlines(&info, row, 1) != 1) {
+            jpeg_destroy_decompress(&info);
+            return 1;
+        }
+        TColor32* out = pixels->data() + size_t(y) * size_t(*width);
+        const JSAMPLE* s = row[0];
+        for (int x = 0; x < *width; ++x) {
+            if (cmyk) {
+                unsigned c = s[4 * x], m = s[4 * x + 1], yy = s[4 * x + 2], k = s[4 * x + 3];
+                if (!inverted) {
+                    c = 255 - c;
+                    m = 255 - m;
+                    yy = 255 - yy;
+                    k = 255 - k;
+                }
+                out[x] = Color32(uint8_t(c * k / 255), uint8_t(m * k / 255), uint8_t(yy * k / 255), 255);
+            } else {
+                out[x] = Color32(s[3 * x], s[3 * x + 1], s[3 * x + 2], 255);
+            }
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return 0;
+}
+
+}  // namespace
+
+void ReadJPEGPicture(const uint8_t* data, size_t size, TBitmap32& target)
+{
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        Fail(DamagedPictureMessage);
+    std::vector<TColor32> pixels;
+    int width = 0;
+    int height = 0;
+    const int code = DecodeJpeg(data, size, &pixels, &width, &height);
+    if (code == 2)
+        Fail(PictureSizeMessage);
+    if (code != 0)
+        Fail(DamagedPictureMessage);
+    Deliver(target, width, height, pixels);
+}
+
+// ---- PNG ------------------------------------------------------------------
+
+void ReadPNGPicture(const uint8_t* data, size_t size, TBitmap32& target)
+{
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(data, signature, 8) != 0)
+        Fail(DamagedPictureMessage);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size))
+        Fail(DamagedPictureMessage);  // the image is already released
+    if (image.width < 1 || image.height < 1 || image.width > unsigned(MaxPictureSide) ||
+        image.height > unsigned(MaxPictureSide)) {
+        png_image_free(&image);
+        Fail(PictureSizeMessage);
+    }
+    // Bytes B, G, R, A: the memory order of an AARRGGBB pixel.
+    image.format = PNG_FORMAT_BGRA;
+    const int width = int(image.width);
+    const int height = int(image.height);
+    std::vector<TColor32> pixels(size_t(width) * size_t(height));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), png_int_32(width * 4), nullptr))
+        Fail(DamagedPictureMessage);  // released by the failed call
+    Deliver(target, width, height, pixels);
+}
+
+// ---- GIF ------------------------------------------------------------------
+
+void ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target)
+{
+    if (size < 13 || std::memcmp(data, "GIF", 3) != 0)
+        Fail(DamagedPictureMessage);
+    // The logical screen is checked before any frame is read.
+    CheckSides(U16(data + 6), U16(data + 8));
+    QImage picture;
+    try {
+        TGIFImage gif;
+        bool damaged = false;
+        gif.OnGIFWarning = [&damaged](TPersistent*, int, const std::string&) { damaged = true; };
+        TReadOnlyMemoryStream stream(data, int64_t(size));
+        gif.LoadFromStream(stream);
+        if (damaged || gif.GetEmpty())
+            Fail(DamagedPictureMessage);
+        CheckSides(gif.GetWidth(), gif.GetHeight());
+        TBitmap* composite = gif.CompositeBitmap();
+        if (composite == nullptr)
+            Fail(DamagedPictureMessage);
+        picture = composite->ToQImage();
+    } catch (const EOutOfMemory&) {
+        throw;
+    } catch (const Exception&) {
+        Fail(DamagedPictureMessage);
+    }
+    if (picture.isNull())
+        Fail(DamagedPictureMessage);
+    AssignClipboardPicture(target, picture);
+}
+
+// ---- Qt's other readers -------------------------------------------------------
+
+void ReadQtPicture(const uint8_t* data, size_t size, const QByteArray& format, TBitmap32& target)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(false);
+    if (!reader.canRead())
+        Fail(DamagedPictureMessage);
+    const QSize declared = reader.size();
+    if (declared.isValid())
+        CheckSides(declared.width(), declared.height());
+    const QImage image = reader.read();
+    if (image.isNull())
+        Fail(DamagedPictureMessage);
+    AssignClipboardPicture(target, image);
+}
+
+void AssignClipboardPicture(TBitmap32& target, const QImage& image)
+{
+    if (image.isNull())
+        Fail(DamagedPictureMessage);
+    CheckSides(image.width(), image.height());
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    if (argb.isNull())
+        throw EOutOfMemory("Mémoire insuffisante");
+    std::vector<TColor32> pixels(size_t(argb.width()) * size_t(argb.height()));
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const TColor32*>(argb.constScanLine(y));
+        std::copy(row, row + argb.width(), pixels.begin() + ptrdiff_t(size_t(y) * size_t(argb.width())));
+    }
+    Deliver(target, argb.width(), argb.height(), pixels);
+}
+
+// ---- The registry -------------------------------------------------------------
+
+const std::vector<TPictureFormat>& PictureFormats()
+{
+    static const std::vector<TPictureFormat> formats = [] {
+        std::vector<TPictureFormat> list;
+        list.push_back({QStringLiteral("Image bitmap"), {QStringLiteral("bmp"), QStringLiteral("dib")}, ReadBMPPicture});
+        list.push_back({QStringLiteral("Image JPEG"),
+                        {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jpe"), QStringLiteral("jfif")},
+                        ReadJPEGPicture});
+        list.push_back({QStringLiteral("Image PNG"), {QStringLiteral("png")}, ReadPNGPicture});
+        list.push_back({QStringLiteral("Image GIF"), {QStringLiteral("gif")}, ReadGIFPicture});
+        QStringList known;
+        for (const TPictureFormat& f : list)
+            known += f.Extensions;
+        // Vector formats are left out: they have no pixel size of their own.
+        known << QStringLiteral("svg") << QStringLiteral("svgz") << QStringLiteral("pdf");
+        QList<QByteArray> others = QImageReader::supportedImageFormats();
+        std::sort(others.begin(), others.end());
+        for (const QByteArray& format : others) {
+            const QString ext = QString::fromLatin1(format).toLower();
+            if (known.contains(ext))
+                continue;
+            known << ext;
+            const QByteArray qtFormat = format;
+            list.push_back({QStringLiteral("Image ") + ext.toUpper(), {ext},
+                            [qtFormat](const uint8_t* d, size_t s, TBitmap32& t) { ReadQtPicture(d, s, qtFormat, t); }});
+        }
+        return list;
+    }();
+    return formats;
+}
+
+const TPictureFormat* PictureFormatOf(const QString& extension)
+{
+    const QString ext = extension.toLower();
+    for (const TPictureFormat& f : PictureFormats())
+        if (f.Extensions.contains(ext))
+            return &f;
+    return nullptr;
+}
+
+QStringList PictureFileMasks()
+{
+    QStringList masks;
+    for (const TPictureFormat& f : PictureFormats())
+        for (const QString& ext : f.Extensions)
+            masks << QStringLiteral("*.") + ext;
+    return masks;
+}
+
+QString PictureFileFilter()
+{
+    const QString all = PictureFileMasks().join(QLatin1Char(';'));
+    QString filter = QStringLiteral("Tous (") + all + QStringLiteral(")|") + all;
+    for (const TPictureFormat& f : PictureFormats()) {
+        QStringList masks;
+        for (const QString& ext : f.Extensions)
+            masks << QStringLiteral("*.") + ext;
+        const QString m = masks.join(QLatin1Char(';'));
+        filter += QLatin1Char('|') + f.Description + QStringLiteral(" (") + m + QStringLiteral(")|") + m;
+    }
+    return filter;
+}
+
+void LoadPictureFromData(TBitmap32& target, const QByteArray& data, const QString& extension)
+{
+    const TPictureFormat* format = PictureFormatOf(extension);
+    if (format == nullptr)
+        throw EInvalidGraphic(UnknownPictureExtensionMessage(extension).toStdString());
+    if (data.isEmpty())
+        Fail(DamagedPictureMessage);
+    // The reader fills a scratch bitmap; the target changes only on success.
+    TBitmap32 scratch;
+    format->Read(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), scratch);
+    target.SetSize(scratch.Width(), scratch.Height());
+    std::copy(scratch.Bits(), scratch.Bits() + size_t(scratch.Width()) * size_t(scratch.Height()), target.Bits());
+}
+
+void LoadPictureFromFile(TBitmap32& target, const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QString extension = info.suffix();
+    if (PictureFormatOf(extension) == nullptr)
+        throw EInvalidGraphic(UnknownPictureExtensionMessage(extension).toStdString());
+    QFile file(fileName);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+        throw EFOpenError(("Impossible d'ouvrir le fichier \"" + fileName + "\".").toStdString());
+    if (file.size() > MaxPictureFileSize)
+        Fail("Le fichier image est trop volumineux");
+    const QByteArray data = file.readAll();
+    if (data.size() != file.size())
+        Fail(DamagedPictureMessage);
+    LoadPictureFromData(target, data, extension);
+}
+
+}  // namespace qv

@@ -1,0 +1,81 @@
+#pragma once
+// The picture-format registry: every picture the editor takes from a file
+// (picture items, the external background) is read here, by the format its
+// extension names. BMP is read by our own reader, JPEG through libjpeg, PNG
+// through libpng, GIF through the GIF unit, and the remaining formats that
+// Qt's image readers know through those.
+//
+// Picture files are untrusted: each reader checks every size and length
+// before it allocates or copies, and a picture that cannot be read raises
+// EInvalidGraphic with a French message while the target bitmap keeps what
+// it held.
+
+#include "platform/graphics/Bitmap32.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace qv {
+
+// Largest side of a picture taken in (banner and picture sides are 1 to
+// 4096 pixels).
+inline constexpr int MaxPictureSide = 4096;
+// Larger files are refused before they are read into memory (a 4096 x 4096
+// picture of 32 bits per pixel takes 64 MB uncompressed).
+inline constexpr int64_t MaxPictureFileSize = int64_t(256) << 20;
+
+// Messages of the registry's errors.
+QString UnknownPictureExtensionMessage(const QString& extension);  // "Extension de fichier image inconnue (.%s)"
+extern const char* const DamagedPictureMessage;    // the data ends early or contradicts itself
+extern const char* const PictureSizeMessage;       // a side is 0, negative or past MaxPictureSide
+extern const char* const UnsupportedPictureMessage;  // a variant of the format that is not read
+
+// A reader fills the bitmap from the whole file's bytes or raises
+// EInvalidGraphic; on failure the bitmap is left as it was.
+using TPictureReader = std::function<void(const uint8_t* data, size_t size, TBitmap32& target)>;
+
+struct TPictureFormat {
+    QString Description;      // "Image JPEG"
+    QStringList Extensions;   // lower case, without the dot: {"jpg", "jpeg"}
+    TPictureReader Read;
+};
+
+// The registered formats, ours first, then Qt's others, in a fixed order.
+const std::vector<TPictureFormat>& PictureFormats();
+// The format that reads files of this extension (case ignored), null when
+// none does.
+const TPictureFormat* PictureFormatOf(const QString& extension);
+// Every registered mask ("*.bmp", "*.jpg" ...).
+QStringList PictureFileMasks();
+// The open dialog's filter: "Tous" with every mask, then one entry per
+// format ("Image JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg").
+QString PictureFileFilter();
+
+// Reads a picture file into the bitmap by its extension. Raises EFOpenError
+// when the file cannot be opened (or is a folder), EInvalidGraphic for an
+// unknown extension or a picture that cannot be read. The bitmap takes the
+// picture's size and pixels (alpha 255 where the format has none) and keeps
+// its drawing properties; on any failure it is left as it was.
+void LoadPictureFromFile(TBitmap32& target, const QString& fileName);
+// The same for bytes in memory, the extension choosing the reader.
+void LoadPictureFromData(TBitmap32& target, const QByteArray& data, const QString& extension);
+
+// The readers themselves.
+void ReadBMPPicture(const uint8_t* data, size_t size, TBitmap32& target);
+void ReadJPEGPicture(const uint8_t* data, size_t size, TBitmap32& target);
+void ReadPNGPicture(const uint8_t* data, size_t size, TBitmap32& target);
+void ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target);
+// Through Qt's reader of the named format ("tiff", "webp" ...).
+void ReadQtPicture(const uint8_t* data, size_t size, const QByteArray& format, TBitmap32& target);
+
+// A clipboard picture taken in as a picture item's bitmap, with the same
+// checks (sides 1 to MaxPictureSide); a null image raises too.
+void AssignClipboardPicture(TBitmap32& target, const QImage& image);
+
+}  // namespace qv

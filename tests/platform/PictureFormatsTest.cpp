@@ -1,0 +1,464 @@
+// The picture-format registry: each reader on small pictures made here (BMP
+// of every depth, JPEG and PNG written by Qt, a GIF written by Pillow, PPM
+// through Qt's reader), and on damaged files (cut short, huge declared
+// sizes, lengths past the end): a French error and the target unchanged.
+
+#include "platform/pictures/PictureFormats.h"
+#include "platform/system/SysUtils.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace qv;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put16(Bytes& b, size_t at, uint32_t v)
+{
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+void Put32(Bytes& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = uint8_t(v >> (8 * i));
+}
+
+// The four colours every test picture uses, and the picture: 5 x 3 pixels,
+// colour (x + y) mod 4, so that rows and columns both tell.
+const TColor32 kColors[4] = {Color32(255, 0, 0), Color32(0, 255, 0), Color32(0, 0, 255), Color32(255, 255, 255)};
+constexpr int kW = 5;
+constexpr int kH = 3;
+int IndexAt(int x, int y) { return (x + y) % 4; }
+
+// A BMP with a 40-byte header (or 124 with bitfields and alpha) of the test
+// picture at the given depth; rows bottom-up unless topDown.
+Bytes MakeBMP(unsigned bits, bool topDown = false, bool v5Alpha = false)
+{
+    const uint32_t headerSize = v5Alpha ? 124 : 40;
+    const uint32_t paletteSize = bits <= 8 ? (1u << bits) * 4 : 0;
+    const uint32_t stride = ((kW * bits + 31) / 32) * 4;
+    const uint32_t offBits = 14 + headerSize + paletteSize;
+    Bytes b(offBits + stride * kH, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, uint32_t(b.size()));
+    Put32(b, 10, offBits);
+    Put32(b, 14, headerSize);
+    Put32(b, 18, kW);
+    Put32(b, 22, uint32_t(topDown ? -kH : kH));
+    Put16(b, 26, 1);
+    Put16(b, 28, bits);
+    if (v5Alpha) {
+        Put32(b, 30, 3);  // bit fields, masks inside the header
+        Put32(b, 54, 0x00FF0000);
+        Put32(b, 58, 0x0000FF00);
+        Put32(b, 62, 0x000000FF);
+        Put32(b, 66, 0xFF000000);
+    }
+    for (uint32_t i = 0; i < paletteSize / 4; ++i) {
+        const TColor32 c = kColors[i % 4];
+        b[14 + headerSize + 4 * i] = uint8_t(c);
+        b[14 + headerSize + 4 * i + 1] = uint8_t(c >> 8);
+        b[14 + headerSize + 4 * i + 2] = uint8_t(c >> 16);
+    }
+    for (int y = 0; y < kH; ++y) {
+        uint8_t* row = b.data() + offBits + stride * uint32_t(topDown ? y : kH - 1 - y);
+        for (int x = 0; x < kW; ++x) {
+            const int i = IndexAt(x, y);
+            const TColor32 c = kColors[i];
+            switch (bits) {
+            case 1: row[x / 8] |= uint8_t((i & 1) << (7 - x % 8)); break;
+            case 4: row[x / 2] |= uint8_t(x % 2 ? i : i << 4); break;
+            case 8: row[x] = uint8_t(i); break;
+            case 16: {  // 5-5-5
+                const uint32_t v = ((RedComponent(c) >> 3) << 10) | ((GreenComponent(c) >> 3) << 5) | (BlueComponent(c) >> 3);
+                row[2 * x] = uint8_t(v);
+                row[2 * x + 1] = uint8_t(v >> 8);
+                break;
+            }
+            case 24:
+            case 32: {
+                const unsigned n = bits / 8;
+                row[n * x] = uint8_t(c);
+                row[n * x + 1] = uint8_t(c >> 8);
+                row[n * x + 2] = uint8_t(c >> 16);
+                if (bits == 32)
+                    row[n * x + 3] = uint8_t(v5Alpha ? 0x80 : 0x00);
+                break;
+            }
+            }
+        }
+    }
+    return b;
+}
+
+QByteArray QtEncoded(const char* format, bool withAlpha = false, int quality = -1)
+{
+    QImage image(kW, kH, QImage::Format_ARGB32);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            image.setPixel(x, y, withAlpha && x == 0 ? (kColors[IndexAt(x, y)] & 0x00FFFFFFu) | 0x40000000u
+                                                      : kColors[IndexAt(x, y)]);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format, quality));
+    return data;
+}
+
+// 3 x 2 pixels, table red, green, blue, white; pixels 0 1 2 / 3 2 1.
+const uint8_t kGIF[] = {0x47, 0x49, 0x46, 0x38, 0x37, 0x61, 0x03, 0x00, 0x02, 0x00, 0x81, 0x00, 0x00, 0xFF, 0x00, 0x00,
+                        0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00,
+                        0x02, 0x00, 0x00, 0x08, 0x09, 0x00, 0x01, 0x04, 0x10, 0x30, 0x40, 0x40, 0x80, 0x80, 0x00, 0x3B};
+
+QByteArray ToQ(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())); }
+
+// A previous picture that every failed read must leave as it was.
+TBitmap32 Previous()
+{
+    TBitmap32 b(2, 2);
+    b.Clear(Color32(1, 2, 3));
+    b.SetDrawMode(dmBlend);
+    return b;
+}
+
+void ExpectUnchanged(const TBitmap32& b)
+{
+    ASSERT_EQ(b.Width(), 2);
+    ASSERT_EQ(b.Height(), 2);
+    EXPECT_EQ(b.Pixel(1, 1), Color32(1, 2, 3));
+    EXPECT_EQ(b.DrawMode(), dmBlend);
+}
+
+void ExpectTestPicture(const TBitmap32& b, int tolerance = 0)
+{
+    ASSERT_EQ(b.Width(), kW);
+    ASSERT_EQ(b.Height(), kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const TColor32 want = kColors[IndexAt(x, y)];
+            const TColor32 got = b.Pixel(x, y);
+            EXPECT_NEAR(int(RedComponent(got)), int(RedComponent(want)), tolerance) << x << "," << y;
+            EXPECT_NEAR(int(GreenComponent(got)), int(GreenComponent(want)), tolerance) << x << "," << y;
+            EXPECT_NEAR(int(BlueComponent(got)), int(BlueComponent(want)), tolerance) << x << "," << y;
+        }
+}
+
+}  // namespace
+
+TEST(PictureFormats, BMPOfEveryDepthReadsTheSamePicture)
+{
+    const struct { unsigned bits; bool topDown; } cases[] = {
+        {4, false}, {8, false}, {8, true}, {16, false}, {24, false}, {24, true}, {32, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bits) + (c.topDown ? " top-down" : ""));
+        TBitmap32 b = Previous();
+        LoadPictureFromData(b, ToQ(MakeBMP(c.bits, c.topDown)), "bmp");
+        ExpectTestPicture(b);
+        EXPECT_EQ(b.DrawMode(), dmBlend) << "drawing properties are kept";
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                EXPECT_EQ(AlphaComponent(b.Pixel(x, y)), 255u);
+    }
+}
+
+TEST(PictureFormats, OneBitBMPUsesItsTwoColours)
+{
+    TBitmap32 b;
+    LoadPictureFromData(b, ToQ(MakeBMP(1)), "BMP");
+    ASSERT_EQ(b.Width(), kW);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            EXPECT_EQ(b.Pixel(x, y), kColors[IndexAt(x, y) & 1]) << x << "," << y;
+}
+
+TEST(PictureFormats, BMPAlphaMaskIsHonoured)
+{
+    TBitmap32 b;
+    LoadPictureFromData(b, ToQ(MakeBMP(32, false, true)), "bmp");
+    ASSERT_EQ(b.Width(), kW);
+    EXPECT_EQ(AlphaComponent(b.Pixel(0, 0)), 0x80u);
+    EXPECT_EQ(b.Pixel(2, 0) & 0x00FFFFFFu, kColors[2] & 0x00FFFFFFu);
+}
+
+TEST(PictureFormats, RunLengthBMPDecodes)
+{
+    // 4 x 2, 8 bits: bottom row "run of 4 x index 1", top row literal 0 1 2 3.
+    Bytes b = MakeBMP(8);
+    const uint32_t offBits = 14 + 40 + 256 * 4;
+    b.resize(offBits);
+    Put32(b, 18, 4);
+    Put32(b, 22, 2);
+    Put32(b, 30, 1);
+    const uint8_t rle[] = {4, 1, 0, 0, 0, 4, 0, 1, 2, 3, 0, 1};
+    b.insert(b.end(), std::begin(rle), std::end(rle));
+    TBitmap32 t;
+    LoadPictureFromData(t, ToQ(b), "bmp");
+    ASSERT_EQ(t.Width(), 4);
+    ASSERT_EQ(t.Height(), 2);
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(t.Pixel(x, 1), kColors[1]);
+        EXPECT_EQ(t.Pixel(x, 0), kColors[x]);
+    }
+}
+
+TEST(PictureFormats, JPEGPNGGIFAndQtFormatsRead)
+{
+    {
+        SCOPED_TRACE("PNG with alpha");
+        TBitmap32 b = Previous();
+        LoadPictureFromData(b, QtEncoded("PNG", true), "png");
+        ExpectTestPicture(b);
+        EXPECT_EQ(AlphaComponent(b.Pixel(0, 0)), 0x40u);
+        EXPECT_EQ(AlphaComponent(b.Pixel(1, 0)), 0xFFu);
+    }
+    {
+        SCOPED_TRACE("JPEG");
+        // Two flat halves, compared with Qt's own JPEG reader of the same
+        // bytes (an independent decoder).
+        QImage image(16, 8, QImage::Format_RGB32);
+        image.fill(QColor(200, 30, 40));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 8; x < 16; ++x)
+                image.setPixel(x, y, qRgb(20, 60, 220));
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "JPEG", 95));
+        const QImage reference = QImage::fromData(data, "JPEG").convertToFormat(QImage::Format_ARGB32);
+        TBitmap32 b;
+        LoadPictureFromData(b, data, "jpg");
+        ASSERT_EQ(b.Width(), 16);
+        ASSERT_EQ(b.Height(), 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const TColor32 want = reference.pixel(x, y);
+                const TColor32 got = b.Pixel(x, y);
+                EXPECT_EQ(AlphaComponent(got), 255u);
+                EXPECT_NEAR(int(RedComponent(got)), int(RedComponent(want)), 2) << x << "," << y;
+                EXPECT_NEAR(int(GreenComponent(got)), int(GreenComponent(want)), 2) << x << "," << y;
+                EXPECT_NEAR(int(BlueComponent(got)), int(BlueComponent(want)), 2) << x << "," << y;
+            }
+        EXPECT_NEAR(int(RedComponent(b.Pixel(2, 2))), 200, 8);
+        EXPECT_NEAR(int(BlueComponent(b.Pixel(13, 5))), 220, 8);
+    }
+    {
+        SCOPED_TRACE("GIF");
+        TBitmap32 b;
+        LoadPictureFromData(b, QByteArray(reinterpret_cast<const char*>(kGIF), sizeof kGIF), "gif");
+        ASSERT_EQ(b.Width(), 3);
+        ASSERT_EQ(b.Height(), 2);
+        const int idx[2][3] = {{0, 1, 2}, {3, 2, 1}};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(b.Pixel(x, y) & 0x00FFFFFFu, kColors[idx[y][x]] & 0x00FFFFFFu) << x << "," << y;
+    }
+    {
+        SCOPED_TRACE("PPM through Qt");
+        TBitmap32 b;
+        LoadPictureFromData(b, QtEncoded("PPM"), "ppm");
+        ExpectTestPicture(b);
+    }
+}
+
+TEST(PictureFormats, FilesAreReadByTheirExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath("a.PNG");
+    {
+        QFile f(png);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QtEncoded("PNG"));
+    }
+    TBitmap32 b;
+    LoadPictureFromFile(b, png);
+    ExpectTestPicture(b);
+
+    // A PNG named .bmp goes to the BMP reader, which refuses it.
+    const QString misnamed = dir.filePath("a.bmp");
+    QFile::copy(png, misnamed);
+    TBitmap32 kept = Previous();
+    EXPECT_THROW(LoadPictureFromFile(kept, misnamed), EInvalidGraphic);
+    ExpectUnchanged(kept);
+
+    const struct { QString name; const char* message; } failures[] = {
+        {dir.filePath("a.qqq"), "Extension de fichier image inconnue (.qqq)"},
+        {dir.filePath("noext"), "Extension de fichier image inconnue (.)"},
+    };
+    for (const auto& f : failures) {
+        try {
+            LoadPictureFromFile(kept, f.name);
+            ADD_FAILURE() << f.name.toStdString();
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_STREQ(e.what(), f.message);
+        }
+        ExpectUnchanged(kept);
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
+    EXPECT_THROW(LoadPictureFromFile(kept, dir.filePath("folder.png")), EFOpenError);
+    EXPECT_THROW(LoadPictureFromFile(kept, dir.filePath("missing.png")), EFOpenError);
+    ExpectUnchanged(kept);
+}
+
+TEST(PictureFormats, FilterListsEveryFormatAfterTous)
+{
+    const QString filter = PictureFileFilter();
+    EXPECT_TRUE(filter.startsWith("Tous (*.bmp;*.dib;*.jpg;*.jpeg;"));
+    for (const char* entry : {"|Image bitmap (*.bmp;*.dib)|*.bmp;*.dib", "|Image JPEG (*.jpg;*.jpeg;*.jpe;*.jfif)|",
+                              "|Image PNG (*.png)|*.png", "|Image GIF (*.gif)|*.gif"})
+        EXPECT_TRUE(filter.contains(entry)) << entry;
+    // Each extension is read by exactly one format.
+    QStringList masks = PictureFileMasks();
+    EXPECT_EQ(masks.removeDuplicates(), 0);
+    EXPECT_NE(PictureFormatOf("JPEG"), nullptr);
+    EXPECT_EQ(PictureFormatOf("qqq"), nullptr);
+}
+
+namespace {
+
+uint32_t Crc(const uint8_t* p, size_t n)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+// A PNG whose IHDR declares width x height (with a valid CRC).
+QByteArray PNGDeclaring(uint32_t width, uint32_t height)
+{
+    QByteArray data = QtEncoded("PNG");
+    auto* p = reinterpret_cast<uint8_t*>(data.data());
+    auto be = [](uint8_t* at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            at[i] = uint8_t(v >> (24 - 8 * i));
+    };
+    be(p + 16, width);
+    be(p + 20, height);
+    be(p + 29, Crc(p + 12, 17));
+    return data;
+}
+
+// The JPEG with the sides of its frame header replaced.
+QByteArray JPEGDeclaring(uint16_t width, uint16_t height)
+{
+    QByteArray data = QtEncoded("JPEG", false, 90);
+    for (qsizetype i = 2; i + 9 < data.size(); ++i) {
+        const auto m = uint8_t(data[i + 1]);
+        if (uint8_t(data[i]) == 0xFF && (m == 0xC0 || m == 0xC2)) {
+            data[i + 5] = char(height >> 8);
+            data[i + 6] = char(height);
+            data[i + 7] = char(width >> 8);
+            data[i + 8] = char(width);
+            return data;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return data;
+}
+
+Bytes BMPWith(const std::function<void(Bytes&)>& change)
+{
+    Bytes b = MakeBMP(8);
+    change(b);
+    return b;
+}
+
+}  // namespace
+
+TEST(PictureFormats, DamagedPicturesFailCleanlyAndKeepThePreviousOne)
+{
+    const QByteArray gif(reinterpret_cast<const char*>(kGIF), sizeof kGIF);
+    QByteArray hugeGif = gif;
+    hugeGif[6] = char(0x00);
+    hugeGif[7] = char(0x20);  // 8192 wide
+    QByteArray zeroGif = gif;
+    zeroGif[8] = 0;
+    zeroGif[9] = 0;
+    const QByteArray png = QtEncoded("PNG");
+    QByteArray badCrc = png;
+    badCrc[png.size() - 20] = char(badCrc[png.size() - 20] ^ 0x55);
+    const QByteArray jpeg = QtEncoded("JPEG", false, 90);
+    const Bytes bmp = MakeBMP(24);
+
+    const struct { const char* what; QString ext; QByteArray data; const char* message; } cases[] = {
+        {"empty file", "png", QByteArray(), DamagedPictureMessage},
+        {"BMP cut in its pixels", "bmp", ToQ(bmp).left(ToQ(bmp).size() - 7), DamagedPictureMessage},
+        {"BMP cut in its header", "bmp", ToQ(bmp).left(30), DamagedPictureMessage},
+        {"BMP 100000 wide", "bmp", ToQ(BMPWith([](Bytes& b) { Put32(b, 18, 100000); })), PictureSizeMessage},
+        {"BMP of height -2^31", "bmp", ToQ(BMPWith([](Bytes& b) { Put32(b, 22, 0x80000000u); })), PictureSizeMessage},
+        {"BMP of width 0", "bmp", ToQ(BMPWith([](Bytes& b) { Put32(b, 18, 0); })), PictureSizeMessage},
+        {"BMP pixels past the end", "bmp", ToQ(BMPWith([](Bytes& b) { Put32(b, 10, 0xFFFFFF00u); })), DamagedPictureMessage},
+        {"BMP with 70000 colours", "bmp", ToQ(BMPWith([](Bytes& b) { Put32(b, 46, 70000); })), DamagedPictureMessage},
+        {"BMP of an odd header size", "bmp", ToQ(BMPWith([](Bytes& b) { Put32(b, 14, 41); })), UnsupportedPictureMessage},
+        {"BMP of 7 bits", "bmp", ToQ(BMPWith([](Bytes& b) { Put16(b, 28, 7); })), UnsupportedPictureMessage},
+        {"BMP run with no end", "bmp", ToQ(BMPWith([](Bytes& b) {
+             Put32(b, 30, 1);
+             b.resize(14 + 40 + 1024);
+             b.insert(b.end(), {4, 1, 0, 0, 3, 2});
+         })),
+         DamagedPictureMessage},
+        {"BMP literal run past the end", "bmp", ToQ(BMPWith([](Bytes& b) {
+             Put32(b, 30, 1);
+             b.resize(14 + 40 + 1024);
+             b.insert(b.end(), {0, 200, 1, 2});
+         })),
+         DamagedPictureMessage},
+        {"not a BMP", "bmp", QByteArray("GIF89a....................."), DamagedPictureMessage},
+        {"PNG cut short", "png", png.left(png.size() / 2), DamagedPictureMessage},
+        {"PNG with a bad CRC", "png", badCrc, DamagedPictureMessage},
+        {"PNG 5000 x 5000", "png", PNGDeclaring(5000, 5000), PictureSizeMessage},
+        {"PNG 2^31 - 1 wide", "png", PNGDeclaring(0x7FFFFFFF, 1), DamagedPictureMessage},
+        {"JPEG cut short", "jpg", jpeg.left(jpeg.size() - 30), DamagedPictureMessage},
+        {"JPEG cut in its header", "jpeg", jpeg.left(40), DamagedPictureMessage},
+        {"JPEG 5000 x 20", "jpg", JPEGDeclaring(5000, 20), PictureSizeMessage},
+        {"JPEG of height 0", "jpg", JPEGDeclaring(5, 0), DamagedPictureMessage},
+        {"GIF cut short", "gif", gif.left(40), DamagedPictureMessage},
+        {"GIF cut before its frame", "gif", gif.left(25), DamagedPictureMessage},
+        {"GIF screen 8192 wide", "gif", hugeGif, PictureSizeMessage},
+        {"GIF screen of height 0", "gif", zeroGif, PictureSizeMessage},
+        {"PPM cut short", "ppm", QtEncoded("PPM").left(12), DamagedPictureMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBitmap32 b = Previous();
+        try {
+            LoadPictureFromData(b, c.data, c.ext);
+            ADD_FAILURE() << "read without an error";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        ExpectUnchanged(b);
+    }
+}
+
+TEST(PictureFormats, ClipboardPicturesAreHeldToTheSizeLimits)
+{
+    TBitmap32 b = Previous();
+    EXPECT_THROW(AssignClipboardPicture(b, QImage()), EInvalidGraphic);
+    EXPECT_THROW(AssignClipboardPicture(b, QImage(MaxPictureSide + 1, 1, QImage::Format_RGB32)), EInvalidGraphic);
+    ExpectUnchanged(b);
+    QImage rgb(3, 1, QImage::Format_RGB32);
+    rgb.fill(QColor(10, 20, 30));
+    AssignClipboardPicture(b, rgb);
+    ASSERT_EQ(b.Width(), 3);
+    EXPECT_EQ(b.Pixel(2, 0), Color32(10, 20, 30));
+    EXPECT_EQ(b.DrawMode(), dmBlend);
+}
