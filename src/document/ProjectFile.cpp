@@ -800,8 +800,12 @@ bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectDa
     data.Transition = d.Int(prf::Transition);
     data.Speed = d.Int(prf::Speed);
     data.SizePreset = d.IntIn(prf::SizePreset, spStandard, spLargeBanner);
-    data.BannerHeight = d.IntIn(prf::BannerHeight, 1, MaxProjectSide);
-    data.BannerWidth = d.IntIn(prf::BannerWidth, 1, MaxProjectSide);
+    // A banner needs its size: a file that ends before it holds no banner.
+    data.BannerHeight = record.Int(prf::BannerHeight);
+    data.BannerWidth = record.Int(prf::BannerWidth);
+    for (const int32_t side : {data.BannerWidth, data.BannerHeight})
+        if (side < 1 || side > MaxProjectSide)
+            d.Fail();
     data.ThreeAlternations = record.Byte(prf::ThreeAlternations) != 0;
 
     if (data.Composition == cnTextsImages) {

@@ -201,12 +201,12 @@ struct TProjectData {
 };
 
 // Decodes a record of which the first bytesRead bytes came from the file
-// (the rest is zero). Every field the file's composition uses and that the
-// file actually held is checked: composition 1 to 3, preset 0 to 3, sides
-// 1 to MaxProjectSide, effects within their range, colour texts, decimal
-// numbers of the text and picture items. Returns false for a record that
-// fails; fields past the end of a short file read as zero and are not
-// checked.
+// (the rest is zero). The composition (1 to 3) and the banner's sides (1 to
+// MaxProjectSide) are always checked; every other field the file's
+// composition uses is checked when the file held it: preset 0 to 3,
+// effects within their range, colour texts, decimal numbers of the text
+// and picture items. Returns false for a record that fails; other fields
+// past the end of a short file read as zero.
 bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectData& data);
 
 // Parses a whole current file (version 61): the record decoded and checked,

@@ -20,7 +20,6 @@ namespace {
 
 const QString kUnsavedQuestion =
     QString::fromUtf8("La bannière n'a pas été enregistrée. Voulez-vous l'enregistrer ?");
-const QString kMissingFile = QString::fromUtf8("Le fichier n'existe pas.");
 
 QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QString& shortcut = QString())
 {
@@ -236,6 +235,7 @@ TMainform::TMainform(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui
     SetUpStoredState();
     BindEditingHandlers();
     SetUpExport();
+    SetUpFileCommands();
 
     Tbopen->OnClick = [this](QObject* s) { TbopenClick(s); };
     Tbsave->OnClick = [this](QObject* s) { TbsaveClick(s); };
@@ -504,23 +504,7 @@ void TMainform::FormClose(QObject*, TCloseAction& Action)
         Action = caNone;
 }
 
-void TMainform::TbopenClick(QObject* Sender)
-{
-    // Not built yet beyond the start-up case: the file named on the command
-    // line must exist.
-    if (Sender == this) {
-        const QString fileName = CommandLineArgs.value(0);
-        if (!QFileInfo(fileName).isFile()) {
-            MessageBox(kMissingFile, QStringLiteral("Information"), TMsgDlgType::mtInformation, mbOK);
-            return;
-        }
-    }
-}
 
-void TMainform::TbsaveClick(QObject*)
-{
-    // Not built yet.
-}
 
 void TMainform::CloseMiClick(QObject* Sender)
 {
@@ -569,13 +553,6 @@ void TMainform::UpdateStatusBar()
     }
 }
 
-void TMainform::ShowRecentOnWelcome()
-{
-    // Not built yet: no recent-file links.
-    for (TLabel* link : {fl1, FL2, FL3, FL4})
-        link->hide();
-    RecentLab->hide();
-}
 
 void TMainform::FormResize(QObject*)
 {

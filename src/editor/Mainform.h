@@ -54,6 +54,8 @@ namespace qv {
 class TFormPlacement;
 class TFormStorage;
 class TBitmap32;
+struct TProjectRecord;
+struct TProjectData;
 
 // What the close handler lets happen to the window.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -135,17 +137,21 @@ public:
     static QString ProgramRegistryKey();
 
     // ---- Commands (some are not built yet) -----------------------------
-    // Open command. Not built yet beyond this: with the main window as sender
-    // it checks that the command-line file exists and shows "Le fichier
-    // n'existe pas." when it does not; otherwise it does nothing.
+    // Open command. The sender chooses the file: MI1..MI4 a recent entry,
+    // the main window the command-line argument, anything else the dialog
+    // od. The whole file is read and checked before the open banner is
+    // replaced; older versions are converted after the user agrees.
     virtual void TbopenClick(QObject* Sender);
-    // Save command. Not built yet: does nothing (so the banner stays
-    // modified).
+    // Save command: asks for the file with svs or before the first save,
+    // then writes it through a temporary file; caption, saved-once marker
+    // and recent list change only once the file is written. Raises the file
+    // error when it cannot be written (the banner stays modified).
     virtual void TbsaveClick(QObject* Sender);
     // Close command; with welcomepanel as sender it closes without asking.
     void CloseMiClick(QObject* Sender);
     void UpdateStatusBar();
-    // Recent-file links of the welcome panel. Not built yet: hides them.
+    // Refreshes the recent-file menus and copies them to the welcome
+    // panel's links.
     void ShowRecentOnWelcome();
     // Main window shell (FormResize and PaintPanelHeaders are not built
     // yet).
@@ -238,6 +244,29 @@ public:
     // the project's name without extension) and writes the GIF there. Does
     // nothing with no banner open.
     void ExportBtnClick(QObject* Sender);
+
+    // ---- Project files: save, recent files, open, older versions --------
+    // (TbsaveClick, TbopenClick and ShowRecentOnWelcome above.)
+    // Refreshes MI1..MI4 and MIP1..MIP4 from the recent-file list.
+    void Fichier1Click(QObject* Sender);
+    // Open entry k of the recent-file list (the open command with MIk).
+    void MI1Click(QObject* Sender);
+    void MI2Click(QObject* Sender);
+    void MI3Click(QObject* Sender);
+    void MI4Click(QObject* Sender);
+    // Moves a path to the top of the recent-file list.
+    static void PushRecentFile(const QString& fileName);
+    // The seven picture components in project-file order (Image1,
+    // extimage, Extimage1, extimage2, ExtImage3, ExtImage4, ExtImage5).
+    std::array<TImage32Holder*, 7> ProjectPictures();
+    // The project record of the open banner, as the save command writes it.
+    void FillProjectRecord(TProjectRecord& record);
+    // Rewrite a project file of an older version in place as the next one,
+    // through the window's picture components.
+    void ConvertV10(const QString& fileName);
+    void ConvertV30(const QString& fileName);
+    void ConvertV40(const QString& fileName);
+    void ConvertV50(const QString& fileName);
 
     // Heights of the side panels as stored between runs (their fixed
     // heights).
@@ -458,6 +487,13 @@ private:
     // Settings of the export dialog spd; binds ExportBtn, SpeedButton1 and
     // T3 to the export command.
     void SetUpExport();
+    // Settings of the project dialogs od and sd; binds the recent-file
+    // menus and links.
+    void SetUpFileCommands();
+    // Loads a checked project into the editor (the open command's last
+    // steps).
+    void ApplyProject(const QString& fileName, const TProjectData& data,
+                      std::array<TImage32Holder, 7>& pictures);
     void SetLayoutValues();
     void SetUpStoredState();
 

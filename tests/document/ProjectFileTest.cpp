@@ -445,17 +445,23 @@ TEST(ProjectRecord, FieldsAFileDoesNotUseOrDoesNotHoldAreNotChecked)
     ASSERT_TRUE(DecodeProjectRecord(many, ProjectRecordSize, data));
     EXPECT_EQ(data.ImageItems.size(), 6u);
 
-    // A record cut after the borders' colour: the fields past the cut read
-    // as zero without being checked.
+    // A record cut after the banner's size: the fields past the cut read as
+    // zero without being checked.
     TProjectRecord cut = GoodRecord();
-    std::fill(cut.Bytes().begin() + prf::PosAlt1X, cut.Bytes().end(), 0);
-    ASSERT_TRUE(DecodeProjectRecord(cut, prf::PosAlt1X, data));
-    EXPECT_EQ(data.BannerWidth, 0);
-    EXPECT_EQ(data.TextureColor, 0);
-    EXPECT_EQ(data.ImageItems.size(), 1u);
-    // ... while a field the file did hold is checked.
+    const int end = prf::BannerWidth + 4;
+    std::fill(cut.Bytes().begin() + end, cut.Bytes().end(), 0);
+    ASSERT_TRUE(DecodeProjectRecord(cut, end, data));
+    EXPECT_EQ(data.BannerWidth, 468);
+    EXPECT_TRUE(data.Text1.Shadow.isEmpty());
+    ASSERT_EQ(data.ImageItems.size(), 1u);
+    EXPECT_TRUE(data.ImageItems[0].TransColor.isEmpty());
+    // ... while a field the file did hold is checked,
     cut.SetString(prf::BorderColor, QStringLiteral("?"));
-    EXPECT_FALSE(DecodeProjectRecord(cut, prf::PosAlt1X, data));
+    EXPECT_FALSE(DecodeProjectRecord(cut, end, data));
+    // and a file that ends before the size holds no banner.
+    TProjectRecord early = GoodRecord();
+    std::fill(early.Bytes().begin() + prf::PosAlt1X, early.Bytes().end(), 0);
+    EXPECT_FALSE(DecodeProjectRecord(early, prf::PosAlt1X, data));
 }
 
 TEST(ProjectFile, ParsingChecksTheVersionAndEmptiesThePicturesOfAShortFile)
@@ -483,8 +489,9 @@ TEST(ProjectFile, ParsingChecksTheVersionAndEmptiesThePicturesOfAShortFile)
     int32_t version = 0;
     EXPECT_FALSE(ReadProjectVersion(Bytes{61, 0, 0}, version));
 
-    // Cut inside the record, after the colours: the pictures are emptied.
-    Bytes cut(file.begin(), file.begin() + 4 + prf::PosAlt1X);
+    // Cut inside the record, after the banner's size: the pictures are
+    // emptied.
+    Bytes cut(file.begin(), file.begin() + 4 + prf::ThreeAlternations);
     for (size_t i = 0; i < 7; ++i)
         read[i] = PictureItem();
     ASSERT_TRUE(ParseProjectFile(cut, data, into));

@@ -160,7 +160,10 @@ TEST_F(ProgramFixture, CommandLineFileGoesToTheOpenCommandWithoutTheFirstRunTime
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     StartProgram({file.fileName()});
-    EXPECT_TRUE(Messages().empty());
+    // The file exists: the open command reads it (an empty file is no
+    // project, which it says), it does not report a missing file.
+    for (const auto& message : Messages())
+        EXPECT_NE(message.Text, "Le fichier n'existe pas.");
     EXPECT_FALSE(Mainform->SampleTimer->Enabled());
     EXPECT_EQ(Mainform->CommandLineArgs.value(0), file.fileName());
 }

@@ -1,0 +1,96 @@
+#pragma once
+// Converters of project files of the older versions 10, 30, 40 and 50. Each
+// rewrites a file of its version as the next layout (10 -> 30 -> 40 -> 61,
+// 50 -> 61), filling the fields the next layout added with fixed defaults.
+// The pictures travel through picture components: the old streams are
+// read into them and the new file's streams are written from them.
+
+#include "document/ProjectFile.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace qv {
+
+// Sizes of the older records.
+inline constexpr int ProjectRecord10Size = 4380;
+inline constexpr int ProjectRecord30Size = 4688;
+inline constexpr int ProjectRecord40Size = 4704;
+inline constexpr int ProjectRecord50Size = 8044;
+
+// Field offsets of the older records that differ from the current ones.
+namespace prf10 {
+inline constexpr int TextureIndex = 2564;   // also 30 and 40
+inline constexpr int BackgroundKind = 2568;
+inline constexpr int SolidColor = 2572;     // then the four other colours, 256 apart
+inline constexpr int BorderLeft = 3852;     // four border flags
+inline constexpr int BorderColor = 3856;
+inline constexpr int Image1Transparent = 4112;
+inline constexpr int Image1TransColor = 4113;
+inline constexpr int Image1PosX = 4372;
+inline constexpr int Image1PosY = 4376;
+// Versions 30 and 40 only.
+inline constexpr int PosAlt1X = 4380;       // six positions
+inline constexpr int AutoAlt1 = 4404;       // three flags
+inline constexpr int EffectAlt1 = 4408;
+inline constexpr int EffectAlt2 = 4412;
+inline constexpr int GradientDirection = 4416;
+inline constexpr int TextureColor = 4417;
+inline constexpr int LoopForever = 4673;
+inline constexpr int LoopCount = 4676;
+inline constexpr int Transition = 4680;
+inline constexpr int Speed = 4684;
+// Version 40 only.
+inline constexpr int EffectIntro = 4688;
+inline constexpr int SizePreset = 4692;
+inline constexpr int BannerHeight = 4696;
+inline constexpr int BannerWidth = 4700;
+}  // namespace prf10
+
+namespace prf50 {
+// Every current field from TextureIndex to Text2Shadow lies 3072 bytes
+// lower in version 50.
+inline constexpr int Shift = 3072;
+inline constexpr int ImageCount = 4956;
+inline constexpr int Images = 4960;  // three entries of 1024 bytes
+inline constexpr int PosAlt3X = 8032;
+inline constexpr int PosAlt3Y = 8036;
+inline constexpr int AutoAlt3 = 8040;
+}  // namespace prf50
+
+// What a converter works with: the seven picture components in current
+// file order (see TProjectPictures), the placeholder picture given to the
+// slots a version did not have, and the folder of the pattern files.
+struct TConverterContext {
+    TProjectPictures Pictures{};
+    const TBitmap32* Placeholder = nullptr;
+    QString AppDir;  // with its final separator
+};
+
+// Each takes the bytes of a whole file of its version (the version number
+// is not tested; a short file reads as zero past its end) and returns those
+// of the next version. The picture components end up holding the pictures
+// of the new file.
+std::vector<uint8_t> ConvertV10Bytes(const std::vector<uint8_t>& file, TConverterContext& context);
+std::vector<uint8_t> ConvertV30Bytes(const std::vector<uint8_t>& file, TConverterContext& context);
+std::vector<uint8_t> ConvertV40Bytes(const std::vector<uint8_t>& file, TConverterContext& context);
+std::vector<uint8_t> ConvertV50Bytes(const std::vector<uint8_t>& file, TConverterContext& context);
+
+// The colour text of the back colour of 468 x 60 pattern file number
+// textureIndex + 1 ("Back/b-" n ".bmp" in appDir): its bottom-right pixel,
+// or $0099CCFF when the file is missing, unreadable or smaller.
+QString PatternBackColorText(const QString& appDir, int32_t textureIndex);
+
+// Converts a file in place (read whole, converted, written through a
+// temporary file and a rename). Raises the file error when the file cannot
+// be read or replaced; the file then keeps its previous layout.
+using TConverterFunction = std::vector<uint8_t> (*)(const std::vector<uint8_t>&, TConverterContext&);
+void ConvertProjectFile(const QString& fileName, TConverterFunction converter, TConverterContext& context);
+
+// The converters that lead from a version to the current one, in order;
+// empty for a version that has none.
+std::vector<TConverterFunction> ConverterChain(int32_t version);
+
+}  // namespace qv

@@ -1,0 +1,226 @@
+// The save command, the recent-file list and its menus.
+
+#include "editor/Mainform.h"
+
+#include "document/BannerState.h"
+#include "document/ColorText.h"
+#include "document/ProjectFile.h"
+#include "editor/TexForm.h"
+#include "platform/system/Registry.h"
+#include "platform/system/SysUtils.h"
+
+namespace qv {
+
+namespace {
+
+const QString kRecentKey = QStringLiteral("\\Software\\Quintavore\\Recent");
+const QString kExportTip =
+    QString::fromUtf8("Pour pouvoir utiliser votre bannière sur une page web, utilisez l'exportation Gif.");
+
+QString RecentName(int k) { return QStringLiteral("F%1").arg(k + 1); }
+
+std::array<QString, 4> ReadRecentFiles()
+{
+    TRegIniFile reg(QString{});
+    std::array<QString, 4> files;
+    for (int k = 0; k < 4; ++k)
+        files[static_cast<size_t>(k)] = reg.ReadString(kRecentKey, RecentName(k), QString());
+    return files;
+}
+
+// The name of a file without its folder.
+QString NameWithoutFolder(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+}  // namespace
+
+std::array<TImage32Holder*, 7> TMainform::ProjectPictures()
+{
+    return {&Image1, &extimage, &Extimage1, &extimage2, &ExtImage3, &ExtImage4, &ExtImage5};
+}
+
+void TMainform::FillProjectRecord(TProjectRecord& r)
+{
+    const int composition = Tag();
+    const bool twoTexts = composition == cnTextsImages || composition == cnTwoTexts;
+    r.SetByte(prf::Composition, static_cast<uint8_t>(composition));
+
+    const auto text = [&](int row, int values, int color, int font, int style, int size, int shadow) {
+        if (row >= tlv.Count())
+            return;
+        r.SetString(values, tlv[row].Caption);
+        r.SetString(color, tlv.SubItem(row, 0));
+        r.SetString(font, tlv.SubItem(row, 1));
+        r.SetString(style, tlv.SubItem(row, 2));
+        r.SetString(size, tlv.SubItem(row, 3));
+        r.SetString(shadow, tlv.SubItem(row, 4));
+    };
+    text(0, prf::Text1Values, prf::Text1Color, prf::Text1FontName, prf::Text1StyleIndex, prf::Text1Size,
+         prf::Text1Shadow);
+    if (twoTexts)
+        text(1, prf::Text2Values, prf::Text2Color, prf::Text2FontName, prf::Text2StyleIndex, prf::Text2Size,
+             prf::Text2Shadow);
+
+    r.SetInt(prf::TextureIndex, rbTexture->Checked() ? Texform->list->ItemIndex() : 0);
+    int kind = 0;
+    const TRadioButton* radios[] = {rbColor, rbTexture, rbgrad, rbcomposed, rbImage};
+    for (int i = 0; i < 5 && kind == 0; ++i)
+        if (radios[i]->Checked())
+            kind = i + 1;
+    r.SetInt(prf::BackgroundKind, kind);
+    r.SetString(prf::SolidColor, ColorToText(Cl->SelectionColor()));
+    r.SetString(prf::GradientColor1, ColorToText(cg1->SelectionColor()));
+    r.SetString(prf::GradientColor2, ColorToText(cg2->SelectionColor()));
+    r.SetString(prf::ComposedColor1, ColorToText(cc1->SelectionColor()));
+    r.SetString(prf::ComposedColor2, ColorToText(cc2->SelectionColor()));
+    r.SetByte(prf::BorderLeft, BrLeft->Checked());
+    r.SetByte(prf::BorderRight, BrRight->Checked());
+    r.SetByte(prf::BorderTop, BrTop->Checked());
+    r.SetByte(prf::BorderBottom, BrBottom->Checked());
+    r.SetString(prf::BorderColor, ColorToText(clbord->SelectionColor()));
+
+    const int xs[4] = {prf::PosAlt1X, prf::PosAlt2X, prf::PosText1X, prf::PosAlt3X};
+    const int ys[4] = {prf::PosAlt1Y, prf::PosAlt2Y, prf::PosText1Y, prf::PosAlt3Y};
+    const int autos[4] = {prf::AutoAlt1, prf::AutoAlt2, prf::AutoText1, prf::AutoAlt3};
+    for (size_t i = 0; i < 4; ++i) {
+        r.SetInt(xs[i], TextPositions[i].X);
+        r.SetInt(ys[i], TextPositions[i].Y);
+        r.SetByte(autos[i], AutoPositions[i]);
+    }
+    r.SetInt(prf::EffectAlt1, AlternationEffects[1]);
+    r.SetInt(prf::EffectAlt2, AlternationEffects[2]);
+    r.SetInt(prf::EffectAlt3, AlternationEffects[3]);
+    r.SetInt(prf::EffectIntro, IntroEffect);
+    r.SetByte(prf::GradientDirection, dxH->Checked() ? 1 : 2);
+    r.SetString(prf::TextureColor, ColorToText(Texform->cp1->SelectionColor()));
+    r.SetByte(prf::LoopForever, forever->Checked());
+    r.SetInt(prf::LoopCount, loops->Value());
+    r.SetInt(prf::Transition, effectcombo->ItemIndex());
+    r.SetInt(prf::Speed, Slider->Position());
+    r.SetInt(prf::SizePreset, FSizePreset);
+    r.SetInt(prf::BannerHeight, FBannerHeight);
+    r.SetInt(prf::BannerWidth, FBannerWidth);
+    r.SetByte(prf::ThreeAlternations, three->Checked());
+
+    if (composition == cnTextsImages) {
+        const int count = ilv.Count();
+        r.SetInt(prf::ImageCount, count);
+        for (int k = 0; k < count && k < ProjectImageEntries; ++k) {
+            const int at = prf::Images + k * prf::ImageEntrySize;
+            r.SetString(at + prf::ImageTransparent, ilv.SubItem(k, 0));
+            r.SetString(at + prf::ImageTransColor, ilv.SubItem(k, 1));
+            r.SetString(at + prf::ImagePosX, ilv.SubItem(k, 2));
+            r.SetString(at + prf::ImagePosY, ilv.SubItem(k, 3));
+        }
+    }
+}
+
+void TMainform::TbsaveClick(QObject* Sender)
+{
+    // With no banner open there is nothing to write.
+    if (Tag() < cnOneText || Tag() > cnTwoTexts)
+        return;
+    // The dialog's name becomes the banner's only once the file is written.
+    const QString previousName = sd.FileName;
+    if (Sender == svs || TagOf(Sv) == 0) {
+        if (!sd.Execute())
+            return;
+    }
+    const QString fileName = sd.FileName;
+    sd.FileName = previousName;
+
+    TProjectRecord record;
+    FillProjectRecord(record);
+    std::array<TImage32Holder*, 7> pictures = ProjectPictures();
+    ReplaceFileContents(fileName, ProjectFileBytes(record, pictures));
+
+    sd.FileName = fileName;
+    SetTagOf(Sv, 1);
+    setWindowTitle(QStringLiteral("Quintavore - ") + NameWithoutFolder(fileName));
+    Tbsave->setEnabled(false);
+    PushRecentFile(fileName);
+    Fichier1Click(Fichier1);
+
+    Timer2->SetTag(Timer2->Tag() + 1);
+    if (Timer2->Tag() <= 3)
+        bh->ActivateHint(ExportBtn, kExportTip, 11000);
+}
+
+void TMainform::PushRecentFile(const QString& fileName)
+{
+    const std::array<QString, 4> old = ReadRecentFiles();
+    int found = 4;
+    for (int k = 0; k < 4 && found == 4; ++k)
+        if (old[static_cast<size_t>(k)] == fileName)
+            found = k;
+    if (found == 0)
+        return;
+    // The entries above the found one (or all but the last) move down one
+    // place; the path takes the first place.
+    std::array<QString, 4> now = old;
+    const int last = found == 4 ? 3 : found;
+    for (int k = last; k > 0; --k)
+        now[static_cast<size_t>(k)] = old[static_cast<size_t>(k - 1)];
+    now[0] = fileName;
+    TRegIniFile reg(QString{});
+    for (int k = 0; k <= last; ++k)
+        reg.WriteString(kRecentKey, RecentName(k), now[static_cast<size_t>(k)]);
+}
+
+void TMainform::Fichier1Click(QObject*)
+{
+    const std::array<QString, 4> files = ReadRecentFiles();
+    for (size_t k = 0; k < 4; ++k) {
+        const QString name = NameWithoutFolder(files[k]);
+        const bool shown = !name.isEmpty();
+        if (shown) {
+            const QString caption = QStringLiteral("&%1 ").arg(k + 1) + name;
+            MI[k]->setText(caption);
+            MIP[k]->setText(caption);
+        }
+        MI[k]->setVisible(shown);
+        MIP[k]->setVisible(shown);
+    }
+}
+
+void TMainform::ShowRecentOnWelcome()
+{
+    Fichier1Click(Fichier1);
+    TLabel* links[4] = {fl1, FL2, FL3, FL4};
+    bool any = false;
+    for (size_t k = 0; k < 4; ++k) {
+        links[k]->SetCaption(MI[k]->text().mid(3));
+        links[k]->setVisible(MI[k]->isVisible());
+        any = any || MI[k]->isVisible();
+    }
+    RecentLab->setVisible(any);
+}
+
+void TMainform::MI1Click(QObject*) { TbopenClick(MI[0]); }
+void TMainform::MI2Click(QObject*) { TbopenClick(MI[1]); }
+void TMainform::MI3Click(QObject*) { TbopenClick(MI[2]); }
+void TMainform::MI4Click(QObject*) { TbopenClick(MI[3]); }
+
+void TMainform::SetUpFileCommands()
+{
+    od.OnShow = [this](TOpenDialog*) { FocusBackgroundRadio(); };
+    sd.OnShow = [this](TOpenDialog*) { FocusBackgroundRadio(); };
+
+    const std::array<TNotifyEvent, 4> handlers = {
+        [this](QObject* s) { MI1Click(s); }, [this](QObject* s) { MI2Click(s); },
+        [this](QObject* s) { MI3Click(s); }, [this](QObject* s) { MI4Click(s); }};
+    TLabel* links[4] = {fl1, FL2, FL3, FL4};
+    for (size_t k = 0; k < 4; ++k) {
+        const TNotifyEvent handler = handlers[k];
+        QAction* item = MI[k];
+        QAction* popupItem = MIP[k];
+        QObject::connect(item, &QAction::triggered, item, [handler, item] { SafeInvoke(handler, item); });
+        QObject::connect(popupItem, &QAction::triggered, popupItem,
+                         [handler, popupItem] { SafeInvoke(handler, popupItem); });
+        links[k]->OnClick = handler;
+    }
+    // The submenu is refreshed each time it opens.
+    const TNotifyEvent refresh = [this](QObject* s) { Fichier1Click(s); };
+    QObject::connect(Fichier1, &QMenu::aboutToShow, Fichier1, [this, refresh] { SafeInvoke(refresh, Fichier1); });
+}
+
+}  // namespace qv

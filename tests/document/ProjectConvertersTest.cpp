@@ -1,0 +1,399 @@
+// The converters of project files of versions 10, 30, 40 and 50, on small
+// files built here in the older layouts.
+
+#include "document/BannerTypes.h"
+#include "document/ColorText.h"
+#include "document/ProjectConverters.h"
+#include "document/ProjectFile.h"
+#include "platform/system/Classes.h"
+#include "platform/system/SysUtils.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace qv {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+TBitmap32 Picture(int w, int h, uint32_t seed)
+{
+    TBitmap32 b(w, h);
+    for (int i = 0; i < w * h; ++i)
+        b.Bits()[i] = 0xFF000000u | (seed * 7919u + uint32_t(i) * 104729u);
+    return b;
+}
+
+// The seven components a conversion goes through, with their names, and a
+// placeholder picture.
+struct Components {
+    std::array<TImage32Holder, 7> Holders;
+    TBitmap32 Placeholder = Picture(60, 40, 42);
+    TConverterContext Context;
+
+    explicit Components(const QString& appDir = QStringLiteral("/nonexistent/"))
+    {
+        const char* names[] = {"Image1", "extimage", "Extimage1", "extimage2", "ExtImage3", "ExtImage4", "ExtImage5"};
+        for (size_t i = 0; i < 7; ++i) {
+            Holders[i].Name = QString::fromLatin1(names[i]);
+            Holders[i].Bitmap().Assign(Picture(2, 2, 1000 + uint32_t(i)));  // stale pictures
+            Context.Pictures[i] = &Holders[i];
+        }
+        Context.Placeholder = &Placeholder;
+        Context.AppDir = appDir;
+    }
+};
+
+Bytes PictureStream(const QString& name, const TBitmap32& picture)
+{
+    TImage32Holder h;
+    h.Name = name;
+    h.Bitmap().Assign(picture);
+    TMemoryStream s;
+    WritePictureStream(s, h);
+    return s.Bytes();
+}
+
+Bytes FileOf(int32_t version, const TRecordBytes& record, const std::vector<Bytes>& streams)
+{
+    Bytes b(4);
+    for (int i = 0; i < 4; ++i)
+        b[size_t(i)] = uint8_t(uint32_t(version) >> (8 * i));
+    b.insert(b.end(), record.Bytes().begin(), record.Bytes().end());
+    for (const Bytes& s : streams)
+        b.insert(b.end(), s.begin(), s.end());
+    return b;
+}
+
+// A version-10 record: composition 2, texts, pattern background, borders,
+// a transparent picture at a negative x.
+TRecordBytes Record10(int size = ProjectRecord10Size)
+{
+    TRecordBytes r(size);
+    r.SetByte(prf::Composition, 2);
+    r.SetString(prf::Text1Values, QStringLiteral("Bonjour\rMonde"));
+    r.SetString(prf::Text1Color, QStringLiteral("clRed\rclBlue"));
+    r.SetString(prf::Text1FontName, QStringLiteral("Arial"));
+    r.SetString(prf::Text1StyleIndex, QStringLiteral("1\r0"));
+    r.SetString(prf::Text1Size, QStringLiteral("16\r12"));
+    r.SetString(prf::Text2Values, QStringLiteral("Fixe"));
+    r.SetString(prf::Text2Color, QStringLiteral("clBlack"));
+    r.SetString(prf::Text2FontName, QStringLiteral("Verdana"));
+    r.SetString(prf::Text2StyleIndex, QStringLiteral("0"));
+    r.SetString(prf::Text2Size, QStringLiteral("10"));
+    r.SetInt(prf10::TextureIndex, 4);
+    r.SetInt(prf10::BackgroundKind, 2);
+    const char* colours[] = {"clWhite", "clLime", "$00ABCDEF", "clNavy", "clSilver"};
+    for (int i = 0; i < 5; ++i)
+        r.SetString(prf10::SolidColor + 256 * i, QString::fromLatin1(colours[i]));
+    r.SetByte(prf10::BorderLeft, 1);
+    r.SetByte(prf10::BorderLeft + 3, 1);
+    r.SetString(prf10::BorderColor, QStringLiteral("clMaroon"));
+    r.SetByte(prf10::Image1Transparent, 2);
+    r.SetString(prf10::Image1TransColor, QStringLiteral("clFuchsia"));
+    r.SetInt(prf10::Image1PosX, -5);
+    r.SetInt(prf10::Image1PosY, 12);
+    // A stale byte past a string's end must not travel.
+    r.SetByte(prf10::BorderColor + 200, 0x55);
+    return r;
+}
+
+TProjectRecord RecordOf(const Bytes& file)
+{
+    TProjectRecord r;
+    EXPECT_GE(file.size(), size_t(ProjectPicturesOffset));
+    std::copy(file.begin() + 4, file.begin() + 4 + ProjectRecordSize, r.Bytes().begin());
+    return r;
+}
+
+int32_t VersionOf(const Bytes& file)
+{
+    int32_t v = 0;
+    EXPECT_TRUE(ReadProjectVersion(file, v));
+    return v;
+}
+
+// Reads the seven streams of a current file.
+std::array<TImage32Holder, 7> PicturesOf(const Bytes& file)
+{
+    std::array<TImage32Holder, 7> h;
+    TReadOnlyMemoryStream s(file.data() + ProjectPicturesOffset, int64_t(file.size()) - ProjectPicturesOffset);
+    for (TImage32Holder& p : h)
+        ReadPictureStream(s, p);
+    EXPECT_EQ(s.Position(), s.Size());
+    return h;
+}
+
+bool SamePixels(const TBitmap32& a, const TBitmap32& b)
+{
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Bits(), a.Bits() + size_t(a.Width()) * size_t(a.Height()), b.Bits());
+}
+
+Bytes RunChain(int32_t version, Bytes file, TConverterContext& context)
+{
+    for (TConverterFunction f : ConverterChain(version))
+        file = f(file, context);
+    return file;
+}
+
+TEST(ProjectConverters, Version10BecomesACurrentFileWithTheDefaultsOfEachStep)
+{
+    Components c;
+    const TBitmap32 old = Picture(3, 2, 5);
+    const Bytes v10 = FileOf(10, Record10(), {PictureStream("Image1", old)});
+
+    const Bytes v30 = ConvertV10Bytes(v10, c.Context);
+    EXPECT_EQ(VersionOf(v30), 30);
+    EXPECT_EQ(v30.size() - 4 - size_t(ProjectRecord30Size), PictureStream("Image1", old).size());
+    const Bytes v40 = ConvertV30Bytes(v30, c.Context);
+    EXPECT_EQ(VersionOf(v40), 40);
+    const Bytes v61 = ConvertV40Bytes(v40, c.Context);
+    EXPECT_EQ(VersionOf(v61), 61);
+
+    const TProjectRecord r = RecordOf(v61);
+    TProjectData d;
+    ASSERT_TRUE(DecodeProjectRecord(r, ProjectRecordSize, d));
+    EXPECT_EQ(d.Composition, 2);
+    EXPECT_EQ(d.Text1.Values, QStringLiteral("Bonjour\rMonde"));
+    EXPECT_EQ(d.Text2.FontName, QStringLiteral("Verdana"));
+    EXPECT_EQ(d.Text1.Shadow, QStringLiteral("0"));
+    EXPECT_EQ(d.Text2.Shadow, QStringLiteral("0\r0"));
+    EXPECT_EQ(d.TextureIndex, 4);
+    EXPECT_EQ(d.BackgroundKind, 2);
+    EXPECT_EQ(d.GradientColor2, TColor(0x00ABCDEF));
+    EXPECT_EQ(d.ComposedColor2, clSilver);
+    EXPECT_EQ(d.Borders, (std::array<bool, 4>{true, false, false, true}));
+    EXPECT_EQ(d.BorderColor, clMaroon);
+    EXPECT_EQ(r.Byte(prf::BorderColor + 200), 0);
+    EXPECT_EQ(d.Positions, (std::array<int32_t, 8>{}));
+    EXPECT_EQ(d.Autos, (std::array<bool, 4>{true, true, true, true}));
+    EXPECT_EQ(d.AlternationEffects, (std::array<int32_t, 3>{}));
+    EXPECT_EQ(d.IntroEffect, 0);
+    EXPECT_EQ(d.GradientDirection, 1);
+    EXPECT_EQ(r.String(prf::TextureColor), ColorToText(TColor(0x0099CCFF)));  // no pattern file
+    EXPECT_EQ(d.LoopForever, 1);
+    EXPECT_EQ(d.LoopCount, 1);
+    EXPECT_EQ(d.Transition, 0);
+    EXPECT_EQ(d.Speed, 8);
+    EXPECT_EQ(d.SizePreset, 0);
+    EXPECT_EQ(d.BannerWidth, 468);
+    EXPECT_EQ(d.BannerHeight, 60);
+    EXPECT_FALSE(d.ThreeAlternations);
+    EXPECT_EQ(d.ImageCount, 1);
+    ASSERT_EQ(d.ImageItems.size(), 1u);
+    EXPECT_EQ(d.ImageItems[0].Transparent, QStringLiteral("1"));
+    EXPECT_EQ(d.ImageItems[0].TransColor, QStringLiteral("clFuchsia"));
+    EXPECT_EQ(d.ImageItems[0].PosX, QStringLiteral("-5"));
+    EXPECT_EQ(d.ImageItems[0].PosY, QStringLiteral("12"));
+    for (int k = 1; k < 6; ++k)
+        EXPECT_EQ(r.Byte(prf::Images + 1024 * k + prf::ImageTransColor), 0);
+
+    // Picture #1 as it was, no background picture, the placeholder in the
+    // five slots the old file did not have; so do the components.
+    const auto p = PicturesOf(v61);
+    EXPECT_TRUE(SamePixels(p[0].Bitmap(), old));
+    EXPECT_TRUE(p[1].Bitmap().Empty());
+    EXPECT_EQ(p[1].Name, QStringLiteral("extimage"));
+    for (size_t i = 2; i < 7; ++i) {
+        EXPECT_TRUE(SamePixels(p[i].Bitmap(), c.Placeholder)) << i;
+        EXPECT_EQ(p[i].Name, c.Holders[i].Name);
+        EXPECT_TRUE(SamePixels(c.Holders[i].Bitmap(), c.Placeholder)) << i;
+    }
+    EXPECT_TRUE(SamePixels(c.Holders[0].Bitmap(), old));
+}
+
+TEST(ProjectConverters, PatternBackColourComesFromThePatternFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Back")));
+    const QString appDir = dir.path() + QLatin1Char('/');
+    const auto pattern = [&](int n, int w, int h, QRgb corner) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(qRgb(1, 2, 3));
+        img.setPixel(w - 1, h - 1, corner);
+        ASSERT_TRUE(img.save(dir.filePath(QStringLiteral("Back/b-%1.bmp").arg(n)), "BMP"));
+    };
+    pattern(5, 468, 60, qRgb(0x12, 0x34, 0x56));
+    pattern(6, 100, 60, qRgb(0x12, 0x34, 0x56));
+    pattern(7, 500, 80, qRgb(0xFF, 0, 0));
+    const QString fallback = ColorToText(TColor(0x0099CCFF));
+    EXPECT_EQ(PatternBackColorText(appDir, 4), QStringLiteral("$00563412"));
+    EXPECT_EQ(PatternBackColorText(appDir, 5), fallback);  // smaller than 468 x 60
+    // A bigger pattern: its pixel at (467, 59), not its corner.
+    EXPECT_EQ(PatternBackColorText(appDir, 6), ColorToText(TColor(0x00030201)));
+    EXPECT_EQ(PatternBackColorText(appDir, 8), fallback);  // no such file
+    EXPECT_EQ(PatternBackColorText(QStringLiteral("/nonexistent/"), 4), fallback);
+
+    // Through the converter.
+    Components c(appDir);
+    const Bytes v30 = ConvertV10Bytes(FileOf(10, Record10(), {}), c.Context);
+    TRecordBytes r(ProjectRecord30Size);
+    std::copy(v30.begin() + 4, v30.begin() + 4 + ProjectRecord30Size, r.Bytes().begin());
+    EXPECT_EQ(r.String(prf10::TextureColor), QStringLiteral("$00563412"));
+}
+
+TEST(ProjectConverters, Version30And40KeepTheirLaterFields)
+{
+    TRecordBytes r = Record10(ProjectRecord40Size);
+    for (int i = 0; i < 6; ++i)
+        r.SetInt(prf10::PosAlt1X + 4 * i, 10 * (i + 1));
+    r.SetByte(prf10::AutoAlt1 + 1, 1);
+    r.SetInt(prf10::EffectAlt1, teScroll);
+    r.SetInt(prf10::EffectAlt2, teSweep);
+    r.SetByte(prf10::GradientDirection, 2);
+    r.SetString(prf10::TextureColor, QStringLiteral("clAqua"));
+    r.SetInt(prf10::LoopCount, 9);
+    r.SetInt(prf10::Transition, 3);
+    r.SetInt(prf10::Speed, 14);
+    r.SetInt(prf10::EffectIntro, teFadeOut);
+    r.SetInt(prf10::SizePreset, 2);
+    r.SetInt(prf10::BannerHeight, 250);
+    r.SetInt(prf10::BannerWidth, 300);
+    const TBitmap32 back = Picture(4, 4, 8);
+
+    // Version 40 keeps its intro, preset and size; version 30 (the same
+    // record cut to its size) gets the defaults of version 40.
+    for (int version : {40, 30}) {
+        Components c;
+        TRecordBytes cut(version == 40 ? ProjectRecord40Size : ProjectRecord30Size);
+        std::copy(r.Bytes().begin(), r.Bytes().begin() + cut.Size(), cut.Bytes().begin());
+        std::vector<Bytes> streams{PictureStream("Image1", Picture(1, 1, 3))};
+        if (version == 40)
+            streams.push_back(PictureStream("extimage", back));
+        const Bytes v61 = RunChain(version, FileOf(version, cut, streams), c.Context);
+        TProjectData d;
+        ASSERT_TRUE(DecodeProjectRecord(RecordOf(v61), ProjectRecordSize, d)) << version;
+        EXPECT_EQ(d.Positions, (std::array<int32_t, 8>{10, 20, 30, 40, 50, 60, 0, 0})) << version;
+        EXPECT_EQ(d.Autos, (std::array<bool, 4>{false, true, false, true})) << version;
+        EXPECT_EQ(d.AlternationEffects, (std::array<int32_t, 3>{teScroll, teSweep, 0}));
+        EXPECT_EQ(d.GradientDirection, 2);
+        EXPECT_EQ(d.TextureColor, clAqua);
+        EXPECT_EQ(d.LoopForever, 0);
+        EXPECT_EQ(d.LoopCount, 9);
+        EXPECT_EQ(d.Transition, 3);
+        EXPECT_EQ(d.Speed, 14);
+        EXPECT_EQ(d.IntroEffect, version == 40 ? teFadeOut : 0);
+        EXPECT_EQ(d.SizePreset, version == 40 ? 2 : 0);
+        EXPECT_EQ(d.BannerWidth, version == 40 ? 300 : 468);
+        EXPECT_EQ(d.BannerHeight, version == 40 ? 250 : 60);
+        const auto p = PicturesOf(v61);
+        EXPECT_EQ(p[1].Bitmap().Empty(), version == 30);
+        if (version == 40) {
+            EXPECT_TRUE(SamePixels(p[1].Bitmap(), back));
+        }
+    }
+}
+
+TEST(ProjectConverters, Version50KeepsItsPictureItems)
+{
+    TRecordBytes r(ProjectRecord50Size);
+    r.SetByte(prf::Composition, 2);
+    r.SetString(prf::Text1Values, QStringLiteral("Cinquante"));
+    r.SetString(prf::Text1Color, QStringLiteral("clRed"));
+    r.SetString(prf::Text2Color, QStringLiteral("clRed"));
+    for (int off : {prf::SolidColor, prf::GradientColor1, prf::GradientColor2, prf::ComposedColor1,
+                    prf::ComposedColor2, prf::BorderColor, prf::TextureColor})
+        r.SetString(off - prf50::Shift, QStringLiteral("clGreen"));
+    r.SetInt(prf::BackgroundKind - prf50::Shift, 5);
+    r.SetInt(prf::PosText1X - prf50::Shift, 77);
+    r.SetInt(prf::BannerWidth - prf50::Shift, 728);
+    r.SetInt(prf::BannerHeight - prf50::Shift, 90);
+    r.SetInt(prf::SizePreset - prf50::Shift, 3);
+    r.SetByte(prf::ThreeAlternations - prf50::Shift, 1);
+    r.SetInt(prf::EffectAlt3 - prf50::Shift, teFadeAndZoom);
+    r.SetString(prf::Text2Shadow - prf50::Shift, QStringLiteral("1\r0"));
+    r.SetInt(prf50::ImageCount, 2);
+    for (int k = 0; k < 2; ++k) {
+        const int at = prf50::Images + 1024 * k;
+        r.SetString(at, QString::number(k));
+        r.SetString(at + 256, QStringLiteral("clWhite"));
+        r.SetString(at + 512, QString::number(100 + k));
+        r.SetString(at + 768, QString::number(-k));
+    }
+    r.SetInt(prf50::PosAlt3X, 31);
+    r.SetInt(prf50::PosAlt3Y, 32);
+    r.SetByte(prf50::AutoAlt3, 0);
+    const std::vector<TBitmap32> pictures{Picture(5, 5, 1), Picture(6, 2, 2), Picture(2, 6, 3), Picture(1, 3, 4)};
+    const char* names[] = {"Image1", "extimage", "Extimage1", "extimage2"};
+    std::vector<Bytes> streams;
+    for (size_t i = 0; i < 4; ++i)
+        streams.push_back(PictureStream(names[i], pictures[i]));
+
+    Components c;
+    const Bytes v61 = ConvertV50Bytes(FileOf(50, r, streams), c.Context);
+    EXPECT_EQ(VersionOf(v61), 61);
+    TProjectData d;
+    ASSERT_TRUE(DecodeProjectRecord(RecordOf(v61), ProjectRecordSize, d));
+    EXPECT_EQ(d.Text1.Values, QStringLiteral("Cinquante"));
+    EXPECT_EQ(d.BackgroundKind, 5);
+    EXPECT_EQ(d.SolidColor, clGreen);
+    EXPECT_EQ(d.Positions[4], 77);
+    EXPECT_EQ(d.Positions[6], 31);
+    EXPECT_EQ(d.Positions[7], 32);
+    EXPECT_FALSE(d.Autos[3]);
+    EXPECT_EQ(d.BannerWidth, 728);
+    EXPECT_EQ(d.SizePreset, 3);
+    EXPECT_TRUE(d.ThreeAlternations);
+    EXPECT_EQ(d.AlternationEffects[2], teFadeAndZoom);
+    EXPECT_EQ(d.Text2.Shadow, QStringLiteral("1\r0"));
+    ASSERT_EQ(d.ImageItems.size(), 2u);
+    EXPECT_EQ(d.ImageItems[1].Transparent, QStringLiteral("1"));
+    EXPECT_EQ(d.ImageItems[1].PosX, QStringLiteral("101"));
+    EXPECT_EQ(d.ImageItems[1].PosY, QStringLiteral("-1"));
+    const TProjectRecord out = RecordOf(v61);
+    for (int k = 2; k < 6; ++k)
+        EXPECT_EQ(out.Byte(prf::Images + 1024 * k + 256), 0) << k;
+
+    const auto p = PicturesOf(v61);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(SamePixels(p[i].Bitmap(), pictures[i])) << i;
+    for (size_t i = 4; i < 7; ++i)
+        EXPECT_TRUE(SamePixels(p[i].Bitmap(), c.Placeholder)) << i;
+}
+
+TEST(ProjectConverters, ShortFilesAndDamagedPicturesConvertWithZerosAndEmptyPictures)
+{
+    // A version-10 file cut inside its record, and one whose picture stream
+    // is damaged.
+    Components c;
+    const Bytes whole = FileOf(10, Record10(), {PictureStream("Image1", Picture(2, 2, 1))});
+    Bytes cut(whole.begin(), whole.begin() + 4 + prf10::BorderColor);
+    const Bytes out = RunChain(10, cut, c.Context);
+    TProjectData d;
+    const TProjectRecord r = RecordOf(out);
+    EXPECT_EQ(r.String(prf::BorderColor), QString());
+    EXPECT_EQ(r.String(prf::Images + prf::ImagePosX), QStringLiteral("0"));
+    EXPECT_EQ(r.String(prf::Images + prf::ImageTransparent), QStringLiteral("0"));
+    EXPECT_EQ(r.Int(prf::Speed), 8);
+    EXPECT_TRUE(PicturesOf(out)[0].Bitmap().Empty());
+
+    Bytes damaged = whole;
+    damaged[4 + ProjectRecord10Size] = 'X';
+    const Bytes out2 = RunChain(10, damaged, c.Context);
+    EXPECT_TRUE(PicturesOf(out2)[0].Bitmap().Empty());
+    EXPECT_TRUE(DecodeProjectRecord(RecordOf(out2), ProjectRecordSize, d));
+}
+
+TEST(ProjectConverters, ConvertingAFileReplacesItOrLeavesItWhole)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ancien.qvnt"));
+    const Bytes v40 = FileOf(40, Record10(ProjectRecord40Size), {});
+    ReplaceFileContents(file, v40);
+    Components c;
+    ConvertProjectFile(file, ConvertV40Bytes, c.Context);
+    EXPECT_EQ(VersionOf(ReadWholeFile(file)), 61);
+    EXPECT_THROW(ConvertProjectFile(dir.filePath(QStringLiteral("absent.qvnt")), ConvertV40Bytes, c.Context),
+                 EStreamError);
+    EXPECT_TRUE(ConverterChain(61).empty());
+    EXPECT_TRUE(ConverterChain(20).empty());
+    EXPECT_EQ(ConverterChain(10).size(), 3u);
+}
+
+}  // namespace
+}  // namespace qv

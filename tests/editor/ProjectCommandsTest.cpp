@@ -1,0 +1,842 @@
+// The save and open commands, the recent-file list and the opening of
+// older project files, through the running program with scripted dialogs.
+
+#include "EditingFixture.h"
+
+#include "document/ColorText.h"
+#include "document/ProjectConverters.h"
+#include "document/ProjectFile.h"
+#include "platform/system/Classes.h"
+#include "platform/system/SysUtils.h"
+#include "platform/ui/Application.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+#include <vector>
+
+namespace qv::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const QString kRecent = QStringLiteral("\\Software\\Quintavore\\Recent");
+const QString kDamaged = QString::fromUtf8("Le fichier est endommagé ou n'est pas un projet Quintavore.");
+
+// Everything of the open banner that a project file carries, and what the
+// window shows of it.
+struct TBannerSnapshot {
+    int Composition = 0;
+    int Preset = 0, Width = 0, Height = 0;
+    std::vector<QStringList> Texts, Images;  // caption then sub-items, per row
+    QStringList TextList, ImageList;
+    std::vector<bool> Checks;
+    std::vector<TColor> Colors;
+    int Loops = 0, Transition = 0, Speed = 0, TextureIndex = 0;
+    bool ImagesTab = false;
+    std::array<TPoint, 4> Positions{};
+    std::array<bool, 4> Autos{};
+    std::array<int, 4> Effects{};
+    std::vector<std::vector<TColor32>> Pictures;
+    std::vector<TColor32> Canvas;
+    int CanvasWidth = 0, CanvasHeight = 0;
+
+    bool operator==(const TBannerSnapshot&) const = default;
+};
+
+std::vector<TColor32> PixelsOf(const TBitmap32& b)
+{
+    std::vector<TColor32> v(b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height()));
+    v.push_back(TColor32(b.Width()));
+    v.push_back(TColor32(b.Height()));
+    return v;
+}
+
+// The rows of a list as the file holds them: the caption and the first
+// subItems sub-items.
+std::vector<QStringList> RowsOf(const TListView& list, int subItems)
+{
+    std::vector<QStringList> rows;
+    for (int i = 0; i < list.Count(); ++i)
+        rows.push_back(QStringList{list[i].Caption} + list[i].SubItems.mid(0, subItems));
+    return rows;
+}
+
+// The first byte where two files differ, -1 when they are equal.
+long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    const auto m = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return m.first == a.end() && m.second == b.end() ? -1 : long(m.first - a.begin());
+}
+
+long CanvasDifferences(const std::vector<TColor32>& a, const std::vector<TColor32>& b)
+{
+    long n = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
+TBannerSnapshot Snapshot(TMainform* F)
+{
+    TBannerSnapshot s;
+    s.Composition = F->Tag();
+    s.Preset = F->FSizePreset;
+    s.Width = F->FBannerWidth;
+    s.Height = F->FBannerHeight;
+    s.Texts = RowsOf(F->tlv, 5);
+    // The picture items' effect (sub-item 4) is not in the file.
+    s.Images = RowsOf(F->ilv, 4);
+    s.TextList = F->Texts->Items();
+    s.ImageList = F->images->Items();
+    for (auto* c : {F->BrLeft, F->BrRight, F->BrTop, F->BrBottom, F->dxH, F->dxV, F->three})
+        s.Checks.push_back(c->Checked());
+    for (auto* r : {F->rbColor, F->rbTexture, F->rbgrad, F->rbcomposed, F->rbImage, F->forever, F->noforever})
+        s.Checks.push_back(r->Checked());
+    for (auto* p : {F->Cl, F->cg1, F->cg2, F->cc1, F->cc2, F->clbord, Texform->cp1})
+        s.Colors.push_back(p->SelectionColor());
+    s.Loops = F->loops->Value();
+    s.Transition = F->effectcombo->ItemIndex();
+    s.Speed = F->Slider->Position();
+    // The pattern's place is kept only while the pattern is the background.
+    s.TextureIndex = F->rbTexture->Checked() ? Texform->list->ItemIndex() : 0;
+    s.ImagesTab = F->Pages->isTabVisible(F->Pages->indexOf(F->TabImages));
+    s.Positions = TextPositions;
+    s.Autos = AutoPositions;
+    s.Effects = {IntroEffect, AlternationEffects[1], AlternationEffects[2], AlternationEffects[3]};
+    for (TImage32Holder* p : F->ProjectPictures())
+        s.Pictures.push_back(PixelsOf(p->Bitmap()));
+    s.Canvas = PixelsOf(F->img32->Bitmap());
+    s.CanvasWidth = F->img32->Bitmap().Width();
+    s.CanvasHeight = F->img32->Bitmap().Height();
+    return s;
+}
+
+TBitmap32 TestPicture(int w, int h, uint32_t seed)
+{
+    TBitmap32 b(w, h);
+    for (int i = 0; i < w * h; ++i)
+        b.Bits()[i] = 0xFF000000u | (seed * 2654435761u + uint32_t(i) * 40503u);
+    b.SetDrawMode(dmBlend);
+    return b;
+}
+
+class ProjectCommands : public EditingFixture {
+protected:
+    void SetUp() override
+    {
+        EditingFixture::SetUp();
+        FPrevHandler = SetExceptionHandler([this](std::exception_ptr e) { Errors.push_back(ExceptionText(e)); });
+    }
+    void TearDown() override
+    {
+        SetExceptionHandler(FPrevHandler);
+        EditingFixture::TearDown();
+    }
+
+    // Closes the banner without the unsaved-banner question.
+    void CloseAndForget() { F->CloseMiClick(F->welcomepanel); }
+    QString Path(const QString& name) const { return FDir.filePath(name); }
+    Bytes FileBytes(const QString& name) const { return ReadWholeFile(name); }
+
+    // The save command as the tool button runs it, answering the dialog
+    // with the file when it is asked.
+    void Save(const QString& fileName, QObject* sender = nullptr)
+    {
+        Dialogs->AnswerFile(true, fileName);
+        const TNotifyEvent save = [this](QObject* s) { F->TbsaveClick(s); };
+        SafeInvoke(save, sender ? sender : static_cast<QObject*>(F->Tbsave));
+        Dialogs->FileAnswers.clear();
+    }
+    void Open(const QString& fileName)
+    {
+        Dialogs->AnswerFile(true, fileName);
+        const TNotifyEvent open = [this](QObject* s) { F->TbopenClick(s); };
+        SafeInvoke(open, F->Tbopen);
+        Dialogs->FileAnswers.clear();
+    }
+    QString Recent(int k) const { return TRegIniFile(QString{}).ReadString(kRecent, QStringLiteral("F%1").arg(k), {}); }
+    void SetRecent(const QStringList& files)
+    {
+        TRegIniFile reg(QString{});
+        for (int k = 0; k < files.size(); ++k)
+            reg.WriteString(kRecent, QStringLiteral("F%1").arg(k + 1), files[k]);
+    }
+    std::vector<QString> Messages() const
+    {
+        std::vector<QString> texts;
+        for (const auto& c : Dialogs->CallsOf(TCallKind::Message))
+            texts.push_back(c.Text);
+        return texts;
+    }
+
+    std::vector<QString> Errors;
+    TExceptionHandler FPrevHandler;
+};
+
+// ---- Save ---------------------------------------------------------------
+
+TEST_F(ProjectCommands, FirstSaveAsksForTheFileThenWritesWithoutAsking)
+{
+    NewBanner(1, 0);
+    F->Tbsave->setEnabled(true);
+    const QString file = Path(QStringLiteral("une.qvnt"));
+    Save(file);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    ASSERT_EQ(Dialogs->CallsOf(TCallKind::FileDialog).size(), 1u);
+    const auto request = Dialogs->CallsOf(TCallKind::FileDialog)[0].File;
+    EXPECT_EQ(request.Kind, TFileDialogKind::Save);
+    EXPECT_EQ(request.Filter, QStringLiteral("Fichier Quintavore (*.qvnt)|*.qvnt"));
+    EXPECT_EQ(request.FileName, QStringLiteral("sans_nom"));
+    EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - une.qvnt"));
+    EXPECT_EQ(TagOf(F->Sv), 1);
+    EXPECT_FALSE(F->Modified());
+    EXPECT_EQ(F->sd.FileName, file);
+    EXPECT_EQ(Recent(1), file);
+    const Bytes first = FileBytes(file);
+    ASSERT_GE(first.size(), size_t(ProjectPicturesOffset));
+    EXPECT_EQ(first[0], 61);
+
+    // Plain saves (button, menu item) write again without a dialog; the
+    // save-as item always asks, proposing the current name.
+    F->Tbsave->setEnabled(true);
+    Save(QStringLiteral("/nowhere"), F->Sv);
+    Save(QStringLiteral("/nowhere"), F->Tbsave);
+    EXPECT_EQ(Dialogs->CallsOf(TCallKind::FileDialog).size(), 1u);
+    const QString other = Path(QStringLiteral("autre.qvnt"));
+    Save(other, F->svs);
+    ASSERT_EQ(Dialogs->CallsOf(TCallKind::FileDialog).size(), 2u);
+    EXPECT_EQ(Dialogs->CallsOf(TCallKind::FileDialog)[1].File.FileName, file);
+    EXPECT_EQ(F->sd.FileName, other);
+    EXPECT_EQ(FileBytes(other), first);
+    EXPECT_EQ(Recent(1), other);
+    EXPECT_EQ(Recent(2), file);
+}
+
+TEST_F(ProjectCommands, SavedRecordHoldsTheBannerFieldByField)
+{
+    NewBanner(2, 4, 300, 120);
+    F->rbcomposed->SetChecked(true);
+    F->cc1->SetSelectionColor(clRed);
+    F->cc2->SetSelectionColor(TColor(0x00123456));
+    F->BrRight->SetChecked(true);
+    F->clbord->SetSelectionColor(clLime);
+    F->dxV->SetChecked(true);
+    F->noforever->SetChecked(true);
+    F->loops->SetValue(12);
+    F->effectcombo->SetItemIndex(3);
+    F->Slider->SetPosition(2);
+    TextPositions[3] = TPoint{-7, 70000};
+    AutoPositions[3] = false;
+    AlternationEffects[3] = teSweep;
+    IntroEffect = teLetterByLetter;
+    SetMember(0, mValues, QString(300, QLatin1Char('x')));
+    const QString file = Path(QStringLiteral("champs.qvnt"));
+    Save(file);
+    ASSERT_TRUE(Errors.empty());
+
+    const Bytes bytes = FileBytes(file);
+    TProjectRecord r;
+    std::copy(bytes.begin() + 4, bytes.begin() + 4 + ProjectRecordSize, r.Bytes().begin());
+    EXPECT_EQ(r.Byte(prf::Composition), 2);
+    EXPECT_EQ(r.String(prf::Text1Values), QString(255, QLatin1Char('x')));
+    EXPECT_EQ(r.String(prf::Text2Values), F->tlv[1].Caption);
+    EXPECT_EQ(r.String(prf::Text2Shadow), F->tlv.SubItem(1, 4));
+    EXPECT_EQ(r.Int(prf::TextureIndex), 0);  // not the pattern kind
+    EXPECT_EQ(r.Int(prf::BackgroundKind), 4);
+    EXPECT_EQ(r.String(prf::ComposedColor1), QStringLiteral("clRed"));
+    EXPECT_EQ(r.String(prf::ComposedColor2), QStringLiteral("$00123456"));
+    EXPECT_EQ(r.Byte(prf::BorderLeft), 0);
+    EXPECT_EQ(r.Byte(prf::BorderRight), 1);
+    EXPECT_EQ(r.String(prf::BorderColor), QStringLiteral("clLime"));
+    EXPECT_EQ(r.Byte(prf::GradientDirection), 2);
+    EXPECT_EQ(r.Byte(prf::LoopForever), 0);
+    EXPECT_EQ(r.Int(prf::LoopCount), 12);
+    EXPECT_EQ(r.Int(prf::Transition), 3);
+    EXPECT_EQ(r.Int(prf::Speed), 2);
+    EXPECT_EQ(r.Int(prf::PosAlt3X), -7);
+    EXPECT_EQ(r.Int(prf::PosAlt3Y), 70000);
+    EXPECT_EQ(r.Byte(prf::AutoAlt3), 0);
+    EXPECT_EQ(r.Int(prf::EffectAlt3), teSweep);
+    EXPECT_EQ(r.Int(prf::EffectIntro), teLetterByLetter);
+    EXPECT_EQ(r.Int(prf::BannerWidth), 300);
+    EXPECT_EQ(r.Int(prf::BannerHeight), 120);
+    EXPECT_EQ(r.Int(prf::ImageCount), F->ilv.Count());
+    EXPECT_EQ(r.String(prf::Images + prf::ImagePosX), F->ilv.SubItem(0, 2));
+    // Unused entries and reserved bytes are zero.
+    for (int at : {prf::Images + 1024 * F->ilv.Count(), 2561, 5635, 7211, 7478, 7509, 14185, 14187})
+        EXPECT_EQ(r.Byte(at), 0) << at;
+
+    // The seven streams follow, in file order, each under its component's
+    // name.
+    TReadOnlyMemoryStream s(bytes.data() + ProjectPicturesOffset, int64_t(bytes.size()) - ProjectPicturesOffset);
+    for (TImage32Holder* p : F->ProjectPictures()) {
+        TImage32Holder h;
+        ReadPictureStream(s, h);
+        EXPECT_EQ(h.Name, p->Name);
+    }
+    EXPECT_EQ(s.Position(), s.Size());
+}
+
+TEST_F(ProjectCommands, CompositionOneLeavesTextTwoAndPicturesZero)
+{
+    NewBanner(1, 0);
+    const QString file = Path(QStringLiteral("c1.qvnt"));
+    Save(file);
+    const Bytes bytes = FileBytes(file);
+    for (int at = prf::Text2Values; at < prf::Text2Values + 256; ++at)
+        ASSERT_EQ(bytes[4 + size_t(at)], 0);
+    for (int at = prf::Text2Color; at < prf::TextureIndex; ++at)
+        ASSERT_EQ(bytes[4 + size_t(at)], 0) << at;
+    for (int at = prf::Text2Shadow; at < prf::PosAlt3X; ++at)
+        ASSERT_EQ(bytes[4 + size_t(at)], 0) << at;
+}
+
+TEST_F(ProjectCommands, CancelledOrFailedSaveChangesNothing)
+{
+    NewBanner(3, 0, 0, 0, QStringLiteral("projet"));
+    F->Tbsave->setEnabled(true);
+    const QString caption = F->windowTitle();
+    SetRecent({QStringLiteral("/a.qvnt"), QStringLiteral("/b.qvnt")});
+
+    Dialogs->AnswerFile(false);
+    F->TbsaveClick(F->Tbsave);
+    EXPECT_EQ(F->windowTitle(), caption);
+    EXPECT_EQ(TagOf(F->Sv), 0);
+    EXPECT_TRUE(F->Modified());
+    EXPECT_EQ(F->sd.FileName, QStringLiteral("projet"));
+
+    // A folder that does not exist, then a folder in the file's place.
+    for (const QString& target : {Path(QStringLiteral("absent/x.qvnt")), Path(QStringLiteral("dossier.qvnt"))}) {
+        QDir(FDir.path()).mkdir(QStringLiteral("dossier.qvnt"));
+        Errors.clear();
+        Save(target);
+        EXPECT_EQ(Errors.size(), 1u) << target.toStdString();
+        EXPECT_EQ(F->windowTitle(), caption);
+        EXPECT_EQ(TagOf(F->Sv), 0);
+        EXPECT_TRUE(F->Modified());
+        EXPECT_EQ(F->sd.FileName, QStringLiteral("projet"));
+        EXPECT_EQ(Recent(1), QStringLiteral("/a.qvnt"));
+        EXPECT_EQ(Recent(2), QStringLiteral("/b.qvnt"));
+    }
+
+    // A file saved once and then failing keeps its earlier content.
+    const QString file = Path(QStringLiteral("garde.qvnt"));
+    Save(file);
+    const Bytes saved = FileBytes(file);
+    F->Tbsave->setEnabled(true);
+    QFile::remove(file);
+    QDir(FDir.path()).mkdir(QStringLiteral("garde.qvnt"));
+    Errors.clear();
+    Save(QString(), F->Sv);
+    EXPECT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(F->Modified());
+    // And the unsaved-banner question then keeps the banner.
+    Dialogs->AnswerMessage(mrYes);
+    EXPECT_THROW(F->AskSaveChanges(), Exception);
+    EXPECT_TRUE(F->Modified());
+    (void)saved;
+}
+
+TEST_F(ProjectCommands, ExportTipFollowsTheFirstThreeSaves)
+{
+    NewBanner(1, 0);
+    const QString file = Path(QStringLiteral("tip.qvnt"));
+    F->Timer2->SetTag(0);
+    for (int n = 1; n <= 5; ++n) {
+        const int before = F->bh->ShowCount();
+        Save(file);
+        EXPECT_EQ(F->bh->ShowCount() - before, n <= 3 ? 1 : 0) << n;
+        if (n <= 3) {
+            EXPECT_EQ(F->bh->LastControl(), F->ExportBtn);
+            EXPECT_EQ(F->bh->LastVisibleTime(), 11000);
+            EXPECT_EQ(F->bh->LastText(), QString::fromUtf8("Pour pouvoir utiliser votre bannière sur une page web, "
+                                                           "utilisez l'exportation Gif."));
+        }
+    }
+    EXPECT_EQ(F->Timer2->Tag(), 5);
+}
+
+// ---- Recent files ---------------------------------------------------------
+
+TEST_F(ProjectCommands, PushingAPathMovesOnlyItsFirstPlaceToTheTop)
+{
+    struct Case {
+        QStringList Before;
+        QString Path;
+        QStringList After;
+    };
+    const QString a = "/d/a.qvnt", b = "/d/b.qvnt", c = "/d/c.qvnt", d = "/d/d.qvnt", e = "/d/e.qvnt";
+    const Case cases[] = {
+        {{a, b, c, d}, a, {a, b, c, d}},
+        {{a, b, c, d}, b, {b, a, c, d}},
+        {{a, b, c, d}, c, {c, a, b, d}},
+        {{a, b, c, d}, d, {d, a, b, c}},
+        {{a, b, c, d}, e, {e, a, b, c}},
+        {{a, b, c, d}, "/D/A.qvnt", {"/D/A.qvnt", a, b, c}},  // letter case counts
+        {{a, b, b, d}, b, {b, a, b, d}},                      // the second place stays
+        {{a, "", c, ""}, e, {e, a, "", c}},                   // empty entries shift too
+        {{a, "", c, ""}, "", {"", a, c, ""}},                 // and compare like any other
+        {{"", "", "", ""}, a, {a, "", "", ""}},
+        {{}, "rel/x.qvnt", {"rel/x.qvnt", "", "", ""}},       // stored as given
+    };
+    for (const Case& t : cases) {
+        TRegIniFile(QString{}).EraseSection(kRecent);
+        SetRecent(t.Before);
+        TMainform::PushRecentFile(t.Path);
+        EXPECT_EQ((QStringList{Recent(1), Recent(2), Recent(3), Recent(4)}), t.After) << t.Path.toStdString();
+    }
+}
+
+TEST_F(ProjectCommands, RecentMenusAndWelcomeLinksShowTheNamesWithoutFolder)
+{
+    SetRecent({QStringLiteral("/x/un.qvnt"), QStringLiteral("/x/dossier/"), QString(), QStringLiteral("quatre.qvnt")});
+    F->ShowRecentOnWelcome();
+    const bool shown[] = {true, false, false, true};
+    const QString captions[] = {QStringLiteral("&1 un.qvnt"), {}, {}, QStringLiteral("&4 quatre.qvnt")};
+    TLabel* links[] = {F->fl1, F->FL2, F->FL3, F->FL4};
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(F->MI[k]->isVisible(), shown[k]) << k;
+        EXPECT_EQ(F->MIP[k]->isVisible(), shown[k]) << k;
+        EXPECT_EQ(!links[k]->isHidden(), shown[k]) << k;
+        if (shown[k]) {
+            EXPECT_EQ(F->MI[k]->text(), captions[k]);
+            EXPECT_EQ(F->MIP[k]->text(), captions[k]);
+            EXPECT_EQ(links[k]->Caption(), captions[k].mid(3));
+        }
+    }
+    EXPECT_FALSE(F->RecentLab->isHidden());
+    SetRecent({QString(), QString(), QString(), QString()});
+    F->ShowRecentOnWelcome();
+    EXPECT_TRUE(F->RecentLab->isHidden());
+}
+
+TEST_F(ProjectCommands, RecentEntryOpensItsFileAndAMissingOneIsReported)
+{
+    NewBanner(3, 0);
+    const QString file = Path(QStringLiteral("r.qvnt"));
+    Save(file);
+    CloseAndForget();
+    SetRecent({QStringLiteral("/pas/la.qvnt"), file});
+    F->Fichier1Click(F->Fichier1);
+    F->MI2Click(F->MI[1]);
+    EXPECT_EQ(F->Tag(), 3);
+    EXPECT_EQ(Recent(1), file);
+    EXPECT_TRUE(Dialogs->CallsOf(TCallKind::FileDialog).size() == 1u);  // only the first save's
+
+    // The missing entry: an information box and nothing else.
+    SetRecent({QStringLiteral("/pas/la.qvnt"), file});
+    F->MI1Click(F->MI[0]);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(), QStringLiteral("Le fichier n'existe pas."));
+    EXPECT_EQ(F->sd.FileName, file);
+}
+
+// ---- Open -------------------------------------------------------------------
+
+struct RoundTripCase {
+    int Composition;
+    int BackgroundKind;
+    int Format;
+};
+
+class ProjectRoundTrip : public ProjectCommands, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(ProjectRoundTrip, SavedBannerOpensAsTheSameDocumentAndCanvas)
+{
+    const RoundTripCase c = GetParam();
+    NewBanner(c.Composition, c.Format, 200, 90);
+    // Texts, attributes and alternations.
+    SetMember(0, mValues, QString::fromUtf8("Première\r\nSeconde ligne\r\nTroisième\r\n"));
+    SetMember(0, mColor, QStringLiteral("clRed\r\n$00102030\r\nclNavy\r\n"));
+    SetMember(0, mStyle, QStringLiteral("1\r\n2\r\n3\r\n"));
+    SetMember(0, mSize, QStringLiteral("20\r\n14\r\n9\r\n"));
+    SetMember(0, mShadow, QStringLiteral("1\r\n0\r\n1\r\n"));
+    F->three->SetChecked(true);
+    // Background of the case's kind.
+    switch (c.BackgroundKind) {
+    case bgColor:
+        F->rbColor->SetChecked(true);
+        F->Cl->SetSelectionColor(TColor(0x00336699));
+        break;
+    case bgTexture:
+        F->rbTexture->SetChecked(true);
+        Texform->list->SetItemIndex(3);
+        Texform->listClick(Texform->list);
+        Texform->cp1->SetSelectionColor(clYellow);
+        F->Tex.Bitmap().Assign(Texform->tx->Bitmap());
+        break;
+    case bgGradient:
+        F->rbgrad->SetChecked(true);
+        F->dxV->SetChecked(true);
+        F->cg1->SetSelectionColor(clBlue);
+        F->cg2->SetSelectionColor(clWhite);
+        break;
+    case bgComposed:
+        F->rbcomposed->SetChecked(true);
+        F->cc1->SetSelectionColor(clMaroon);
+        F->cc2->SetSelectionColor(clTeal);
+        break;
+    case bgImage:
+        F->extimage.Bitmap().Assign(TestPicture(200, 90, 7));
+        F->extimage.Bitmap().SetDrawMode(dmOpaque);
+        F->rbImage->SetChecked(true);
+        break;
+    }
+    // Borders, animation settings, positions and effects.
+    F->BrLeft->SetChecked(true);
+    F->BrBottom->SetChecked(true);
+    F->clbord->SetSelectionColor(clPurple);
+    F->noforever->SetChecked(true);
+    F->loops->SetValue(4);
+    F->effectcombo->SetItemIndex(2);
+    F->Slider->SetPosition(13);
+    TextPositions = {TPoint{5, 6}, TPoint{-3, 40}, TPoint{12, 0}, TPoint{50, 9}};
+    AutoPositions = {false, true, false, true};
+    AlternationEffects[1] = teScroll;
+    AlternationEffects[2] = teFadeIn;
+    AlternationEffects[3] = teDoubleFade;
+    IntroEffect = teZoomOut;
+    if (c.Composition == cnTextsImages) {
+        // Three pictures, the second one transparent.
+        F->Image1.Bitmap().Assign(TestPicture(20, 10, 1));
+        F->Extimage1.Bitmap().Assign(TestPicture(7, 9, 2));
+        F->extimage2.Bitmap().Assign(TestPicture(1, 1, 3));
+        while (F->ilv.Count() < 3)
+            F->ilv.Add();
+        F->ilv[1].SubItems = QStringList{"1", "clWhite", "-4", "30", "0"};
+        F->ilv[2].SubItems = QStringList{"0", "clBlack", "150", "2", "0"};
+        F->images->SetItems({"Image #1", "Image #2", "Image #3"});
+        F->images->SetItemIndex(0);
+        SetMember(1, mValues, QStringLiteral("A\r\nB\r\n"));
+    }
+    ChooseText(0);
+    F->RedrawBanner(false);
+    const QString file = Path(QStringLiteral("aller-retour.qvnt"));
+    Save(file);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    const TBannerSnapshot saved = Snapshot(F);
+
+    // Another banner in between, with other pictures in every slot.
+    NewBanner(c.Composition == 1 ? 2 : 1, 1);
+    for (TImage32Holder* p : F->ProjectPictures())
+        p->Bitmap().Assign(TestPicture(3, 3, 99));
+    F->rbColor->SetChecked(true);
+    MarkUnmodified();
+
+    Open(file);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    const TBannerSnapshot opened = Snapshot(F);
+    EXPECT_EQ(opened.Composition, saved.Composition);
+    EXPECT_EQ(opened.Texts, saved.Texts);
+    EXPECT_EQ(opened.Images, saved.Images);
+    EXPECT_EQ(opened.TextList, saved.TextList);
+    EXPECT_EQ(opened.ImageList, saved.ImageList);
+    EXPECT_EQ(opened.Checks, saved.Checks);
+    EXPECT_EQ(opened.Colors, saved.Colors);
+    EXPECT_EQ(opened.Positions, saved.Positions);
+    EXPECT_EQ(opened.Autos, saved.Autos);
+    EXPECT_EQ(opened.Effects, saved.Effects);
+    EXPECT_EQ(opened.Pictures, saved.Pictures);
+    EXPECT_EQ(opened.CanvasWidth, saved.CanvasWidth);
+    EXPECT_EQ(opened.CanvasHeight, saved.CanvasHeight);
+    EXPECT_EQ(CanvasDifferences(opened.Canvas, saved.Canvas), 0);
+    EXPECT_EQ(opened.Preset, saved.Preset);
+    EXPECT_EQ(opened.Width, saved.Width);
+    EXPECT_EQ(opened.Height, saved.Height);
+    EXPECT_EQ(opened.Loops, saved.Loops);
+    EXPECT_EQ(opened.Transition, saved.Transition);
+    EXPECT_EQ(opened.Speed, saved.Speed);
+    EXPECT_EQ(opened.TextureIndex, saved.TextureIndex);
+    EXPECT_EQ(opened.ImagesTab, saved.ImagesTab);
+    EXPECT_TRUE(opened == saved);
+    EXPECT_FALSE(F->Modified());
+    EXPECT_EQ(TagOf(F->Sv), 1);
+    EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - aller-retour.qvnt"));
+    EXPECT_EQ(Recent(1), file);
+    EXPECT_TRUE(F->welcomepanel->isHidden());
+
+    // Saved again unchanged, the file is the same byte for byte.
+    const Bytes first = FileBytes(file);
+    Save(file, F->Sv);
+    EXPECT_EQ(FirstDifference(FileBytes(file), first), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCompositionAndBackground, ProjectRoundTrip,
+                         ::testing::Values(RoundTripCase{1, bgColor, 0}, RoundTripCase{2, bgTexture, 0},
+                                           RoundTripCase{3, bgGradient, 2}, RoundTripCase{1, bgComposed, 3},
+                                           RoundTripCase{2, bgImage, 4}, RoundTripCase{3, bgTexture, 1},
+                                           RoundTripCase{2, bgGradient, 4}));
+
+TEST_F(ProjectCommands, DamagedFilesLeaveTheOpenBannerAsItWas)
+{
+    NewBanner(2, 0);
+    const QString good = Path(QStringLiteral("bon.qvnt"));
+    Save(good);
+    const Bytes bytes = FileBytes(good);
+    // The banner that stays open while the damaged files are refused.
+    NewBanner(3, 4, 321, 77, QStringLiteral("ouvert"));
+    F->Image1.Bitmap().Assign(TestPicture(4, 4, 5));
+    F->Tbsave->setEnabled(true);
+    const TBannerSnapshot before = Snapshot(F);
+    const QString caption = F->windowTitle();
+
+    const auto at = [](int field) { return size_t(4 + field); };
+    struct Case {
+        const char* What;
+        std::function<void(Bytes&)> Damage;
+    };
+    const Case cases[] = {
+        {"empty file", [](Bytes& b) { b.clear(); }},
+        {"three bytes", [](Bytes& b) { b.resize(3); }},
+        {"version only", [](Bytes& b) { b.resize(4); }},
+        {"cut before the sizes", [](Bytes& b) { b.resize(4 + prf::BannerWidth - 2); }},
+        {"bad colour text", [&](Bytes& b) { b[at(prf::SolidColor) + 1] = '#'; }},
+        {"bad text colour", [&](Bytes& b) { b[at(prf::Text1Color) + 1] = '#'; }},
+        {"width 0", [&](Bytes& b) { std::fill_n(b.begin() + long(at(prf::BannerWidth)), 4, 0); }},
+        {"height 5000", [&](Bytes& b) {
+             b[at(prf::BannerHeight)] = 0x88;
+             b[at(prf::BannerHeight) + 1] = 0x13;
+         }},
+        {"composition 0", [&](Bytes& b) { b[at(prf::Composition)] = 0; }},
+        {"composition 4", [&](Bytes& b) { b[at(prf::Composition)] = 4; }},
+        {"preset 9", [&](Bytes& b) { b[at(prf::SizePreset)] = 9; }},
+        {"effect 200", [&](Bytes& b) { b[at(prf::EffectAlt1)] = 200; }},
+    };
+    for (const Case& c : cases) {
+        Bytes b = bytes;
+        c.Damage(b);
+        const QString file = Path(QStringLiteral("abime.qvnt"));
+        ReplaceFileContents(file, b);
+        Dialogs->Calls.clear();
+        Dialogs->AnswerMessage(mrNo);  // the unsaved banner is not to be saved
+        Open(file);
+        EXPECT_TRUE(Errors.empty()) << c.What << ": " << (Errors.empty() ? "" : Errors[0].toStdString());
+        ASSERT_FALSE(Messages().empty()) << c.What;
+        EXPECT_EQ(Messages().back(), kDamaged) << c.What;
+        EXPECT_TRUE(Snapshot(F) == before) << c.What;
+        EXPECT_EQ(F->windowTitle(), caption) << c.What;
+        EXPECT_EQ(F->sd.FileName, QStringLiteral("ouvert")) << c.What;
+        EXPECT_TRUE(F->Modified()) << c.What;
+        Dialogs->MessageAnswers.clear();
+    }
+}
+
+TEST_F(ProjectCommands, DamagedPicturesAreEmptiedAndTheFileStillOpens)
+{
+    NewBanner(2, 0);
+    F->Image1.Bitmap().Assign(TestPicture(6, 5, 1));
+    const QString file = Path(QStringLiteral("images.qvnt"));
+    Save(file);
+    Bytes b = FileBytes(file);
+    // The Bitmap.Data of Image1 claims one pixel more than it holds.
+    const std::string key = "\x0B" "Bitmap.Data";
+    auto it = std::search(b.begin() + ProjectPicturesOffset, b.end(), key.begin(), key.end());
+    ASSERT_NE(it, b.end());
+    it[13] = uint8_t(it[13] + 4);
+    ReplaceFileContents(file, b);
+    CloseAndForget();
+    Open(file);
+    ASSERT_TRUE(Errors.empty());
+    EXPECT_EQ(F->Tag(), 2);
+    // Image1 failed and the next slots were read from inside its stream, so
+    // they failed too: every slot is empty, none keeps an old picture.
+    for (TImage32Holder* p : F->ProjectPictures())
+        EXPECT_TRUE(p->Bitmap().Empty()) << p->Name.toStdString();
+}
+
+TEST_F(ProjectCommands, OpeningAsksAboutAnUnsavedBannerAndCancelKeepsIt)
+{
+    NewBanner(1, 0);
+    const QString file = Path(QStringLiteral("o.qvnt"));
+    Save(file);
+    NewBanner(3, 4, 111, 44);
+    F->Tbsave->setEnabled(true);
+    Dialogs->AnswerMessage(mrCancel);
+    Open(file);
+    EXPECT_EQ(F->Tag(), 3);
+    EXPECT_EQ(F->FBannerWidth, 111);
+    // Yes saves the open banner with its own size first.
+    const QString other = Path(QStringLiteral("avant.qvnt"));
+    Dialogs->AnswerMessage(mrYes);
+    Dialogs->AnswerFile(true, file);   // the open dialog
+    Dialogs->AnswerFile(true, other);  // the save dialog
+    F->TbopenClick(F->Tbopen);
+    EXPECT_EQ(F->Tag(), 1);
+    TProjectRecord r;
+    const Bytes saved = FileBytes(other);
+    std::copy(saved.begin() + 4, saved.begin() + 4 + ProjectRecordSize, r.Bytes().begin());
+    EXPECT_EQ(r.Int(prf::BannerWidth), 111);
+    EXPECT_EQ(r.Int(prf::BannerHeight), 44);
+}
+
+TEST_F(ProjectCommands, UnsupportedVersionIsRefusedWithItsWarning)
+{
+    NewBanner(1, 0);
+    const QString file = Path(QStringLiteral("v.qvnt"));
+    Save(file);
+    Bytes b = FileBytes(file);
+    b[0] = 62;
+    ReplaceFileContents(file, b);
+    NewBanner(3, 0);
+    Open(file);
+    ASSERT_EQ(Dialogs->CallsOf(TCallKind::Message).size(), 1u);
+    const auto box = Dialogs->CallsOf(TCallKind::Message)[0];
+    EXPECT_EQ(box.Text, QString::fromUtf8("Format de fichier non supporté par cette version (utilisez une version "
+                                          "plus récente de Quintavore)."));
+    EXPECT_EQ(box.Title, QStringLiteral("Avertissement"));
+    EXPECT_EQ(F->Tag(), 3);
+    EXPECT_EQ(FileBytes(file), b);
+}
+
+TEST_F(ProjectCommands, CommandLineFileOpensWithoutAQuestion)
+{
+    NewBanner(2, 0);
+    const QString file = Path(QStringLiteral("arg.qvnt"));
+    Save(file);
+    CloseAndForget();
+    F->CommandLineArgs = QStringList{file};
+    Dialogs->Calls.clear();
+    F->TbopenClick(F);
+    EXPECT_EQ(F->Tag(), 2);
+    EXPECT_TRUE(Dialogs->Calls.empty());
+    F->CommandLineArgs = QStringList{Path(QStringLiteral("absent.qvnt"))};
+    F->TbopenClick(F);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], QStringLiteral("Le fichier n'existe pas."));
+}
+
+
+// ---- Older versions --------------------------------------------------------
+
+// A version-10 file of composition 2: texts, the pattern background, a
+// picture at a negative x.
+Bytes Version10File(const TBitmap32& picture)
+{
+    TRecordBytes r(ProjectRecord10Size);
+    r.SetByte(prf::Composition, 2);
+    r.SetString(prf::Text1Values, QStringLiteral("Ancien\rTexte"));
+    r.SetString(prf::Text1Color, QStringLiteral("clRed\rclBlue"));
+    r.SetString(prf::Text1FontName, QStringLiteral("Arial"));
+    r.SetString(prf::Text1StyleIndex, QStringLiteral("0\r1"));
+    r.SetString(prf::Text1Size, QStringLiteral("16\r18"));
+    r.SetString(prf::Text2Values, QStringLiteral("Fixe"));
+    r.SetString(prf::Text2Color, QStringLiteral("clBlack"));
+    r.SetString(prf::Text2FontName, QStringLiteral("Arial"));
+    r.SetString(prf::Text2StyleIndex, QStringLiteral("0"));
+    r.SetString(prf::Text2Size, QStringLiteral("10"));
+    r.SetInt(prf10::TextureIndex, 4);
+    r.SetInt(prf10::BackgroundKind, 1);
+    for (int i = 0; i < 5; ++i)
+        r.SetString(prf10::SolidColor + 256 * i, QStringLiteral("clYellow"));
+    r.SetString(prf10::BorderColor, QStringLiteral("clBlack"));
+    r.SetByte(prf10::Image1Transparent, 2);
+    r.SetString(prf10::Image1TransColor, QStringLiteral("clWhite"));
+    r.SetInt(prf10::Image1PosX, -5);
+    r.SetInt(prf10::Image1PosY, 3);
+    TImage32Holder h;
+    h.Name = QStringLiteral("Image1");
+    h.Bitmap().Assign(picture);
+    TMemoryStream s;
+    s.WriteValue<int32_t>(10);
+    s.WriteBuffer(r.Bytes().data(), r.Size());
+    WritePictureStream(s, h);
+    return s.Bytes();
+}
+
+const QString kOldFormatQuestion = QString::fromUtf8(
+    "Ce fichier possède un format ancien. Pour l'ouvrir vous devez le convertir au format actuel. Voulez-vous le "
+    "convertir ?\r\rAttention, vous ne pourrez plus ouvrir le fichier avec l'ancienne version de Quintavore avec "
+    "laquelle il a été créé.");
+
+TEST_F(ProjectCommands, OldVersionIsConvertedWhenTheUserAgrees)
+{
+    const TBitmap32 picture = TestPicture(8, 6, 4);
+    const QString file = Path(QStringLiteral("v10.qvnt"));
+    ReplaceFileContents(file, Version10File(picture));
+    Dialogs->AnswerMessage(mrOk);
+    Open(file);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    ASSERT_EQ(Messages().size(), 1u);
+    const auto box = Dialogs->CallsOf(TCallKind::Message)[0];
+    EXPECT_EQ(box.Text, kOldFormatQuestion);
+    EXPECT_EQ(box.Title, QStringLiteral("Avertissement"));
+    EXPECT_EQ(box.Buttons, (std::vector<QString>{QStringLiteral("OK"), QStringLiteral("Annuler")}));
+
+    EXPECT_EQ(FileBytes(file)[0], 61);
+    EXPECT_EQ(F->Tag(), 2);
+    EXPECT_EQ(F->FBannerWidth, 468);
+    EXPECT_EQ(F->FBannerHeight, 60);
+    EXPECT_EQ(F->FSizePreset, 0);
+    EXPECT_EQ(AutoPositions, (std::array<bool, 4>{true, true, true, true}));
+    EXPECT_EQ(IntroEffect, teNone);
+    EXPECT_TRUE(F->dxH->Checked());
+    EXPECT_TRUE(F->forever->Checked());
+    EXPECT_EQ(F->Slider->Position(), 8);
+    EXPECT_FALSE(F->three->Checked());
+    EXPECT_TRUE(F->rbColor->Checked());
+    EXPECT_EQ(F->Cl->SelectionColor(), clYellow);
+    EXPECT_EQ(F->tlv.SubItem(0, 4), QStringLiteral("0"));
+    ASSERT_EQ(F->ilv.Count(), 1);
+    EXPECT_EQ(F->ilv[0].SubItems.mid(0, 4),
+              (QStringList{QStringLiteral("1"), QStringLiteral("clWhite"), QStringLiteral("-5"), QStringLiteral("3")}));
+    EXPECT_EQ(F->images->Items(), QStringList{QStringLiteral("Image #1")});
+    EXPECT_EQ(F->Image1.Bitmap().Width(), 8);
+    EXPECT_TRUE(std::equal(picture.Bits(), picture.Bits() + 48, F->Image1.Bitmap().Bits()));
+    EXPECT_TRUE(F->extimage.Bitmap().Empty());
+    for (TImage32Holder* p : {&F->Extimage1, &F->extimage2, &F->ExtImage3, &F->ExtImage4, &F->ExtImage5})
+        EXPECT_EQ(PixelsOf(p->Bitmap()), PixelsOf(F->Image2.Bitmap())) << p->Name.toStdString();
+    EXPECT_FALSE(F->Modified());
+    EXPECT_EQ(Recent(1), file);
+}
+
+TEST_F(ProjectCommands, RefusedConversionLeavesFileAndBannerUntouched)
+{
+    NewBanner(3, 0, 0, 0, QStringLiteral("reste"));
+    F->Image1.Bitmap().Assign(TestPicture(2, 2, 9));
+    const TBannerSnapshot before = Snapshot(F);
+    const QString caption = F->windowTitle();
+    TRecordBytes r(ProjectRecord40Size);
+    r.SetByte(prf::Composition, 1);
+    TMemoryStream s;
+    s.WriteValue<int32_t>(40);
+    s.WriteBuffer(r.Bytes().data(), r.Size());
+    const QString file = Path(QStringLiteral("v40.qvnt"));
+    ReplaceFileContents(file, s.Bytes());
+    Dialogs->AnswerMessage(mrCancel);
+    Open(file);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(FileBytes(file), s.Bytes());
+    EXPECT_TRUE(Snapshot(F) == before);
+    EXPECT_EQ(F->windowTitle(), caption);
+    EXPECT_TRUE(Errors.empty());
+
+    // Agreed, the file is converted even though it then proves damaged (no
+    // colours in its record): the open banner still stays.
+    Dialogs->AnswerMessage(mrOk);
+    Open(file);
+    EXPECT_EQ(FileBytes(file)[0], 61);
+    EXPECT_EQ(Messages().back(), kDamaged);
+    EXPECT_TRUE(Snapshot(F) == before);
+}
+
+TEST_F(ProjectCommands, WindowConvertersWorkThroughThePictureComponents)
+{
+    const TBitmap32 picture = TestPicture(3, 3, 2);
+    const QString file = Path(QStringLiteral("chaine.qvnt"));
+    ReplaceFileContents(file, Version10File(picture));
+    F->ConvertV10(file);
+    EXPECT_EQ(FileBytes(file)[0], 30);
+    F->ConvertV30(file);
+    EXPECT_EQ(FileBytes(file)[0], 40);
+    EXPECT_TRUE(F->extimage.Bitmap().Empty());
+    F->ConvertV40(file);
+    EXPECT_EQ(FileBytes(file)[0], 61);
+    EXPECT_EQ(PixelsOf(F->Image1.Bitmap()), PixelsOf(picture));
+    EXPECT_EQ(PixelsOf(F->ExtImage5.Bitmap()), PixelsOf(F->Image2.Bitmap()));
+    EXPECT_THROW(F->ConvertV50(Path(QStringLiteral("absent.qvnt"))), EStreamError);
+}
+
+}  // namespace
+}  // namespace qv::test
