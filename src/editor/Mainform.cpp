@@ -235,6 +235,7 @@ TMainform::TMainform(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui
     SetUpStoredState();
     BindEditingHandlers();
     SetUpExport();
+    SetUpCanvas();
     SetUpFileCommands();
 
     Tbopen->OnClick = [this](QObject* s) { TbopenClick(s); };

@@ -23,6 +23,7 @@
 #include "platform/ui/TPanel.h"
 #include "platform/ui/TRadioButton.h"
 #include "platform/ui/TRxSpinEdit.h"
+#include "platform/ui/TShape.h"
 #include "platform/ui/TStatusBar.h"
 #include "platform/ui/TTimer.h"
 #include "platform/ui/TToolButton.h"
@@ -268,6 +269,50 @@ public:
     void ConvertV40(const QString& fileName);
     void ConvertV50(const QString& fileName);
 
+    // ---- Editing canvas and banner size ----------------------------------
+    // Hover frames of text #1, text #2 and pictures #1 to #6 (inside img32,
+    // later ones above), the resize outline and its four handles (inside
+    // box, beneath img32), and the "x" buttons that start the colour picks.
+    TShape* cadre = nullptr;
+    TShape* cadre2 = nullptr;
+    TShape* cadre3 = nullptr;
+    TShape* cadre4 = nullptr;
+    TShape* cadre5 = nullptr;
+    TShape* cadre6 = nullptr;
+    TShape* cadre7 = nullptr;
+    TShape* cadre8 = nullptr;
+    TShape* shap = nullptr;
+    TShape* Shape1 = nullptr;  // left handle
+    TShape* Shape2 = nullptr;  // right handle
+    TShape* Shape3 = nullptr;  // top handle
+    TShape* Shape4 = nullptr;  // bottom handle
+    TButton* Button16 = nullptr;   // beside Cl
+    TButton* Button17 = nullptr;   // beside transclimg
+    TButton* dxButton2 = nullptr;  // beside ct
+    TButton* Button2 = nullptr;    // beside clbord
+    // The frame of picture p (1 to 6).
+    TShape* PictureFrame(int p) const;
+    void img32MouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
+    void img32MouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void img32Resize(QObject* Sender);
+    void boxMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
+    void boxResize(QObject* Sender);
+    void cadreMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void cadre2MouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Picture drags; picture p (1 to 6) has the frame cadre<p + 2>.
+    void PictureFrameMouseDown(int p, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void PictureFrameMouseMove(int p, TShiftState Shift, int X, int Y);
+    void PictureFrameMouseUp(int p, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Shape2MouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Shape2MouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
+    void Shape2MouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Button16Click(QObject* Sender);
+    void Button17Click(QObject* Sender);
+    void dxButton2Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    // The banner size dialog (Tools menu).
+    void MODIFClick(QObject* Sender);
+
     // Heights of the side panels as stored between runs (their fixed
     // heights).
     static int PanelHeight(const QWidget* panel);
@@ -494,6 +539,9 @@ private:
     // steps).
     void ApplyProject(const QString& fileName, const TProjectData& data,
                       std::array<TImage32Holder, 7>& pictures);
+    // Makes the canvas's frames, outline, handles and "x" buttons and binds
+    // the canvas handlers and the size command.
+    void SetUpCanvas();
     void SetLayoutValues();
     void SetUpStoredState();
 

@@ -1,5 +1,17 @@
 #include "editor/ResizeForm.h"
 
+#include "editor/EditingCanvas.h"
+#include "editor/Mainform.h"
+#include "platform/system/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
 namespace qv {
 
 Tresizeform* resizeform = nullptr;
@@ -8,6 +20,134 @@ Tresizeform::Tresizeform(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("resizeform"));
     setWindowTitle(QStringLiteral("Dimensions de bannière"));
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPointSize(9);
+    setFont(f);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Dimensions"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    Label1 = new TLabel(GroupBox1);
+    Label1->SetCaption(QStringLiteral("Largeur :"));
+    bannerwidth = new TRxSpinEdit(GroupBox1);
+    bannerwidth->setObjectName(QStringLiteral("bannerwidth"));
+    Label2 = new TLabel(GroupBox1);
+    Label2->SetCaption(QStringLiteral("Hauteur :"));
+    bannerheight = new TRxSpinEdit(GroupBox1);
+    bannerheight->setObjectName(QStringLiteral("bannerheight"));
+    Label3 = new TLabel(GroupBox1);
+    Label3->SetCaption(QStringLiteral("(Pixels)"));
+    prevcheck = new TCheckBox(GroupBox1);
+    prevcheck->setObjectName(QStringLiteral("prevcheck"));
+    prevcheck->SetCaption(QString::fromUtf8("Aperçu"));
+    Button2 = new TButton(this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->SetCaption(QStringLiteral("&OK"));
+    Button1 = new TButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->SetCaption(QStringLiteral("&Annuler"));
+
+    auto* grid = new QGridLayout(GroupBox1);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(bannerwidth, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(bannerheight, 1, 1);
+    grid->addWidget(Label3, 1, 2);
+    grid->addWidget(prevcheck, 2, 1, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button1);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(GroupBox1);
+    column->addLayout(buttons);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);  // fixed dialog border
+
+    // The fields take sides within the banner's limits (typing is not held
+    // to them; leaving the field is).
+    bannerwidth->SetBounds(kMinBannerSide, kMaxBannerSide);
+    bannerwidth->SetIncrement(3);
+    bannerheight->SetBounds(kMinBannerSide, kMaxBannerSide);
+    bannerheight->SetIncrement(2);
+    prevcheck->setChecked(true);
+
+    Button2->setDefault(true);
+    Button2->SetModalResult(mrOk);
+    Button1->SetModalResult(mrCancel);  // Esc rejects the dialog, which is Cancel too
+
+    bannerwidth->OnChange = [this](QObject* s) { bannerwidthChange(s); };
+    bannerheight->OnChange = [this](QObject* s) { bannerwidthChange(s); };
+    prevcheck->OnClick = [this](QObject* s) { prevcheckClick(s); };
+}
+
+int Tresizeform::FieldSide(const TRxSpinEdit* field)
+{
+    const QString text = field->Text().trimmed();
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!wholeNumber.match(text).hasMatch())
+        return kMinBannerSide;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok)  // more digits than 64 bits hold: far past either limit
+        return text.startsWith(QLatin1Char('-')) ? kMinBannerSide : kMaxBannerSide;
+    return int(std::clamp<qlonglong>(value, kMinBannerSide, kMaxBannerSide));
+}
+
+void Tresizeform::bannerwidthChange(QObject*)
+{
+    if (!FShowing || !Mainform)
+        return;
+    if (prevcheck->Checked()) {
+        Mainform->FBannerWidth = FieldSide(bannerwidth);
+        Mainform->FBannerHeight = FieldSide(bannerheight);
+    } else {
+        Mainform->FBannerWidth = FSavedWidth;
+        Mainform->FBannerHeight = FSavedHeight;
+    }
+    Mainform->RedrawBanner(false);
+}
+
+void Tresizeform::prevcheckClick(QObject* Sender) { bannerwidthChange(Sender); }
+
+void Tresizeform::FormShow(QObject*)
+{
+    if (Mainform)
+        Mainform->FocusBackgroundRadio();
+}
+
+void Tresizeform::showEvent(QShowEvent* event)
+{
+    // Centred on the main window.
+    if (Mainform)
+        move(Mainform->geometry().center() - rect().center());
+    QDialog::showEvent(event);
+    FormShow(this);
+}
+
+void TMainform::MODIFClick(QObject*)
+{
+    Tresizeform& form = *resizeform;
+    form.FSavedWidth = FBannerWidth;
+    form.FSavedHeight = FBannerHeight;
+    // While the dialog is hidden the fields' change handler does nothing.
+    form.bannerwidth->SetValue(FBannerWidth);
+    form.bannerheight->SetValue(FBannerHeight);
+    int result = mrCancel;
+    form.SetShowing(true);
+    try {
+        result = ShowModal(&form);
+    } catch (...) {
+        form.SetShowing(false);
+        throw;
+    }
+    form.SetShowing(false);
+    if (result == mrOk) {
+        FBannerWidth = Tresizeform::FieldSide(form.bannerwidth);
+        FBannerHeight = Tresizeform::FieldSide(form.bannerheight);
+    } else {
+        FBannerWidth = form.FSavedWidth;
+        FBannerHeight = form.FSavedHeight;
+    }
+    RedrawBanner(false);
 }
 
 }  // namespace qv
