@@ -107,6 +107,7 @@ void TMainform::TbnewClick(QObject*)
     SetTagOf(Sv, 0);
     Tbsave->setEnabled(false);
     Timer1->SetEnabled(true);
+    Fichier1Click(Fichier1);
 }
 
 }  // namespace qv

@@ -410,6 +410,12 @@ TEST_F(ProjectCommands, RecentMenusAndWelcomeLinksShowTheNamesWithoutFolder)
     SetRecent({QString(), QString(), QString(), QString()});
     F->ShowRecentOnWelcome();
     EXPECT_TRUE(F->RecentLab->isHidden());
+
+    // The new-banner command refreshes the menus too.
+    SetRecent({QStringLiteral("/x/nouveau.qvnt")});
+    NewBanner(1, 0);
+    EXPECT_TRUE(F->MI[0]->isVisible());
+    EXPECT_EQ(F->MIP[0]->text(), QStringLiteral("&1 nouveau.qvnt"));
 }
 
 TEST_F(ProjectCommands, RecentEntryOpensItsFileAndAMissingOneIsReported)
