@@ -531,3 +531,62 @@ TEST(ProjectFile, ReplacingAFileIsAllOrNothing)
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Damaged copies of a whole file (bytes changed, cut, grown) are either
+// refused or read, never anything else; the checks run under the sanitizers.
+TEST(ProjectFile, RandomlyDamagedFilesAreReadOrRefusedSafely)
+{
+    std::array<TImage32Holder, 7> holders;
+    TProjectPictures pictures{};
+    for (size_t i = 0; i < 7; ++i) {
+        holders[i] = PictureItem();
+        pictures[i] = &holders[i];
+    }
+    const Bytes good = ProjectFileBytes(GoodRecord(), pictures);
+    uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    int refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        Bytes b = good;
+        const int changes = 1 + int(next() % 6);
+        for (int i = 0; i < changes; ++i) {
+            // Half of the changes fall into the picture streams.
+            const size_t at = next() % 2 ? ProjectPicturesOffset + next() % (b.size() - ProjectPicturesOffset)
+                                         : next() % b.size();
+            b[at] = uint8_t(next());
+        }
+        if (round % 5 == 0)
+            b.resize(next() % b.size());
+        if (round % 7 == 0)
+            b.insert(b.end(), size_t(next() % 64), uint8_t(next()));
+        std::array<TImage32Holder, 7> read;
+        TProjectPictures into{};
+        for (size_t i = 0; i < 7; ++i)
+            into[i] = &read[i];
+        TProjectData data;
+        if (!ParseProjectFile(b, data, into)) {
+            ++refused;
+            continue;
+        }
+        EXPECT_GE(data.Composition, 1);
+        EXPECT_LE(data.Composition, 3);
+        EXPECT_GE(data.BannerWidth, 1);
+        EXPECT_LE(data.BannerHeight, MaxProjectSide);
+        EXPECT_LE(data.ImageItems.size(), 6u);
+        for (const TImage32Holder& p : read) {
+            EXPECT_LE(p.Bitmap().Width(), MaxProjectSide);
+            EXPECT_LE(p.Bitmap().Height(), MaxProjectSide);
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, 400);
+}
+
+}  // namespace
+}  // namespace qv
