@@ -14,7 +14,10 @@ namespace {
 class FontBox : public EditingFixture {};
 
 // Members break their lines at CR LF, CR or LF.
-QString FirstLine(const QString& member) { return member.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).first(); }
+QString FirstLine(const QString& member)
+{
+    return member.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).first();
+}
 
 }  // namespace
 

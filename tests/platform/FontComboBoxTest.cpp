@@ -37,7 +37,8 @@ TEST(FontComboBox, MergesFamiliesAndWindowsNames)
          {"C059 [UKWN]", "C059 [urw]", "Nimbus Sans [URW ]", "Nimbus Sans [urw]"}, {}, {"C059", "Nimbus Sans"}},
         {"a family without foundry stays whole", {"DejaVu Sans", "Open Sans Condensed Light"}, {},
          {"DejaVu Sans", "Open Sans Condensed Light"}},
-        {"letter case is ignored in the order", {"zeta", "Beta", "alpha", "Gamma"}, {}, {"alpha", "Beta", "Gamma", "zeta"}},
+        {"letter case is ignored in the order", {"zeta", "Beta", "alpha", "Gamma"}, {},
+         {"alpha", "Beta", "Gamma", "zeta"}},
         {"Windows names join the families", {"Liberation Sans", "DejaVu Sans"}, {"Tahoma", "Arial", "Segoe UI"},
          {"Arial", "DejaVu Sans", "Liberation Sans", "Segoe UI", "Tahoma"}},
         {"an installed Windows font is listed once, spelt as installed", {"ARIAL [Monotype]", "Verdana"},
@@ -59,7 +60,8 @@ TEST(FontComboBox, ListsWhatTheProgramDraws)
     ASSERT_FALSE(items.isEmpty());
 
     // The names that banners store, the default font of a new banner among them.
-    for (const char* name : {"Segoe UI", "Arial", "Tahoma", "Verdana", "Comic Sans MS", "Times New Roman", "Courier New"})
+    for (const char* name :
+         {"Segoe UI", "Arial", "Tahoma", "Verdana", "Comic Sans MS", "Times New Roman", "Courier New"})
         EXPECT_TRUE(items.contains(QString::fromLatin1(name))) << name;
 
     // Every entry draws with an installed family; a Windows name with one of
