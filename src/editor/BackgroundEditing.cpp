@@ -5,6 +5,7 @@
 
 #include "editor/Mainform.h"
 #include "editor/TexForm.h"
+#include "platform/pictures/PictureFormats.h"
 #include "platform/system/SysUtils.h"
 
 #include <QFileInfo>
@@ -39,30 +40,6 @@ void EnableBackgroundControls(TMainform& f, TBackgroundKind kind)
     f.cc1->setEnabled(s.Composed);
     f.cc2->setEnabled(s.Composed);
     f.LoadBgBtn->setEnabled(s.Picture);
-}
-
-// The picture formats that can be read, as masks ("*.png").
-QStringList PictureMasks()
-{
-    QStringList masks;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        masks.append(QStringLiteral("*.") + QString::fromLatin1(format).toLower());
-    masks.removeDuplicates();
-    return masks;
-}
-
-// The filter of the picture dialog: every readable format under "Tous",
-// then one entry per format.
-QString PictureFilter()
-{
-    const QStringList masks = PictureMasks();
-    QString filter = QStringLiteral("Tous (") + masks.join(QLatin1Char(' ')) + QStringLiteral(")|") +
-                     masks.join(QLatin1Char(';'));
-    for (const QString& mask : masks) {
-        const QString ext = mask.mid(2);
-        filter += QLatin1Char('|') + ext.toUpper() + QStringLiteral(" (") + mask + QStringLiteral(")|") + mask;
-    }
-    return filter;
 }
 
 }  // namespace
@@ -154,18 +131,16 @@ void TMainform::Button3Click(QObject*)
 void TMainform::LoadBgBtnClick(QObject*)
 {
     obg.Title = QStringLiteral("Charger une image");
-    obg.Filter = PictureFilter();
+    obg.Filter = PictureFileFilter();
     if (!obg.Execute())
         return;
     const QFileInfo file(obg.FileName);
     if (!file.isFile())
         return;
-    const QString ext = file.suffix().toLower();
-    if (!PictureMasks().contains(QStringLiteral("*.") + ext))
-        throw EInvalidGraphic("Extension de fichier image inconnue (." + ext.toStdString() + ")");
-    // A picture that cannot be read raises and leaves the previous one.
+    // The registry reads by the extension; a picture that cannot be read
+    // raises and leaves the previous one.
     TBitmap32 picture;
-    picture.LoadFromFile(file.filePath());
+    LoadPictureFromFile(picture, file.filePath());
     extimage.Bitmap().Assign(picture);
     RedrawBanner(false);
 }

@@ -1,5 +1,13 @@
 #include "editor/BbForm.h"
 
+#include "editor/Mainform.h"
+#include "editor/ShapeLibrary.h"
+
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
 namespace qv {
 
 Tbbform* bbform = nullptr;
@@ -7,7 +15,89 @@ Tbbform* bbform = nullptr;
 Tbbform::Tbbform(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("bbform"));
-    setWindowTitle(QStringLiteral("Bibliothèque"));
+    setWindowTitle(QString::fromUtf8("Bibliothèque"));
+
+    list = new TListBox(this);
+    list->setObjectName(QStringLiteral("list"));
+    list->setFixedWidth(110);
+    QStringList items;
+    for (int i = 1; i <= ShapeCount; ++i)
+        items << QString::fromUtf8("Elément %1").arg(i, 2, 10, QLatin1Char('0'));
+    list->SetItems(items);
+
+    QWidget* ground = new QWidget(this);
+    ground->setMinimumSize(160, 140);
+    QPalette pal = ground->palette();
+    pal.setColor(QPalette::Window, QColor(0xD0, 0xD0, 0xD0));
+    ground->setAutoFillBackground(true);
+    ground->setPalette(pal);
+    QVBoxLayout* groundLayout = new QVBoxLayout(ground);
+    img32 = new TImage32(ground);
+    img32->setObjectName(QStringLiteral("img32"));
+    img32->SetAutoSize(true);
+    img32->SetColor(TColor(0x00D0D0D0));
+    groundLayout->addWidget(img32, 0, Qt::AlignCenter);
+
+    Button1 = new TButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setText(QStringLiteral("&OK"));
+    Button1->setDefault(true);
+    Button1->SetModalResult(mrOk);
+    Button2 = new TButton(this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setText(QStringLiteral("&Annuler"));
+    Button2->SetModalResult(mrCancel);
+
+    QVBoxLayout* right = new QVBoxLayout;
+    right->addWidget(ground, 1);
+    QHBoxLayout* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    right->addLayout(buttons);
+    QHBoxLayout* top = new QHBoxLayout(this);
+    top->addWidget(list);
+    top->addLayout(right, 1);
+
+    for (int n = 1; n <= ShapeCount; ++n) {
+        TImage32Holder& shape = Shapes[size_t(n - 1)];
+        shape.Name = QString::fromLatin1(ShapeComponentName(n));
+        shape.Visible = false;
+        shape.AutoSize = true;
+        shape.Bitmap() = MakeShapePicture(n);
+    }
+
+    list->OnClick = [this](QObject* s) { listClick(s); };
+}
+
+TImage32Holder* Tbbform::FindShape(const QString& name)
+{
+    for (TImage32Holder& shape : Shapes)
+        if (shape.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &shape;
+    return nullptr;
+}
+
+void Tbbform::listClick(QObject*)
+{
+    const int p = list->ItemIndex();
+    if (p < 0)
+        return;
+    if (TImage32Holder* shape = FindShape(QStringLiteral("B%1").arg(p + 1))) {
+        img32->SetBitmap(shape->Bitmap());
+    }
+}
+
+void Tbbform::FormShow(QObject*)
+{
+    if (Mainform != nullptr)
+        Mainform->FocusBackgroundRadio();
+}
+
+void Tbbform::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow(this);
 }
 
 }  // namespace qv

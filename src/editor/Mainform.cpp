@@ -234,6 +234,7 @@ TMainform::TMainform(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui
     SetLayoutValues();
     SetUpStoredState();
     BindEditingHandlers();
+    SetUpPictureEditing();
     SetUpExport();
     SetUpCanvas();
     SetUpFileCommands();

@@ -240,6 +240,29 @@ public:
     // events).
     void FocusBackgroundRadio();
 
+    // ---- Picture items (the "Images" page) -------------------------------
+    // The picture component of picture k (0 to 5: Image1, Extimage1,
+    // extimage2, ExtImage3, ExtImage4, ExtImage5), null outside.
+    TImage32Holder* ImageComponent(int k);
+    // The picture component of the item selected in images, null with none.
+    TImage32Holder* CurrentImageComponent();
+    // Writes the controls into the selected row of ilv (only while
+    // ImageControlsInSync).
+    void StoreImageParams();
+    void imagesClick(QObject* Sender);
+    void addimagebtnClick(QObject* Sender);
+    void supimagebtnClick(QObject* Sender);
+    void Button1Click(QObject* Sender);    // load from a file (TLoadform)
+    void dxButton1Click(QObject* Sender);  // take a shape (Tbbform)
+    void Button6Click(QObject* Sender);    // resize (TResizeImageItemForm)
+    void ImgtransClick(QObject* Sender);
+    void transclimgChange(QObject* Sender);
+    void imgxChange(QObject* Sender);
+    void imgyChange(QObject* Sender);
+    // Binds the handlers above to their controls (called once by the
+    // constructor).
+    void SetUpPictureEditing();
+
     // ---- GIF export ------------------------------------------------------
     // Builds and optimises the animation, asks for a file (spd, proposing
     // the project's name without extension) and writes the GIF there. Does

@@ -1,0 +1,14 @@
+#pragma once
+// Picture item editing on the "Images" page of the main window (the
+// handlers themselves are TMainform members).
+
+namespace qv {
+
+// False while imagesClick loads the controls, so that their change handlers
+// do not write half-loaded values into the selected row of ilv.
+extern bool ImageControlsInSync;
+
+// Most picture items a banner holds.
+inline constexpr int MaxImageItems = 6;
+
+}  // namespace qv

@@ -1,0 +1,424 @@
+// The "Images" page and its dialogs: adding and removing pictures (rows of
+// ilv, the add and remove buttons), the position fields and transparency
+// written into the selected row only, the load dialog (file, clipboard,
+// empty picture, Cancel), the resize dialog (live Lanczos resize from the
+// picture as it was, limits, Cancel) and the shape library.
+
+#include "EditingFixture.h"
+
+#include "compositions/CompositionDefaults.h"
+#include "editor/BbForm.h"
+#include "editor/LoadForm.h"
+#include "editor/PictureEditing.h"
+#include "editor/ResizeImageItemForm.h"
+#include "editor/ShapeLibrary.h"
+#include "platform/pictures/PictureFormats.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+class PictureEditing : public EditingFixture {
+protected:
+    // A composition-2 banner with n pictures, the last one selected.
+    void BannerWithPictures(int n)
+    {
+        NewBanner(2, 0);
+        for (int i = 1; i < n; ++i)
+            F->addimagebtnClick(F->addimagebtn);
+        ASSERT_EQ(F->images->Count(), n);
+    }
+    void Select(int k)
+    {
+        F->images->SetItemIndex(k);
+        F->imagesClick(F->images);
+    }
+    QStringList Row(int k) const { return F->ilv.Item(k).SubItems.mid(0, 4); }
+
+    // A 4 x 3 PNG of one colour in the test folder.
+    QString WritePNG(const QString& name, QRgb colour)
+    {
+        QImage image(4, 3, QImage::Format_ARGB32);
+        image.fill(colour);
+        const QString path = FDir.filePath(name);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+
+    // Redrawing keys the transparent colour into the pictures' alpha, so
+    // pictures are compared by colour only.
+    static bool SameColours(const TBitmap32& a, const TBitmap32& b)
+    {
+        if (a.Width() != b.Width() || a.Height() != b.Height())
+            return false;
+        const size_t n = size_t(a.Width()) * size_t(a.Height());
+        for (size_t i = 0; i < n; ++i)
+            if ((a.Bits()[i] ^ b.Bits()[i]) & 0x00FFFFFFu)
+                return false;
+        return true;
+    }
+    static TBitmap32 Marker(int w, int h, TColor32 c)
+    {
+        TBitmap32 b(w, h);
+        b.Clear(c);
+        b.SetDrawMode(dmBlend);
+        return b;
+    }
+};
+
+}  // namespace
+
+TEST_F(PictureEditing, AddingGivesEachNewPictureItsRowUpToSix)
+{
+    NewBanner(2, 0);
+    EXPECT_TRUE(F->addimagebtn->isEnabled());
+    EXPECT_FALSE(F->supimagebtn->isEnabled());
+    const struct { const char* caption; const char* x; const char* y; } added[] = {
+        {"Image #2", "200", "20"}, {"Image #3", "5", "5"}, {"Image #4", "20", "30"},
+        {"Image #5", "70", "35"},  {"Image #6", "110", "40"},
+    };
+    int k = 1;
+    for (const auto& a : added) {
+        SCOPED_TRACE(a.caption);
+        MarkUnmodified();
+        F->addimagebtnClick(F->addimagebtn);
+        ASSERT_EQ(F->images->Count(), k + 1);
+        EXPECT_EQ(F->images->Item(k), a.caption);
+        EXPECT_EQ(F->images->ItemIndex(), k);
+        EXPECT_EQ(F->ilv.Count(), k + 1);
+        EXPECT_EQ(F->ilv.Item(k).Caption, QString());
+        EXPECT_EQ(F->ilv.Item(k).SubItems, (QStringList{"1", "clWhite", a.x, a.y}));
+        // The controls show the new row.
+        EXPECT_TRUE(F->Imgtrans->Checked());
+        EXPECT_EQ(F->imgx->Value(), QString(a.x).toInt());
+        EXPECT_EQ(F->imgy->Value(), QString(a.y).toInt());
+        EXPECT_TRUE(F->supimagebtn->isEnabled());
+        EXPECT_TRUE(F->Modified());
+        EXPECT_EQ(F->addimagebtn->isEnabled(), k < 5);
+        ++k;
+    }
+    // A seventh is never added.
+    F->addimagebtnClick(F->addimagebtn);
+    EXPECT_EQ(F->images->Count(), 6);
+    EXPECT_EQ(F->ilv.Count(), 6);
+}
+
+TEST_F(PictureEditing, RemovingTheLastPictureAndAddingItBackKeepsItsPicture)
+{
+    BannerWithPictures(6);
+    F->ExtImage5.Bitmap() = Marker(7, 5, Color32(9, 8, 7));
+    Select(5);
+    F->imgx->SetValue(333);
+    F->supimagebtnClick(F->supimagebtn);
+    EXPECT_EQ(F->images->Count(), 5);
+    EXPECT_EQ(F->ilv.Count(), 5);
+    EXPECT_EQ(F->images->ItemIndex(), 4);
+    EXPECT_EQ(F->imgx->Value(), 70);  // the controls show Image #5
+    EXPECT_TRUE(F->addimagebtn->isEnabled());
+
+    F->addimagebtnClick(F->addimagebtn);
+    EXPECT_EQ(Row(5), (QStringList{"1", "clWhite", "110", "40"}));
+    EXPECT_EQ(F->ExtImage5.Bitmap().Width(), 7);
+    EXPECT_EQ(F->ExtImage5.Bitmap().Pixel(0, 0), Color32(9, 8, 7));
+
+    // Down to one picture: the remove button goes off.
+    for (int k = 5; k >= 1; --k) {
+        Select(k);
+        F->supimagebtnClick(F->supimagebtn);
+    }
+    EXPECT_EQ(F->images->Count(), 1);
+    EXPECT_EQ(F->ilv.Count(), 1);
+    EXPECT_FALSE(F->supimagebtn->isEnabled());
+    EXPECT_TRUE(Dialogs->CallsOf(TCallKind::Message).empty());
+}
+
+TEST_F(PictureEditing, RemoveRefusesTheFirstAndAnyButTheLast)
+{
+    BannerWithPictures(5);
+    const struct { int k; const char* message; } cases[] = {
+        {2, "Veuillez commencer par supprimer la dernière image dans la liste"},
+        {0, "La première image ne peut être supprimée"},
+        {3, "Veuillez commencer par supprimer la dernière image dans la liste"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.k);
+        Dialogs->Calls.clear();
+        Select(c.k);
+        EXPECT_EQ(F->supimagebtn->isEnabled(), c.k != 0);
+        MarkUnmodified();
+        F->supimagebtnClick(F->supimagebtn);
+        const auto boxes = Dialogs->CallsOf(TCallKind::Message);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].Text, QString::fromUtf8(c.message));
+        EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtInformation);
+        EXPECT_EQ(boxes[0].Buttons, std::vector<QString>{"OK"});
+        EXPECT_EQ(F->images->Count(), 5);
+        EXPECT_EQ(F->ilv.Count(), 5);
+        EXPECT_FALSE(F->Modified());
+    }
+}
+
+TEST_F(PictureEditing, ControlsWriteOnlyTheSelectedRow)
+{
+    BannerWithPictures(3);
+    Select(1);
+    const QStringList third = Row(2);
+    const struct { const char* what; std::function<void()> edit; int sub; QString value; } cases[] = {
+        {"x", [&] { F->imgx->SetValue(-40); }, 2, "-40"},
+        {"y", [&] { F->imgy->SetValue(17); }, 3, "17"},
+        {"transparent", [&] { F->Imgtrans->SetChecked(false); }, 0, "0"},
+        {"colour", [&] { F->transclimg->SetSelectionColor(clRed); }, 1, "clRed"},
+        {"colour by value", [&] { F->transclimg->SetSelectionColor(TColor(0x00123456)); }, 1, "$00123456"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MarkUnmodified();
+        c.edit();
+        EXPECT_EQ(F->ilv.SubItem(1, c.sub), c.value);
+        EXPECT_TRUE(F->Modified());
+    }
+    EXPECT_EQ(Row(2), third);
+
+    // Selecting another picture loads its row and writes nothing of the
+    // previous one into it; back again, the first row shows as edited.
+    Select(2);
+    EXPECT_EQ(Row(2), third);
+    EXPECT_TRUE(F->Imgtrans->Checked());
+    EXPECT_EQ(F->transclimg->SelectionColor(), clWhite);
+    EXPECT_EQ(F->imgx->Value(), 5);
+    EXPECT_TRUE(ImageControlsInSync);
+    Select(1);
+    EXPECT_FALSE(F->Imgtrans->Checked());
+    EXPECT_EQ(F->imgx->Value(), -40);
+    EXPECT_EQ(F->imgy->Value(), 17);
+    // Arrows step x by 5 and y by 2.
+    F->imgx->stepBy(1);
+    F->imgy->stepBy(-1);
+    EXPECT_EQ(F->ilv.SubItem(1, 2), "-35");
+    EXPECT_EQ(F->ilv.SubItem(1, 3), "15");
+}
+
+TEST_F(PictureEditing, LoadDialogTakesAFileAndCancelKeepsEveryPicture)
+{
+    BannerWithPictures(6);
+    const QString red = WritePNG("red.png", qRgb(255, 0, 0));
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        Select(k);
+        TImage32Holder* picture = F->CurrentImageComponent();
+        ASSERT_EQ(picture, F->ImageComponent(k));
+        picture->Bitmap() = Marker(3, 3, Color32(0, 0, uint8_t(k)));
+        // Cancel after loading a file: the picture stays.
+        Dialogs->AnswerFile(true, red);
+        Dialogs->AnswerModal([](QDialog*) {
+            Loadform->Button1Click(Loadform->Button1);
+            EXPECT_EQ(Loadform->Im->Bitmap().Width(), 4);
+            return int(mrCancel);
+        });
+        F->Button1Click(F->Button1);
+        EXPECT_EQ(picture->Bitmap().Width(), 3);
+        EXPECT_EQ(picture->Bitmap().Pixel(1, 1), Color32(0, 0, uint8_t(k)));
+    }
+    // OK: the file's picture, with the item's drawing properties.
+    Select(3);
+    Dialogs->AnswerFile(true, red);
+    Dialogs->AnswerModal([](QDialog*) {
+        Loadform->Button1Click(Loadform->Button1);
+        return int(mrOk);
+    });
+    MarkUnmodified();
+    F->Button1Click(F->Button1);
+    EXPECT_EQ(F->ExtImage3.Bitmap().Width(), 4);
+    EXPECT_EQ(F->ExtImage3.Bitmap().Pixel(3, 2), Color32(255, 0, 0));
+    EXPECT_EQ(F->ExtImage3.Bitmap().DrawMode(), dmBlend);
+    EXPECT_TRUE(F->Modified());
+    // The dialog's file filter is the registry's.
+    const auto files = Dialogs->CallsOf(TCallKind::FileDialog);
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files.back().File.Filter, PictureFileFilter());
+}
+
+TEST_F(PictureEditing, LoadDialogKeepsItsPictureOnADamagedFile)
+{
+    BannerWithPictures(2);
+    Select(1);
+    F->Extimage1.Bitmap() = Marker(3, 3, Color32(1, 1, 1));
+    QFile bad(FDir.filePath("bad.png"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    bad.close();
+    const struct { QString file; const char* message; } cases[] = {
+        {FDir.filePath("bad.png"), "Le fichier image est endommagé ou incomplet"},
+        {FDir.filePath("x.qqq"), "Extension de fichier image inconnue (.qqq)"},
+    };
+    for (const auto& c : cases) {
+        Dialogs->AnswerFile(true, c.file);
+        Dialogs->AnswerModal([&](QDialog*) {
+            try {
+                Loadform->Button1Click(Loadform->Button1);
+                ADD_FAILURE() << "no error";
+            } catch (const EInvalidGraphic& e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.message));
+            }
+            EXPECT_EQ(Loadform->Im->Bitmap().Width(), 3);
+            return int(mrOk);
+        });
+        F->Button1Click(F->Button1);
+        EXPECT_EQ(F->Extimage1.Bitmap().Width(), 3);
+        EXPECT_EQ(F->Extimage1.Bitmap().Pixel(0, 0), Color32(1, 1, 1));
+    }
+}
+
+TEST_F(PictureEditing, LoadDialogClipboardAndEmptyPicture)
+{
+    BannerWithPictures(2);
+    Select(1);
+    F->Extimage1.Bitmap() = Marker(2, 2, Color32(5, 6, 7));
+    // Copy puts the picture on the clipboard; paste with an empty clipboard
+    // does nothing; paste takes the clipboard's bitmap.
+    QImage pasted(6, 2, QImage::Format_RGB32);
+    pasted.fill(QColor(40, 50, 60));
+    Dialogs->AnswerModal([&](QDialog*) {
+        Loadform->Button3Click(Loadform->Button3);
+        EXPECT_EQ(Loadform->Im->Bitmap().Width(), 2);
+        Loadform->Button4Click(Loadform->Button4);
+        EXPECT_EQ(Dialogs->Clipboard.size(), QSize(2, 2));
+        EXPECT_EQ(Dialogs->Clipboard.pixel(1, 1), Color32(5, 6, 7));
+        Dialogs->Clipboard = pasted;
+        Loadform->Button3Click(Loadform->Button3);
+        return int(mrOk);
+    });
+    F->Button1Click(F->Button1);
+    EXPECT_EQ(F->Extimage1.Bitmap().Width(), 6);
+    EXPECT_EQ(F->Extimage1.Bitmap().Pixel(5, 1), Color32(40, 50, 60));
+
+    // An oversized clipboard picture is refused and Im keeps its picture.
+    Dialogs->Clipboard = QImage(MaxPictureSide + 1, 2, QImage::Format_RGB32);
+    Dialogs->AnswerModal([](QDialog*) {
+        EXPECT_THROW(Loadform->Button3Click(Loadform->Button3), EInvalidGraphic);
+        EXPECT_EQ(Loadform->Im->Bitmap().Width(), 6);
+        return int(mrOk);
+    });
+    F->Button1Click(F->Button1);
+    EXPECT_EQ(F->Extimage1.Bitmap().Width(), 6);
+
+    // "&Effacer" then OK: an empty picture.
+    Dialogs->AnswerModal([](QDialog*) {
+        Loadform->Button2Click(Loadform->Button2);
+        return int(mrOk);
+    });
+    F->Button1Click(F->Button1);
+    EXPECT_TRUE(F->Extimage1.Bitmap().Empty());
+    EXPECT_EQ(F->Extimage1.Bitmap().Width(), 0);
+}
+
+TEST_F(PictureEditing, ResizeIsLiveFromThePictureAsItWasAndCancelRestores)
+{
+    BannerWithPictures(2);
+    Select(1);
+    TBitmap32 original = MakeShapePicture(1);
+    F->Extimage1.Bitmap() = original;
+    Dialogs->AnswerModal([&](QDialog*) {
+        TResizeImageItemForm* r = ResizeImageItemForm;
+        EXPECT_EQ(r->imagewidth->Value(), 48);
+        EXPECT_EQ(r->imageheight->Value(), 48);
+        EXPECT_EQ(r->Tag(), 1);
+        r->imagewidth->SetValue(100);
+        EXPECT_EQ(F->Extimage1.Bitmap().Width(), 100);
+        r->imagewidth->SetValue(50);
+        const auto expected = StretchImage(original, 50, 48, clWhite32);
+        EXPECT_EQ(F->Extimage1.Bitmap().Width(), 50);
+        EXPECT_TRUE(SameColours(*expected, F->Extimage1.Bitmap()))
+            << "computed from the picture as it was, not from the 100-pixel one";
+        // Sides are held to 1 .. 4096.
+        r->imageheight->SetValue(999999);
+        EXPECT_EQ(F->Extimage1.Bitmap().Height(), MaxPictureSide);
+        r->imageheight->SetValue(0);
+        EXPECT_EQ(F->Extimage1.Bitmap().Height(), 1);
+        return int(mrCancel);
+    });
+    F->Button6Click(F->Button6);
+    EXPECT_EQ(F->Extimage1.Bitmap().Width(), 48);
+    EXPECT_TRUE(SameColours(original, F->Extimage1.Bitmap()));
+
+    // OK keeps the last live result: 96 x 30, exactly, white ground white.
+    Dialogs->AnswerModal([](QDialog*) {
+        ResizeImageItemForm->imagewidth->SetValue(96);
+        ResizeImageItemForm->imageheight->SetValue(30);
+        return int(mrOk);
+    });
+    F->Button6Click(F->Button6);
+    const TBitmap32& b = F->Extimage1.Bitmap();
+    ASSERT_EQ(b.Width(), 96);
+    ASSERT_EQ(b.Height(), 30);
+    EXPECT_EQ(b.Pixel(0, 0) & 0x00FFFFFFu, 0x00FFFFFFu);
+    EXPECT_EQ(b.Pixel(95, 29) & 0x00FFFFFFu, 0x00FFFFFFu);
+    EXPECT_EQ(b.DrawMode(), dmBlend);
+
+    // No picture selected: no dialog.
+    F->images->SetItemIndex(-1);
+    const size_t modals = Dialogs->CallsOf(TCallKind::Modal).size();
+    F->Button6Click(F->Button6);
+    EXPECT_EQ(Dialogs->CallsOf(TCallKind::Modal).size(), modals);
+}
+
+TEST_F(PictureEditing, ShapeLibraryGivesTheChosenShape)
+{
+    BannerWithPictures(2);
+    // Each list position shows the component "B" p + 1 at its size.
+    for (int p = 0; p < ShapeCount; ++p) {
+        SCOPED_TRACE(p);
+        bbform->list->SetItemIndex(p);
+        bbform->listClick(bbform->list);
+        const bool wide = p == 4 || p == 7 || p == 8 || p == 9;
+        EXPECT_EQ(bbform->img32->Bitmap().Width(), wide ? 60 : 48);
+        EXPECT_EQ(bbform->img32->Bitmap().Height(), wide ? 40 : 48);
+        EXPECT_EQ(bbform->img32->Bitmap().Pixel(0, 0), clWhite32) << "opaque on white";
+        EXPECT_EQ(bbform->list->Item(p), QString::fromUtf8("Elément %1").arg(p + 1, 2, 10, QLatin1Char('0')));
+    }
+    // Shape 5 is the pictures' placeholder.
+    const TBitmap32 placeholder = MakePlaceholderPicture();
+    bbform->list->SetItemIndex(4);
+    bbform->listClick(bbform->list);
+    EXPECT_TRUE(std::equal(placeholder.Bits(), placeholder.Bits() + 60 * 40, bbform->img32->Bitmap().Bits()));
+    EXPECT_EQ(bbform->FindShape("B7"), bbform->FindShape("b7"));
+
+    Select(1);
+    Dialogs->AnswerModal([](QDialog*) {
+        bbform->list->SetItemIndex(6);  // "Elément 07"
+        bbform->listClick(bbform->list);
+        return int(mrOk);
+    });
+    MarkUnmodified();
+    F->dxButton1Click(F->dxButton1);
+    const TBitmap32& b7 = bbform->FindShape("b7")->Bitmap();
+    ASSERT_EQ(F->Extimage1.Bitmap().Width(), 48);
+    EXPECT_TRUE(SameColours(b7, F->Extimage1.Bitmap()));
+    EXPECT_EQ(F->Extimage1.Bitmap().DrawMode(), dmBlend);
+    EXPECT_TRUE(F->Modified());
+
+    // Cancel changes nothing.
+    Dialogs->AnswerModal([](QDialog*) {
+        bbform->list->SetItemIndex(0);
+        bbform->listClick(bbform->list);
+        return int(mrCancel);
+    });
+    MarkUnmodified();
+    F->dxButton1Click(F->dxButton1);
+    EXPECT_TRUE(SameColours(b7, F->Extimage1.Bitmap()));
+    EXPECT_FALSE(F->Modified());
+}
+
+TEST_F(PictureEditing, ShapeLibraryBeforeAnyChoiceGivesAnEmptyPicture)
+{
+    BannerWithPictures(1);
+    Select(0);
+    Dialogs->AnswerModal(mrOk);
+    F->dxButton1Click(F->dxButton1);
+    EXPECT_TRUE(F->Image1.Bitmap().Empty());
+}
