@@ -462,3 +462,46 @@ TEST(PictureFormats, ClipboardPicturesAreHeldToTheSizeLimits)
     EXPECT_EQ(b.Pixel(2, 0), Color32(10, 20, 30));
     EXPECT_EQ(b.DrawMode(), dmBlend);
 }
+
+TEST(PictureFormats, MutatedFilesGiveAPictureOrAnError)
+{
+    // Bytes flipped and files cut at random (fixed seed): every reader either
+    // gives a picture within the limits or raises one of our errors, and a
+    // failure leaves the target as it was. Run under the sanitizers, this
+    // also checks that no reader touches memory outside its buffers.
+    const QByteArray gif(reinterpret_cast<const char*>(kGIF), sizeof kGIF);
+    const struct { const char* ext; QByteArray data; } seeds[] = {
+        {"bmp", ToQ(MakeBMP(8))}, {"bmp", ToQ(MakeBMP(4))}, {"bmp", ToQ(MakeBMP(32, false, true))},
+        {"bmp", ToQ(MakeBMP(16))}, {"png", QtEncoded("PNG", true)}, {"jpg", QtEncoded("JPEG", false, 80)},
+        {"gif", gif},             {"ppm", QtEncoded("PPM")},
+    };
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (const auto& seed : seeds) {
+        SCOPED_TRACE(seed.ext);
+        int read = 0;
+        for (int round = 0; round < 300; ++round) {
+            QByteArray data = seed.data;
+            const int flips = 1 + int(next() % 4);
+            for (int i = 0; i < flips; ++i)
+                data[qsizetype(next() % uint32_t(data.size()))] = char(next());
+            if (next() % 4 == 0)
+                data.truncate(qsizetype(next() % uint32_t(data.size())));
+            TBitmap32 b = Previous();
+            try {
+                LoadPictureFromData(b, data, seed.ext);
+                ++read;
+                EXPECT_GE(b.Width(), 1);
+                EXPECT_LE(b.Width(), MaxPictureSide);
+                EXPECT_GE(b.Height(), 1);
+                EXPECT_LE(b.Height(), MaxPictureSide);
+            } catch (const Exception&) {
+                ExpectUnchanged(b);
+            }
+        }
+        RecordProperty(std::string("read_") + seed.ext, read);
+    }
+}
