@@ -66,7 +66,7 @@ TPickPoint PickPointOf(int canvasWidth, int canvasHeight, int bannerWidth, int b
 namespace {
 
 const QString kPickHintTwoLines = QString::fromUtf8(
-    "Cliquez sur ce bouton pour piquer une couleur sur la bannière.\r\n"
+    "Cliquez sur ce bouton pour piquer une couleur sur la bannière.\n"
     "Cliquez ensuite sur la couleur dans la bannière.");
 const QString kPickHintOneLine =
     QString::fromUtf8("Cliquez sur ce bouton pour piquer la couleur sur la bannière.");

@@ -195,6 +195,12 @@ TEST_F(EditingCanvas, OutlineAndHandlesAlongTheEdge)
     Hover(296, 246);
     ExpectOutlineShown(false, "last inner point");
 
+    // The handles lie beneath the canvas: where they overlap it, the canvas
+    // has the mouse.
+    Hover(0, 100);
+    EXPECT_EQ(F->boxContents->childAt(L + 1, F->Shape1->y() + 4), F->img32);
+    EXPECT_EQ(F->boxContents->childAt(L - 3, F->Shape1->y() + 4), F->Shape1);
+
     // Over the area around the canvas: near the banner the outline stays,
     // farther than 8 pixels it goes; the text frames always go.
     Hover(0, 0);
@@ -355,6 +361,38 @@ TEST_F(EditingCanvas, FrameKeepsTheMouseUntilTheReleaseThroughRealEvents)
     send(QEvent::MouseButtonRelease, {30, 12}, Qt::LeftButton, Qt::NoButton);
     EXPECT_TRUE(F->cadre3->isHidden());
     EXPECT_EQ(F->Pages->currentWidget(), F->TabImages);
+}
+
+// The canvas's own mouse events reach the handlers.
+TEST_F(EditingCanvas, RealMouseEventsOnTheCanvas)
+{
+    NewBanner(1, 0);
+    F->FItemRects.Store(0, THitRect{100, 10, 50, 20});
+    const auto send = [&](QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(p), target->mapToGlobal(QPointF(p)), b, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
+    };
+    send(F->img32, QEvent::MouseMove, {120, 20}, Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(F->cadre->Visible());
+    send(F->img32, QEvent::MouseMove, {1, 30}, Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(F->cadre->Visible());
+    ExpectOutlineShown(true, "left band");
+
+    // A handle dragged with the mouse.
+    MarkUnmodified();
+    send(F->Shape2, QEvent::MouseButtonPress, {4, 4}, Qt::LeftButton, Qt::LeftButton);
+    send(F->Shape2, QEvent::MouseMove, {24, 4}, Qt::NoButton, Qt::LeftButton);
+    send(F->Shape2, QEvent::MouseButtonRelease, {24, 4}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(F->FBannerWidth, 488);
+    EXPECT_TRUE(F->Modified());
+
+    // A pick finished by a release on the canvas.
+    F->img32->Bitmap().SetPixel(5, 5, 0xFF0000FFu);
+    F->Button2->click();
+    send(F->img32, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    send(F->img32, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(F->clbord->SelectionColor(), 0x00FF0000);
+    EXPECT_FALSE(PickBorderColor);
 }
 
 // ---- Resizing with the handles ---------------------------------------------------
@@ -518,7 +556,7 @@ TEST_F(EditingCanvas, XButtonsSitBesideTheirPickersWithTheirHints)
         TButton* b = F->*c.button;
         EXPECT_EQ(b->Caption(), "x");
         EXPECT_EQ(b->parentWidget(), (F->*c.picker)->parentWidget());
-        EXPECT_EQ(b->Hint().split("\r\n").size(), c.lines) << b->objectName().toStdString();
+        EXPECT_EQ(b->Hint().split(QLatin1Char('\n')).size(), c.lines) << b->objectName().toStdString();
         EXPECT_TRUE(b->Hint().contains(QString::fromUtf8("piquer"))) << b->objectName().toStdString();
     }
     // Through the button as the user clicks it.
