@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -503,5 +504,45 @@ TEST(PictureFormats, MutatedFilesGiveAPictureOrAnError)
             }
         }
         RecordProperty(std::string("read_") + seed.ext, read);
+    }
+}
+
+TEST(PictureFormats, PNGAndJPEGVariantsMatchQtsOwnReading)
+{
+    // Grey, palette, 16-bit and progressive variants, each compared with
+    // Qt's reader of the same bytes.
+    QImage base(9, 7, QImage::Format_ARGB32);
+    for (int y = 0; y < base.height(); ++y)
+        for (int x = 0; x < base.width(); ++x)
+            base.setPixel(x, y, qRgba(x * 28, y * 36, 255 - x * 20, x == 0 ? 0x80 : 0xFF));
+    const struct { const char* what; QImage::Format format; const char* codec; const char* ext; int tolerance; bool progressive; } cases[] = {
+        {"grey PNG", QImage::Format_Grayscale8, "PNG", "png", 0, false},
+        {"palette PNG", QImage::Format_Indexed8, "PNG", "png", 0, false},
+        {"16-bit PNG", QImage::Format_RGBA64, "PNG", "png", 1, false},
+        {"grey JPEG", QImage::Format_Grayscale8, "JPEG", "jpeg", 2, false},
+        {"progressive JPEG", QImage::Format_RGB32, "JPEG", "jpg", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, c.codec);
+        writer.setQuality(90);
+        writer.setProgressiveScanWrite(c.progressive);
+        ASSERT_TRUE(writer.write(base.convertToFormat(c.format)));
+        const QImage reference = QImage::fromData(data, c.codec).convertToFormat(QImage::Format_ARGB32);
+        TBitmap32 b;
+        LoadPictureFromData(b, data, c.ext);
+        ASSERT_EQ(b.Width(), reference.width());
+        ASSERT_EQ(b.Height(), reference.height());
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x) {
+                const TColor32 want = reference.pixel(x, y);
+                const TColor32 got = b.Pixel(x, y);
+                for (int shift : {0, 8, 16, 24})
+                    EXPECT_NEAR(int((got >> shift) & 0xFF), int((want >> shift) & 0xFF), c.tolerance)
+                        << x << "," << y << " bits " << shift;
+            }
     }
 }

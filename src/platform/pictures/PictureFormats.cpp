@@ -392,28 +392,94 @@ void ReadJPEGPicture(const uint8_t* data, size_t size, TBitmap32& target)
 
 // ---- PNG ------------------------------------------------------------------
 
+namespace {
+
+struct TPngSource {
+    const uint8_t* Data;
+    size_t Size;
+    size_t Position;
+};
+
+void PngRead(png_structp png, png_bytep out, size_t count)
+{
+    auto* source = static_cast<TPngSource*>(png_get_io_ptr(png));
+    if (count > source->Size - source->Position)
+        png_error(png, "end of data");
+    std::memcpy(out, source->Data + source->Position, count);
+    source->Position += count;
+}
+
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
+// Decodes into pixels and rows (owned by the caller, so nothing here needs a
+// destructor when libpng jumps back). Returns 0, 1 for damaged data, 2 for
+// sides out of range. Samples are taken as stored (16-bit ones scaled to 8),
+// without gamma conversion.
+int DecodePng(const uint8_t* data, size_t size, std::vector<TColor32>* pixels, std::vector<png_bytep>* rows,
+              int* width, int* height)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (png == nullptr)
+        return 1;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return 1;
+    }
+    TPngSource source{data, size, 0};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return 1;
+    }
+    png_set_read_fn(png, &source, PngRead);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    if (w < 1 || h < 1 || w > png_uint_32(MaxPictureSide) || h > png_uint_32(MaxPictureSide)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return 2;
+    }
+    // Everything becomes 8-bit B, G, R, A: the memory order of AARRGGBB.
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(w) * 4) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return 1;
+    }
+    *width = int(w);
+    *height = int(h);
+    pixels->assign(size_t(w) * size_t(h), 0);
+    rows->resize(h);
+    for (png_uint_32 y = 0; y < h; ++y)
+        (*rows)[y] = reinterpret_cast<png_bytep>(pixels->data() + size_t(y) * size_t(w));
+    png_read_image(png, rows->data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return 0;
+}
+
+}  // namespace
+
 void ReadPNGPicture(const uint8_t* data, size_t size, TBitmap32& target)
 {
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size < 8 || std::memcmp(data, signature, 8) != 0)
         Fail(DamagedPictureMessage);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size))
-        Fail(DamagedPictureMessage);  // the image is already released
-    if (image.width < 1 || image.height < 1 || image.width > unsigned(MaxPictureSide) ||
-        image.height > unsigned(MaxPictureSide)) {
-        png_image_free(&image);
+    std::vector<TColor32> pixels;
+    std::vector<png_bytep> rows;
+    int width = 0;
+    int height = 0;
+    const int code = DecodePng(data, size, &pixels, &rows, &width, &height);
+    if (code == 2)
         Fail(PictureSizeMessage);
-    }
-    // Bytes B, G, R, A: the memory order of an AARRGGBB pixel.
-    image.format = PNG_FORMAT_BGRA;
-    const int width = int(image.width);
-    const int height = int(image.height);
-    std::vector<TColor32> pixels(size_t(width) * size_t(height));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), png_int_32(width * 4), nullptr))
-        Fail(DamagedPictureMessage);  // released by the failed call
+    if (code != 0)
+        Fail(DamagedPictureMessage);
     Deliver(target, width, height, pixels);
 }
 
