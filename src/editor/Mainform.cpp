@@ -198,8 +198,7 @@ TMainform::TMainform(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui
     helpHeaderPad = FUi->helpHeaderPad;
     Help = FUi->Help;
     Previewpanel = FUi->Previewpanel;
-    PreviewBox = FUi->PreviewBox;
-    PreviewContents = FUi->PreviewContents;
+    prvpan = FUi->prvpan;
     prv = FUi->prv;
     PreviewBar = FUi->PreviewBar;
     SpeedButton1 = FUi->SpeedButton1;
@@ -236,6 +235,7 @@ TMainform::TMainform(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui
     BindEditingHandlers();
     SetUpPictureEditing();
     SetUpExport();
+    SetUpPreview();
     SetUpCanvas();
     SetUpFileCommands();
 

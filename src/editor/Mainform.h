@@ -17,6 +17,7 @@
 #include "platform/ui/TComboBox.h"
 #include "platform/ui/TEdit.h"
 #include "platform/ui/TFontComboBox.h"
+#include "platform/ui/TImage.h"
 #include "platform/ui/TLabel.h"
 #include "platform/ui/TListBox.h"
 #include "platform/ui/TListView.h"
@@ -268,6 +269,17 @@ public:
     // the project's name without extension) and writes the GIF there. Does
     // nothing with no banner open.
     void ExportBtnClick(QObject* Sender);
+
+    // ---- Preview panel ---------------------------------------------------
+    // Builds and optimises the animation and plays a copy of it on the
+    // preview panel in place of the editor. Does nothing with no banner open
+    // or while the panel shows. A failed build returns to the editor before
+    // the error goes on.
+    void PreviewanimbtnClick(QObject* Sender);
+    // Back to the editor; the animation stops playing.
+    void closeprvbtnClick(QObject* Sender);
+    // Centres prv in prvpan (halves rounded to even).
+    void prvpanResize(QObject* Sender);
 
     // ---- Project files: save, recent files, open, older versions --------
     // (TbsaveClick, TbopenClick and ShowRecentOnWelcome above.)
@@ -536,9 +548,8 @@ public:
     TLabel* helpHeaderPad = nullptr;
     TLabel* Help = nullptr;
     TPanel* Previewpanel = nullptr;
-    QScrollArea* PreviewBox = nullptr;
-    QWidget* PreviewContents = nullptr;
-    TLabel* prv = nullptr;
+    TPanel* prvpan = nullptr;
+    TImage* prv = nullptr;
     TPanel* PreviewBar = nullptr;
     TButton* SpeedButton1 = nullptr;
     TButton* closeprvbtn = nullptr;
@@ -555,6 +566,10 @@ private:
     // Settings of the export dialog spd; binds ExportBtn, SpeedButton1 and
     // T3 to the export command.
     void SetUpExport();
+    // Binds the preview commands, the close button and the centring of prv.
+    void SetUpPreview();
+    // Hides the preview panel (its animation stops) and shows the editor.
+    void LeavePreview();
     // Settings of the project dialogs od and sd; binds the recent-file
     // menus and links.
     void SetUpFileCommands();

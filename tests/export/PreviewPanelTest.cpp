@@ -1,0 +1,386 @@
+// The preview panel: when the command acts, the animation it plays (a copy
+// of the built one, frames drawn on the user-interface thread), the end of
+// the player when the panel goes, a failed build, the preview state and the
+// centring of the animation.
+
+#include "BannerMaker.h"
+
+#include "animation/AnimationBuilder.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFPlayer.h"
+#include "platform/system/Threads.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/TImage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QImage>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <set>
+
+using namespace qv;
+using namespace qv::bannermaker;
+
+namespace {
+
+// Runs events and the players' synchronised calls until done() holds.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    const int64_t start = TimeGetTime();
+    while (!done()) {
+        if (TimeGetTime() - start > timeoutMs)
+            return false;
+        CheckSynchronize(2);
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+void PumpFor(int ms)
+{
+    const int64_t start = TimeGetTime();
+    PumpUntil([&] { return TimeGetTime() - start >= ms; }, ms + 1000);
+}
+
+// Threads of this process (players run in threads of their own).
+int ThreadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// Counts the paints of a widget.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget* w) { w->installEventFilter(this); }
+    std::atomic<int> Paints{0};
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+
+// Composition 1, two alternations without effect: two frames that differ,
+// each held 150 ms (speed 14).
+TBannerOptions TwoFrameBanner()
+{
+    TBannerOptions o;
+    o.Composition = 1;
+    o.Three = false;
+    o.Speed = 14;
+    o.Lines = {QStringLiteral("Premier"), QStringLiteral("Second")};
+    return o;
+}
+
+class PreviewPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Mainform->resize(963, 681);
+        Mainform->show();
+        QCoreApplication::processEvents();
+    }
+
+    TGIFImage* Shown() const { return dynamic_cast<TGIFImage*>(Mainform->prv->Graphic()); }
+
+    bool InPreviewState() const
+    {
+        return !Mainform->Previewpanel->isHidden() && Mainform->mainpanel->isHidden() &&
+               Mainform->welcomepanel->isHidden();
+    }
+    bool InEditorState() const { return Mainform->Previewpanel->isHidden() && !Mainform->mainpanel->isHidden(); }
+
+    TBannerSession Session;
+};
+
+TEST_F(PreviewPanelTest, EveryWayOfInvokingDoesNothingWithNoBannerOpen)
+{
+    ASSERT_EQ(Mainform->Tag(), cnNone);
+    const bool welcome = Mainform->welcomepanel->isHidden();
+    const bool editor = Mainform->mainpanel->isHidden();
+    Mainform->PreviewanimbtnClick(Mainform);  // F7
+    Mainform->T2->trigger();
+    Mainform->PreviewanimbtnClick(Mainform->Previewanimbtn);
+    EXPECT_TRUE(Mainform->Previewpanel->isHidden());
+    EXPECT_EQ(Mainform->mainpanel->isHidden(), editor);
+    EXPECT_EQ(Mainform->welcomepanel->isHidden(), welcome);
+    EXPECT_EQ(Preview->Gif, nullptr);
+    EXPECT_EQ(Mainform->prv->Graphic(), nullptr);
+    EXPECT_EQ(TagOf(Mainform->closeprvbtn), 0);
+    EXPECT_FALSE(Mainform->bh->IsShowing());
+}
+
+TEST_F(PreviewPanelTest, PreviewPlaysItsOwnCopyOfTheBuiltAnimationOnTheUserInterfaceThread)
+{
+    Session.NewBanner(TwoFrameBanner());
+    Mainform->Previewanimbtn->click();
+    ASSERT_TRUE(InPreviewState());
+    TGIFImage* gif = Shown();
+    ASSERT_NE(gif, nullptr);
+    ASSERT_NE(Preview->Gif, nullptr);
+    EXPECT_NE(gif, Preview->Gif.get());
+    EXPECT_EQ(gif->Frames()->ItemCount(), Preview->Gif->Frames()->ItemCount());
+    EXPECT_EQ(Mainform->prv->size(), QSize(468, 60));
+    // (The player takes the image's events when it starts, at the first
+    // paint.)
+    std::atomic<int> drawn{0};
+    std::atomic<bool> offThread{false};
+    gif->OnFrameDrawn = [&](TPersistent*) {
+        ++drawn;
+        if (!IsMainThread())
+            offThread = true;
+    };
+    TPaintCounter paints(Mainform->prv);
+
+    // The pictures the banner's two frames show, from a build that is not
+    // optimised (whole frames). The preview keeps playing its own copy.
+    Preview->BuildAnimation();
+    const std::vector<TBuiltFrame> built = BuiltFrames(*Preview->Gif);
+    ASSERT_EQ(built.size(), 2u);
+    ASSERT_NE(built[0].Picture, built[1].Picture);
+    EXPECT_EQ(Shown(), gif);
+    std::set<int> seen;
+    const int64_t start = TimeGetTime();
+    while (TimeGetTime() - start < 3000 && (seen.size() < 2 || drawn < 4)) {
+        PumpFor(40);
+        const QImage shown = Mainform->prv->grab().toImage().convertToFormat(QImage::Format_RGB888);
+        int match = -1;
+        for (size_t k = 0; k < built.size(); ++k)
+            if (shown == built[k].Picture)
+                match = int(k);
+        ASSERT_GE(match, 0) << "the preview shows a picture that is no frame of the banner";
+        seen.insert(match);
+    }
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_GE(drawn.load(), 4);
+    EXPECT_FALSE(offThread.load());
+    // The player's frames repaint the control by themselves.
+    EXPECT_GE(paints.Paints.load(), 2);
+}
+
+TEST_F(PreviewPanelTest, ClosingThePanelEndsThePlayerAndReturnsToTheEditor)
+{
+    Session.NewBanner(TwoFrameBanner());
+    PumpFor(50);
+    const int threadsBefore = ThreadCount();
+    Mainform->Statusbar->SetPanelText(0, QStringLiteral("autre"));
+    Mainform->Timer1->SetEnabled(false);
+    Mainform->Timer2->SetEnabled(false);
+    Mainform->Previewanimbtn->click();
+    TGIFImage* gif = Shown();
+    ASSERT_NE(gif, nullptr);
+    std::atomic<int> drawn{0};
+    gif->OnFrameDrawn = [&](TPersistent*) { ++drawn; };
+    ASSERT_TRUE(PumpUntil([&] { return drawn >= 2; }));
+    EXPECT_EQ(ThreadCount(), threadsBefore + 1);
+    ASSERT_TRUE(Mainform->bh->IsShowing());
+
+    Mainform->closeprvbtn->click();
+    EXPECT_TRUE(InEditorState());
+    EXPECT_TRUE(gif->FPainterList.empty());
+    EXPECT_EQ(gif->FDrawingPainter, nullptr);
+    EXPECT_FALSE(Mainform->bh->IsShowing());
+    EXPECT_TRUE(Mainform->Timer1->Enabled());
+    EXPECT_TRUE(Mainform->Timer2->Enabled());
+    EXPECT_EQ(Mainform->Statusbar->PanelText(0), QStringLiteral("Composition 1:  (1 Texte)"));
+    EXPECT_EQ(Mainform->Statusbar->PanelText(1), QStringLiteral("( 468 x 60 )"));
+    // The picture stays until the next preview; nothing plays it any more.
+    EXPECT_EQ(Shown(), gif);
+    const int after = drawn;
+    PumpFor(400);
+    EXPECT_EQ(drawn.load(), after);
+    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threadsBefore; }, 3000));
+}
+
+TEST_F(PreviewPanelTest, PanelLeftOtherwiseEndsThePlayerToo)
+{
+    // A banner closed while the preview shows, and the program ending while
+    // it plays (the fixture's end).
+    Session.NewBanner(TwoFrameBanner());
+    PumpFor(50);
+    const int threadsBefore = ThreadCount();
+    Mainform->Previewanimbtn->click();
+    TGIFImage* gif = Shown();
+    ASSERT_NE(gif, nullptr);
+    std::atomic<int> drawn{0};
+    gif->OnFrameDrawn = [&](TPersistent*) { ++drawn; };
+    ASSERT_TRUE(PumpUntil([&] { return drawn >= 2; }));
+    Session.Dialogs->AnswerMessage(mrNo);
+    Mainform->CloseMiClick(Mainform->CloseMi);
+    ASSERT_EQ(Mainform->Tag(), cnNone);
+    EXPECT_TRUE(gif->FPainterList.empty());
+    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threadsBefore; }, 3000));
+
+    Session.NewBanner(TwoFrameBanner());
+    Mainform->Previewanimbtn->click();
+    gif = Shown();
+    ASSERT_NE(gif, nullptr);
+    drawn = 0;
+    gif->OnFrameDrawn = [&](TPersistent*) { ++drawn; };
+    ASSERT_TRUE(PumpUntil([&] { return drawn >= 2; }));
+}
+
+TEST_F(PreviewPanelTest, NextPreviewReplacesTheAnimationAndItsPlayer)
+{
+    Session.NewBanner(TwoFrameBanner());
+    Mainform->Previewanimbtn->click();
+    ASSERT_TRUE(PumpUntil([&] { return Shown() && Shown()->FDrawingPainter; }));
+    Mainform->closeprvbtn->click();
+    Mainform->three->SetChecked(true);
+    Mainform->Previewanimbtn->click();
+    TGIFImage* gif = Shown();
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(gif->Frames()->ItemCount(), Preview->Gif->Frames()->ItemCount());
+    std::atomic<int> drawn{0};
+    gif->OnFrameDrawn = [&](TPersistent*) { ++drawn; };
+    EXPECT_TRUE(PumpUntil([&] { return drawn >= 3; }));
+}
+
+TEST_F(PreviewPanelTest, FailedBuildReturnsToTheEditorBeforeTheErrorBox)
+{
+    Session.NewBanner(TwoFrameBanner());
+    // A size that is not a number stops the renderers.
+    Mainform->tlv.SetSubItem(0, 3, QStringLiteral("douze\r\n12\r\n12\r\n"));
+    const QString status = Mainform->Statusbar->PanelText(0);
+    SetScreenCursor(crArrow);
+
+    struct TSeen {
+        std::string Error;
+        bool Editor = false;
+        TCursor Cursor = crDefault;
+        QString Status;
+        bool BarHidden = false;
+    } seen;
+    const TExceptionHandler previous = SetExceptionHandler([&](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            seen.Error = x.what();
+        }
+        seen.Editor = InEditorState();
+        seen.Cursor = ScreenCursor();
+        seen.Status = Mainform->Statusbar->PanelText(0);
+        seen.BarHidden = Preview->prog->isHidden();
+    });
+    Mainform->Previewanimbtn->click();
+    SetExceptionHandler(previous);
+
+    EXPECT_FALSE(seen.Error.empty());
+    EXPECT_TRUE(seen.Editor);
+    EXPECT_EQ(seen.Cursor, crArrow);
+    EXPECT_EQ(seen.Status, status);
+    EXPECT_TRUE(seen.BarHidden);
+    EXPECT_EQ(Mainform->prv->Graphic(), nullptr);
+    EXPECT_EQ(TagOf(Mainform->closeprvbtn), 0);
+    EXPECT_FALSE(Mainform->bh->IsShowing());
+
+    // Called directly, the error goes on to the caller.
+    EXPECT_THROW(Mainform->PreviewanimbtnClick(Mainform), EConvertError);
+    EXPECT_TRUE(InEditorState());
+
+    // Mended, the banner previews again.
+    Mainform->tlv.SetSubItem(0, 3, QStringLiteral("12\r\n12\r\n12\r\n"));
+    Mainform->PreviewanimbtnClick(Mainform);
+    EXPECT_TRUE(InPreviewState());
+    EXPECT_NE(Shown(), nullptr);
+}
+
+TEST_F(PreviewPanelTest, WhileThePreviewShowsOnlyTheExportActs)
+{
+    Session.NewBanner(TwoFrameBanner());
+    Mainform->PreviewanimbtnClick(Mainform);
+    TGIFImage* gif = Shown();
+    ASSERT_NE(gif, nullptr);
+    const TGIFImage* built = Preview->Gif.get();
+    std::atomic<int> drawn{0};
+    gif->OnFrameDrawn = [&](TPersistent*) { ++drawn; };
+    ASSERT_TRUE(PumpUntil([&] { return drawn >= 1; }));
+
+    // The editing controls are out of reach: they are on the hidden editor.
+    EXPECT_FALSE(Mainform->Txt->isVisible());
+    EXPECT_FALSE(Mainform->Previewanimbtn->isVisible());
+
+    // The preview command (F7, the menu) does nothing.
+    Mainform->PreviewanimbtnClick(Mainform);
+    Mainform->T2->trigger();
+    EXPECT_EQ(Preview->Gif.get(), built);
+    EXPECT_EQ(Shown(), gif);
+    EXPECT_EQ(TagOf(Mainform->closeprvbtn), 1);
+    EXPECT_TRUE(InPreviewState());
+
+    // The export builds again; the preview goes on playing its own copy.
+    Session.Dialogs->AnswerFile(false);
+    Mainform->SpeedButton1->click();
+    EXPECT_EQ(Session.Dialogs->CallsOf(TScriptedDialogService::TCallKind::FileDialog).size(), 1u);
+    EXPECT_NE(Preview->Gif.get(), built);
+    EXPECT_EQ(Shown(), gif);
+    EXPECT_TRUE(InPreviewState());
+    const int before = drawn;
+    EXPECT_TRUE(PumpUntil([&] { return drawn > before + 1; }));
+}
+
+TEST_F(PreviewPanelTest, TipOnTheCloseButtonAtTheFirstTwoPreviewsOfAUser)
+{
+    Session.NewBanner(TwoFrameBanner());
+    const struct {
+        int before;
+        bool tip;
+        int after;
+    } cases[] = {{0, true, 1}, {1, true, 2}, {2, false, 3}, {40, false, 41}, {INT_MAX, false, INT_MAX}};
+    for (const auto& c : cases) {
+        SetTagOf(Mainform->closeprvbtn, c.before);
+        Mainform->bh->CancelHint();
+        const int shows = Mainform->bh->ShowCount();
+        Mainform->PreviewanimbtnClick(Mainform);
+        EXPECT_EQ(TagOf(Mainform->closeprvbtn), c.after) << c.before;
+        EXPECT_EQ(Mainform->bh->ShowCount() - shows, c.tip ? 1 : 0) << c.before;
+        if (c.tip) {
+            EXPECT_TRUE(Mainform->bh->IsShowing());
+            EXPECT_EQ(Mainform->bh->LastControl(), Mainform->closeprvbtn);
+            EXPECT_EQ(Mainform->bh->LastText(),
+                      QString::fromUtf8("Pour revenir à la conception, cliquez sur le bouton Fermer."));
+            EXPECT_EQ(Mainform->bh->LastHeader(), Mainform->bh->DefaultHeader);
+            EXPECT_EQ(Mainform->bh->LastVisibleTime(), 5000);
+        }
+        Mainform->closeprvbtnClick(Mainform->closeprvbtn);
+    }
+}
+
+TEST_F(PreviewPanelTest, AnimationIsCentredInItsAreaHalvesToEven)
+{
+    Session.NewBanner(TwoFrameBanner());
+    Mainform->PreviewanimbtnClick(Mainform);
+    ASSERT_TRUE(InPreviewState());
+    // After a preview the animation is centred in the area as it is.
+    QCoreApplication::processEvents();
+    const QSize area = Mainform->prvpan->size();
+    const QPoint at = Mainform->prv->pos();
+    EXPECT_LE(std::abs(2 * at.x() - (area.width() - 468)), 1);
+    EXPECT_LE(std::abs(2 * at.y() - (area.height() - 60)), 1);
+
+    const struct {
+        int areaW, areaH, w, h, left, top;
+    } cases[] = {
+        {600, 400, 728, 90, -64, 155},  // wider than the area: cut on both sides
+        {601, 61, 468, 60, 66, 0},      // 66.5 and 0.5 round down to even
+        {603, 63, 468, 60, 68, 2},      // 67.5 and 1.5 round up to even
+        {468, 60, 468, 60, 0, 0},
+        {100, 50, 300, 250, -100, -100},
+        {99, 51, 300, 254, -100, -102},  // -100.5 and -101.5
+    };
+    for (const auto& c : cases) {
+        Mainform->prv->resize(c.w, c.h);
+        // The area's own resize centres the animation.
+        Mainform->prvpan->resize(c.areaW, c.areaH);
+        EXPECT_EQ(Mainform->prv->pos(), QPoint(c.left, c.top)) << c.areaW << "x" << c.areaH;
+    }
+}
+
+}  // namespace
