@@ -6,6 +6,7 @@
 #include "editor/EditingCanvas.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -562,6 +563,36 @@ TEST_F(EditingCanvas, XButtonsSitBesideTheirPickersWithTheirHints)
     // Through the button as the user clicks it.
     F->Button17->click();
     EXPECT_TRUE(PickTransparentColor);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of the design area with a hover frame on picture #1 and the
+// resize outline, written for viewing.
+TEST_F(EditingCanvas, PictureOfTheFramesAndHandles)
+{
+    NewBanner(2, 0);
+    F->resize(963, 681);
+    QApplication::processEvents();
+    // Picture #1 at the top left corner: a point of its left edge band is
+    // inside it too.
+    F->ilv.SetSubItem(0, 2, "0");
+    F->ilv.SetSubItem(0, 3, "0");
+    F->RedrawBanner(false);
+    const int L = F->img32->x(), T = F->img32->y();
+    Hover(1, 10);
+    ASSERT_TRUE(F->cadre3->Visible());
+    ASSERT_TRUE(F->shap->Visible());
+    const QImage picture = F->box->grab().toImage();
+    QDir().mkpath(QV_TEST_OUTPUT_DIR);
+    EXPECT_TRUE(picture.save(QStringLiteral(QV_TEST_OUTPUT_DIR "/canvas-frames.png")));
+    // The outline is black two pixels outside the banner; the handle's
+    // square is black.
+    const QPoint origin = F->boxContents->mapTo(F->box, QPoint(0, 0));
+    EXPECT_EQ(picture.pixelColor(origin + QPoint(L - 2, T + 20)), QColor(Qt::black));
+    EXPECT_EQ(picture.pixelColor(origin + F->Shape2->geometry().center() + QPoint(3, 0)), QColor(Qt::black));
 }
 
 }  // namespace
