@@ -492,6 +492,7 @@ void ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target)
     // The logical screen is checked before any frame is read.
     CheckSides(U16(data + 6), U16(data + 8));
     QImage picture;
+    bool sizeOutOfRange = false;
     try {
         TGIFImage gif;
         bool damaged = false;
@@ -500,16 +501,18 @@ void ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target)
         gif.LoadFromStream(stream);
         if (damaged || gif.GetEmpty())
             Fail(DamagedPictureMessage);
-        CheckSides(gif.GetWidth(), gif.GetHeight());
-        TBitmap* composite = gif.CompositeBitmap();
-        if (composite == nullptr)
-            Fail(DamagedPictureMessage);
-        picture = composite->ToQImage();
+        sizeOutOfRange = gif.GetWidth() < 1 || gif.GetHeight() < 1 || gif.GetWidth() > MaxPictureSide ||
+                         gif.GetHeight() > MaxPictureSide;
+        TBitmap* composite = sizeOutOfRange ? nullptr : gif.CompositeBitmap();
+        if (composite != nullptr)
+            picture = composite->ToQImage();
     } catch (const EOutOfMemory&) {
         throw;
     } catch (const Exception&) {
         Fail(DamagedPictureMessage);
     }
+    if (sizeOutOfRange)
+        Fail(PictureSizeMessage);
     if (picture.isNull())
         Fail(DamagedPictureMessage);
     AssignClipboardPicture(target, picture);
