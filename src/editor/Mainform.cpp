@@ -242,6 +242,7 @@ TMainform::TMainform(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui
     Tbopen->OnClick = [this](QObject* s) { TbopenClick(s); };
     Tbsave->OnClick = [this](QObject* s) { TbsaveClick(s); };
     Label25->OnClick = [this](QObject* s) { TbopenClick(s); };
+    SetUpShell();
 
     FormCreate(this);
 }
@@ -555,16 +556,6 @@ void TMainform::UpdateStatusBar()
     }
 }
 
-
-void TMainform::FormResize(QObject*)
-{
-    // Not built yet: the layout centres the editing pages.
-}
-
-void TMainform::PaintPanelHeaders()
-{
-    // Not built yet.
-}
 
 void TMainform::Exit1Click(QObject*) { close(); }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Image32.h"
 #include "platform/ui/TBalloonHint.h"
+#include "platform/ui/THintTracker.h"
 #include "platform/ui/TButton.h"
 #include "platform/ui/TCheckBox.h"
 #include "platform/ui/TColorPickerButton.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/TTreeView.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QMenu>
 #include <QScrollArea>
 #include <QStringList>
@@ -40,6 +42,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 // Qt's "forever" loop macro would swallow the member of that name (the
@@ -155,13 +158,65 @@ public:
     // Refreshes the recent-file menus and copies them to the welcome
     // panel's links.
     void ShowRecentOnWelcome();
-    // Main window shell (FormResize and PaintPanelHeaders are not built
-    // yet).
+    // Main window shell (FormResize and PaintPanelHeaders with the other
+    // shell handlers below).
     void FormResize(QObject* Sender);
     void PaintPanelHeaders();
     void Exit1Click(QObject* Sender);
     // First-run tip on the create-from-example link.
     void SampleTimerTimer(QObject* Sender);
+
+    // ---- Main window shell (menus, keys, side panels, quick help, tips) --
+    // The commands the window's keys run.
+    enum class TShellCommand { Preview, Help, Export, New, Open, Save, Exit };
+    // Runs a command of the key handler; the constructor points it at the
+    // commands themselves (tests may watch the routing through it).
+    std::function<void(TShellCommand)> RunShellCommand;
+    // The window's key preview: runs the command of a shortcut; the key goes
+    // on to the focused control afterwards.
+    void FormKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
+    // Hands a file path or a web or mail address to the desktop's "open".
+    void OpenDocument(const QString& Target);
+    // The help pages shipped beside the program.
+    static QString HelpFileName();
+    void FileMnClick(QObject* Sender);
+    void ToolsMnClick(QObject* Sender);
+    void ViewMnClick(QObject* Sender);
+    void ViewItem1Click(QObject* Sender);
+    void Viewitem2Click(QObject* Sender);
+    void backpanelClick(QObject* Sender);
+    void bordpanelClick(QObject* Sender);
+    void helppanelClick(QObject* Sender);
+    void HeadbackimageClick(QObject* Sender);
+    void HeadbordimageClick(QObject* Sender);
+    void HeadHelpimageClick(QObject* Sender);
+    void O1Click(QObject* Sender);
+    void C1Click(QObject* Sender);
+    void O2Click(QObject* Sender);
+    void C2Click(QObject* Sender);
+    void O3Click(QObject* Sender);
+    void CC3Click(QObject* Sender);
+    void Helptopics1Click(QObject* Sender);
+    void Enterkey1Click(QObject* Sender);
+    void pagewebdecontact1Click(QObject* Sender);
+    void paremail1Click(QObject* Sender);
+    void About1Click(QObject* Sender);
+    void Image3Click(QObject* Sender);
+    void Timer1Timer(QObject* Sender);
+    void Timer2Timer(QObject* Sender);
+    void timTimer(QObject* Sender);
+    void MainMenu1GetItemParams(QMenu* Menu);
+    void NewBannerLabelMouseEnter(QObject* Sender);
+    void NewBannerLabelMouseLeave(QObject* Sender);
+    void welcomepanelResize(QObject* Sender);
+    // Quick help: shows the hint of the control under the mouse.
+    void rbColorMouseMove(QObject* Sender, const QString& Hint);
+    // Reports the hint under the mouse for the quick help.
+    THintTracker* HintTracker = nullptr;
+    // The grey frame around the welcome panel's links.
+    QFrame* WelShape = nullptr;
+    // Binds the handlers above (called once by the constructor).
+    void SetUpShell();
 
     // ---- Drawing (defined with the renderers) --------------------------
     void RenderBackground(TBitmap32& B);

@@ -1,0 +1,467 @@
+// The main window's shell: menu enabling, the key preview, the collapsible
+// side panels and their painted headers, the quick help, the timed tips, the
+// welcome links, help and web pages and the about box.
+
+#include "editor/AboutBox.h"
+#include "editor/MainShell.h"
+#include "editor/Mainform.h"
+#include "editor/NewForm.h"
+#include "editor/ShellSettings.h"
+#include "platform/graphics/Bitmap32.h"
+#include "platform/graphics/Colors.h"
+#include "platform/system/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPointer>
+
+namespace qv {
+
+namespace {
+
+const QString kItemsPanelTip =
+    QString::fromUtf8("Pour réafficher le panneau des éléments, cliquez sur cette flèche.");
+const QString kTextTip = QString::fromUtf8("Modifiez les textes de la bannière.");
+const QString kFormatTip = QString::fromUtf8(
+    "Choisissez le format de la nouvelle bannière dans cette case.\r"
+    "Par exemple pour un grand format, choisissez \"Grande bannière\".\r"
+    "Choisissez \"Personnalisé\" si vous voulez spécifier les dimensions.");
+
+const QString kLinkColor = QStringLiteral("color: rgb(116, 164, 2);");
+const QString kLinkHoverColor = QStringLiteral("color: rgb(163, 231, 3);");
+
+// Heights of the side panels, open and closed.
+constexpr int kBackOpen = 227, kBackClosed = 16;
+constexpr int kBordOpen = 109, kBordClosed = 16;
+constexpr int kHelpOpen = 188, kHelpClosed = 19;
+
+// Runs a user action; its error goes to the error box.
+void RunAction(const std::function<void()>& action) { SafeInvoke(action); }
+
+// Shows the window's keys to its key handler before the focused control gets
+// them. Qt hands an unaccepted key to each parent in turn, through the
+// application's filters every time; one key runs the handler once.
+class TKeyPreview : public QObject {
+public:
+    explicit TKeyPreview(TMainform* form) : QObject(form), FForm(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->window() != FForm)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The same key passed on to a parent of the control that had it.
+        const bool passedOn = event == FLastEvent && key->timestamp() == FLastTimestamp && FLastReceiver &&
+                              w->isAncestorOf(FLastReceiver);
+        FLastEvent = event;
+        FLastTimestamp = key->timestamp();
+        FLastReceiver = w;
+        if (passedOn)
+            return false;
+        const int code = key->key();
+        const Qt::KeyboardModifiers shift = key->modifiers();
+        QPointer<TMainform> form = FForm;
+        RunAction([form, code, shift] {
+            if (form)
+                form->FormKeyDown(form, code, shift);
+        });
+        return false;
+    }
+
+private:
+    TMainform* FForm;
+    const QEvent* FLastEvent = nullptr;
+    quint64 FLastTimestamp = 0;
+    QPointer<QWidget> FLastReceiver;
+};
+
+// One side panel: its expand and collapse icons and heights.
+void OpenPanel(QWidget* panel, QWidget* expand, QWidget* collapse, int height)
+{
+    TMainform::SetPanelHeight(panel, height);
+    expand->setVisible(false);
+    collapse->setVisible(true);
+}
+
+void ClosePanel(QWidget* panel, QWidget* expand, QWidget* collapse, int height)
+{
+    TMainform::SetPanelHeight(panel, height);
+    expand->setVisible(true);
+    collapse->setVisible(false);
+}
+
+// Adds 1 to a tip counter, kept in its 32 bits.
+int32_t CountOnce(QObject* counter)
+{
+    const int32_t next = int32_t(uint32_t(TagOf(counter)) + 1u);
+    SetTagOf(counter, next);
+    return next;
+}
+
+}  // namespace
+
+// ---- Header strips ---------------------------------------------------------
+
+TBitmap32 MakeHeaderStrip(int width, int height, TColor c1, TColor c2)
+{
+    TBitmap32 b;
+    if (width <= 0 || height <= 0)
+        return b;
+    b.SetSize(width, height);
+    const TColor rgb1 = ColorToRGB(c1);
+    const TColor rgb2 = ColorToRGB(c2);
+    const int k1 = int(Round(0.95L * height));
+    const int k2 = int(Round(0.05L * height));
+    for (int y = 0; y < height; ++y) {
+        int channel[3];
+        for (int c = 0; c < 3; ++c) {
+            const int v1 = (rgb1 >> (8 * c)) & 0xFF;
+            const int v2 = (rgb2 >> (8 * c)) & 0xFF;
+            long double step = 0;
+            // A strip too low for the turn back has no rows past k1.
+            if (y < k1)
+                step = (long double)(v2 - v1) / k1 * y;
+            else if (k2 > 0)
+                step = (long double)(v2 - v1) / k2 * (height - y);
+            channel[c] = int(v1 + Round(step)) & 0xFF;
+        }
+        const TColor32 px = Color32(uint8_t(channel[0]), uint8_t(channel[1]), uint8_t(channel[2]));
+        TColor32* line = b.ScanLine(y);
+        for (int x = 0; x < width; ++x)
+            line[x] = px;
+    }
+    return b;
+}
+
+void TMainform::PaintPanelHeaders()
+{
+    // Pale yellow turning to the button face.
+    const TColor c1 = TColor(0x00ECFFFF);
+    const int h = Headbackimage->maximumHeight() < 4096 ? Headbackimage->maximumHeight() : Headbackimage->height();
+    const int w = (SidePanel->minimumWidth() > 0 ? SidePanel->minimumWidth() : panelback->width()) + 10;
+    const TBitmap32 strip = MakeHeaderStrip(w, h, c1, clBtnFace);
+    for (TImage32* image : {Headbackimage, Headbordimage, HeadHelpimage}) {
+        image->SetBitmapAlign(baTopLeft);
+        image->SetScaleMode(smNormal);
+        image->SetBitmap(strip);
+    }
+}
+
+// ---- Resizing --------------------------------------------------------------
+
+void TMainform::FormResize(QObject*)
+{
+    // Each inner page panel sits in the middle of its outer panel. Panels
+    // placed by a layout are centred by it (its spacers share the room).
+    const std::pair<QWidget*, QWidget*> pages[] = {{pantext, pnltexts}, {panimage, pnlimages}, {Pananim, pbanim}};
+    for (const auto& [inner, outer] : pages) {
+        if (outer->layout() && outer->layout()->indexOf(inner) >= 0)
+            continue;
+        inner->move(int(Round((outer->width() - inner->width()) / 2.0L)),
+                    int(Round((outer->height() - inner->height()) / 2.0L)));
+    }
+}
+
+void TMainform::welcomepanelResize(QObject*)
+{
+    // The frame runs one pixel around the links' panel.
+    WelShape->setGeometry(HeadPanel->geometry().adjusted(-1, -1, 1, 1));
+    WelShape->lower();
+}
+
+// ---- Menus -----------------------------------------------------------------
+
+void TMainform::FileMnClick(QObject*) { Sv->setEnabled(Modified()); }
+
+void TMainform::ToolsMnClick(QObject*)
+{
+    MODIF->setEnabled(welcomepanel->isHidden() && Previewpanel->isHidden());
+    T2->setEnabled(!Previewanimbtn->testAttribute(Qt::WA_ForceDisabled) && Previewpanel->isHidden());
+    T3->setEnabled(!ExportBtn->testAttribute(Qt::WA_ForceDisabled));
+}
+
+void TMainform::ViewMnClick(QObject*)
+{
+    ViewItem1->setChecked(!ToolBar1->isHidden());
+    Viewitem2->setChecked(!Statusbar->isHidden());
+    backpanel->setChecked(O1->isHidden());
+    bordpanel->setChecked(O2->isHidden());
+    helppanel->setChecked(O3->isHidden());
+}
+
+void TMainform::ViewItem1Click(QObject*) { ToolBar1->setVisible(ToolBar1->isHidden()); }
+
+void TMainform::Viewitem2Click(QObject*) { Statusbar->setVisible(Statusbar->isHidden()); }
+
+void TMainform::backpanelClick(QObject* Sender) { HeadbackimageClick(Sender); }
+void TMainform::bordpanelClick(QObject* Sender) { HeadbordimageClick(Sender); }
+void TMainform::helppanelClick(QObject* Sender) { HeadHelpimageClick(Sender); }
+
+void TMainform::MainMenu1GetItemParams(QMenu* Menu)
+{
+    QFont font = Menu->font();
+    font.setFamily(QStringLiteral("Arial"));
+    Menu->setFont(font);
+    QPalette palette = Menu->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, QColor(0, 0, 255));
+    Menu->setPalette(palette);
+}
+
+// ---- Side panels -----------------------------------------------------------
+
+void TMainform::HeadbackimageClick(QObject* Sender)
+{
+    if (!O1->isHidden())
+        O1Click(Sender);
+    else
+        C1Click(Sender);
+}
+
+void TMainform::HeadbordimageClick(QObject* Sender)
+{
+    if (!O2->isHidden())
+        O2Click(Sender);
+    else
+        C2Click(Sender);
+}
+
+void TMainform::HeadHelpimageClick(QObject* Sender)
+{
+    if (!O3->isHidden())
+        O3Click(Sender);
+    else
+        CC3Click(Sender);
+}
+
+void TMainform::O1Click(QObject*) { OpenPanel(panelback, O1, C1, kBackOpen); }
+void TMainform::C1Click(QObject*) { ClosePanel(panelback, O1, C1, kBackClosed); }
+void TMainform::O2Click(QObject*) { OpenPanel(pnlbord, O2, C2, kBordOpen); }
+void TMainform::C2Click(QObject*) { ClosePanel(pnlbord, O2, C2, kBordClosed); }
+void TMainform::O3Click(QObject*) { OpenPanel(Pnlhelp, O3, cC3, kHelpOpen); }
+void TMainform::CC3Click(QObject*) { ClosePanel(Pnlhelp, O3, cC3, kHelpClosed); }
+
+void TMainform::Image3Click(QObject*)
+{
+    if (panelitems->isHidden()) {
+        panelitems->show();
+        Image3->show();
+        Image5->hide();
+        return;
+    }
+    panelitems->hide();
+    Image5->show();
+    Image3->hide();
+    if (CountOnce(Image3) <= 2)
+        bh->ActivateHint(Image5, kItemsPanelTip, 5000);
+}
+
+// ---- Quick help ------------------------------------------------------------
+
+void TMainform::rbColorMouseMove(QObject*, const QString& Hint) { Help->setText(Hint); }
+
+// ---- Timed tips ------------------------------------------------------------
+
+void TMainform::Timer1Timer(QObject*)
+{
+    Timer1->SetEnabled(false);
+    if (CountOnce(Timer1) <= 2)
+        bh->ActivateHint(Txt, kTextTip, 4000);
+}
+
+void TMainform::Timer2Timer(QObject*)
+{
+    // Counts towards the export tip shown after a save.
+    Timer2->SetEnabled(false);
+    CountOnce(Timer2);
+}
+
+void TMainform::timTimer(QObject*)
+{
+    tim->SetEnabled(false);
+    if (CountOnce(tim) <= 2 && NewForm && NewForm->formatcombo)
+        bh->ActivateHint(NewForm->formatcombo, kFormatTip, 11000);
+}
+
+// ---- Welcome links ---------------------------------------------------------
+
+void TMainform::NewBannerLabelMouseEnter(QObject* Sender)
+{
+    if (auto* link = qobject_cast<QWidget*>(Sender))
+        link->setStyleSheet(kLinkHoverColor);
+}
+
+void TMainform::NewBannerLabelMouseLeave(QObject* Sender)
+{
+    if (auto* link = qobject_cast<QWidget*>(Sender))
+        link->setStyleSheet(kLinkColor);
+}
+
+// ---- Help, web pages, about box ---------------------------------------------
+
+void TMainform::OpenDocument(const QString& Target)
+{
+    // The desktop reports a missing file or handler itself.
+    ShellOpen(Target);
+}
+
+QString TMainform::HelpFileName() { return GetAppDir() + QStringLiteral("help/index.html"); }
+
+void TMainform::Helptopics1Click(QObject*) { OpenDocument(HelpFileName()); }
+
+void TMainform::Enterkey1Click(QObject*) { OpenDocument(ProductWebSite()); }
+
+void TMainform::pagewebdecontact1Click(QObject*) { OpenDocument(ProductContactPage()); }
+
+void TMainform::paremail1Click(QObject*) { OpenDocument(ProductMailAddress()); }
+
+void TMainform::About1Click(QObject*)
+{
+    if (!AboutBox)
+        return;
+    AboutBox->adjustSize();
+    AboutBox->move(frameGeometry().center() - AboutBox->rect().center());
+    ShowModal(AboutBox);
+}
+
+// ---- Keys ------------------------------------------------------------------
+
+void TMainform::FormKeyDown(QObject*, int Key, Qt::KeyboardModifiers Shift)
+{
+    const Qt::KeyboardModifiers mods = Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool ctrl = mods == Qt::ControlModifier;
+    if (!RunShellCommand)
+        return;
+    // Each test on its own: a command may have changed what the next sees.
+    if (Key == Qt::Key_F7)
+        RunShellCommand(TShellCommand::Preview);
+    if (Key == Qt::Key_F1)
+        RunShellCommand(TShellCommand::Help);
+    if (ctrl && Key == Qt::Key_E)
+        RunShellCommand(TShellCommand::Export);
+    if (ctrl && Key == Qt::Key_N)
+        RunShellCommand(TShellCommand::New);
+    if (ctrl && Key == Qt::Key_O)
+        RunShellCommand(TShellCommand::Open);
+    if (ctrl && Key == Qt::Key_S && Tag() != cnNone)
+        RunShellCommand(TShellCommand::Save);
+    if (ctrl && Key == Qt::Key_Q)
+        RunShellCommand(TShellCommand::Exit);
+}
+
+// ---- Binding -----------------------------------------------------------------
+
+void TMainform::SetUpShell()
+{
+    RunShellCommand = [this](TShellCommand command) {
+        switch (command) {
+        case TShellCommand::Preview:
+            // The preview command is not built yet: F7 runs nothing.
+            break;
+        case TShellCommand::Help:
+            Helptopics1Click(this);
+            break;
+        case TShellCommand::Export:
+            ExportBtnClick(this);
+            break;
+        case TShellCommand::New:
+            TbnewClick(this);
+            break;
+        case TShellCommand::Open:
+            TbopenClick(Openproject1);
+            break;
+        case TShellCommand::Save:
+            TbsaveClick(Sv);
+            break;
+        case TShellCommand::Exit:
+            Exit1Click(this);
+            break;
+        }
+    };
+    qApp->installEventFilter(new TKeyPreview(this));
+
+    // Menus: enabling as they open, the owner-drawn look, the items.
+    connect(FileMn, &QMenu::aboutToShow, this, [this] { RunAction([this] { FileMnClick(FileMn); }); });
+    connect(ToolsMn, &QMenu::aboutToShow, this, [this] { RunAction([this] { ToolsMnClick(ToolsMn); }); });
+    connect(ViewMn, &QMenu::aboutToShow, this, [this] { RunAction([this] { ViewMnClick(ViewMn); }); });
+    for (QMenu* menu : {FileMn, ViewMn, ToolsMn, HelpMn, Fichier1, Contact1})
+        MainMenu1GetItemParams(menu);
+    const std::pair<QAction*, void (TMainform::*)(QObject*)> items[] = {
+        {ViewItem1, &TMainform::ViewItem1Click},
+        {Viewitem2, &TMainform::Viewitem2Click},
+        {backpanel, &TMainform::backpanelClick},
+        {bordpanel, &TMainform::bordpanelClick},
+        {helppanel, &TMainform::helppanelClick},
+        {Helptopics1, &TMainform::Helptopics1Click},
+        {Enterkey1, &TMainform::Enterkey1Click},
+        {pagewebdecontact1, &TMainform::pagewebdecontact1Click},
+        {paremail1, &TMainform::paremail1Click},
+        {About1, &TMainform::About1Click},
+    };
+    for (const auto& [item, handler] : items) {
+        connect(item, &QAction::triggered, this, [this, item = item, handler = handler] {
+            RunAction([this, item, handler] { (this->*handler)(item); });
+        });
+    }
+    // The item "Nouveau à partir d'un exemple" waits for the create-from-
+    // example command; "Aperçu de l'animation GIF" for the preview command.
+
+    // Side panels: header images, captions and icons.
+    Headbackimage->OnClick = [this](QObject* s) { HeadbackimageClick(s); };
+    Headbacklab->OnClick = [this](QObject* s) { HeadbackimageClick(s); };
+    Headbordimage->OnClick = [this](QObject* s) { HeadbordimageClick(s); };
+    headbordlab->OnClick = [this](QObject* s) { HeadbordimageClick(s); };
+    HeadHelpimage->OnClick = [this](QObject* s) { HeadHelpimageClick(s); };
+    headhelplab->OnClick = [this](QObject* s) { HeadHelpimageClick(s); };
+    O1->OnClick = [this](QObject* s) { O1Click(s); };
+    C1->OnClick = [this](QObject* s) { C1Click(s); };
+    O2->OnClick = [this](QObject* s) { O2Click(s); };
+    C2->OnClick = [this](QObject* s) { C2Click(s); };
+    O3->OnClick = [this](QObject* s) { O3Click(s); };
+    cC3->OnClick = [this](QObject* s) { CC3Click(s); };
+    Image3->OnClick = [this](QObject* s) { Image3Click(s); };
+    Image5->OnClick = [this](QObject* s) { Image3Click(s); };
+
+    // Quick help: the controls and panels whose hint it shows.
+    HintTracker = new THintTracker(this);
+    HintTracker->OnHint = [this](QObject* s, const QString& hint) { rbColorMouseMove(s, hint); };
+    SetHintOf(Help, HintOf(Pnlhelp));
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ct, Texts, Txt, Values, auto_, custom, textposy, textposx, fsize, bold, italic, shadowbox, three,
+             transclimg, images, Button1, dxButton1, Imgtrans, imgx, imgy, Button6, forever, noforever, loops, Cl,
+             cc1, cc2, cg2, cg1, rbTexture, rbColor, rbgrad, rbcomposed, Button3, dxH, dxV, rbImage, clbord, BrLeft,
+             BrRight, BrTop, BrBottom, Tbnew, Tbopen, Tbsave, panelback, pnlbord, Pnlhelp, Help, pnltexts, pantext,
+             pnlimages, panimage, pbanim, Pananim, ExportBtn, SpeedButton1, Previewanimbtn})
+        HintTracker->Watch(w);
+    // The "x" buttons beside the colour pickers are made with the canvas.
+    for (const char* name : {"dxButton2", "Button17", "Button16", "Button2"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
+            HintTracker->Watch(w);
+
+    // Timed tips.
+    Timer1->OnTimer = [this](QObject* s) { Timer1Timer(s); };
+    Timer2->OnTimer = [this](QObject* s) { Timer2Timer(s); };
+    tim->OnTimer = [this](QObject* s) { timTimer(s); };
+
+    // Welcome panel: links and the frame around them.
+    for (TLabel* link : {NewBannerLabel, newfromsamplelabel, Label25, Label34}) {
+        link->OnMouseEnter = [this](QObject* s) { NewBannerLabelMouseEnter(s); };
+        link->OnMouseLeave = [this](QObject* s) { NewBannerLabelMouseLeave(s); };
+    }
+    Label34->OnClick = [this](QObject* s) { Helptopics1Click(s); };
+    WelShape = new QFrame(welcomepanel);
+    WelShape->setObjectName(QStringLiteral("WelShape"));
+    WelShape->setStyleSheet(QStringLiteral("QFrame#WelShape { border: 1px solid rgb(187, 187, 187); }"));
+    WelShape->setAttribute(Qt::WA_TransparentForMouseEvents);
+    welcomepanel->OnResize = [this](QObject* s) { welcomepanelResize(s); };
+    mainpanel->OnResize = [this](QObject* s) { FormResize(s); };
+}
+
+}  // namespace qv
