@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QMouseEvent>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <functional>
@@ -340,7 +339,7 @@ void TMainform::cadre2MouseUp(QObject*, TMouseButton, TShiftState, int, int)
 void TMainform::PictureFrameMouseDown(int p, TMouseButton, TShiftState, int X, int Y)
 {
     images->SetItemIndex(p - 1);
-    Fire(images->OnClick, static_cast<QObject*>(images));
+    imagesClick(images);
     TPictureDragState& d = PictureDragState[size_t(p - 1)];
     d.Active = true;
     d.MouseX = X;
@@ -372,7 +371,7 @@ void TMainform::PictureFrameMouseUp(int p, TMouseButton, TShiftState, int, int)
     Pages->setCurrentWidget(TabImages);
     PictureDragState[size_t(p - 1)].Active = false;
     images->SetItemIndex(p - 1);
-    Fire(images->OnClick, static_cast<QObject*>(images));
+    imagesClick(images);
 }
 
 // ---- Resizing with the handles -------------------------------------------------

@@ -31,25 +31,6 @@ protected:
         }
     }
 
-    // Until the picture page binds its own, the position fields get a
-    // handler that stores the selected picture's position and redraws, so
-    // the drag can be followed into the picture's row.
-    void StorePositionsOnChange()
-    {
-        auto store = [this](QObject*) {
-            const int k = F->images->ItemIndex();
-            if (k < 0)
-                return;
-            F->ilv.SetSubItem(k, 2, QString::number(F->imgx->Value()));
-            F->ilv.SetSubItem(k, 3, QString::number(F->imgy->Value()));
-            F->RedrawBanner(false);
-        };
-        if (!F->imgx->OnChange)
-            F->imgx->OnChange = store;
-        if (!F->imgy->OnChange)
-            F->imgy->OnChange = store;
-    }
-
     void ExpectOutlineShown(bool shown, const char* where)
     {
         for (TShape* s : {F->shap, F->Shape1, F->Shape2, F->Shape3, F->Shape4})
@@ -268,7 +249,6 @@ TEST_F(EditingCanvas, ChoosingTextOneFromTheCanvasMarksTheBannerModified)
 TEST_F(EditingCanvas, DragMovesThePictureAndItsPositionFields)
 {
     NewBanner(2, 0);
-    StorePositionsOnChange();
     ASSERT_EQ(F->ilv.SubItem(0, 2), "55");
     ASSERT_EQ(F->ilv.SubItem(0, 3), "7");
     F->Pages->setCurrentWidget(F->TabTexts);
@@ -302,7 +282,6 @@ TEST_F(EditingCanvas, DragMovesThePictureAndItsPositionFields)
 TEST_F(EditingCanvas, DragOfALaterPictureStartsFromItsRow)
 {
     NewBanner(2, 0);
-    StorePositionsOnChange();
     AddPictures(3, 200, 20);
     F->ilv.SetSubItem(2, 2, "120");
     F->ilv.SetSubItem(2, 3, "-4");
@@ -319,7 +298,6 @@ TEST_F(EditingCanvas, DragOfALaterPictureStartsFromItsRow)
 TEST_F(EditingCanvas, PressAndReleaseWithoutMovingLeavesThePicture)
 {
     NewBanner(2, 0);
-    StorePositionsOnChange();
     AddPictures(2, 200, 20);
     F->PictureFrameMouseDown(2, mbLeft, ssLeft, 7, 7);
     F->PictureFrameMouseUp(2, mbLeft, 0, 7, 7);
@@ -344,7 +322,6 @@ TEST_F(EditingCanvas, PositionsFarOutAreHeldToTheFieldsRange)
 TEST_F(EditingCanvas, FrameKeepsTheMouseUntilTheReleaseThroughRealEvents)
 {
     NewBanner(2, 0);
-    StorePositionsOnChange();
     F->cadre3->SetBounds(55, 7, 60, 40);
     F->cadre3->SetVisible(true);
     const auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons held) {
