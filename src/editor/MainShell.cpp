@@ -167,6 +167,7 @@ void TMainform::FormResize(QObject*)
         inner->move(int(Round((outer->width() - inner->width()) / 2.0L)),
                     int(Round((outer->height() - inner->height()) / 2.0L)));
     }
+    boxResize(box);
 }
 
 void TMainform::welcomepanelResize(QObject*)
@@ -363,7 +364,7 @@ void TMainform::SetUpShell()
     RunShellCommand = [this](TShellCommand command) {
         switch (command) {
         case TShellCommand::Preview:
-            // The preview command is not built yet: F7 runs nothing.
+            PreviewanimbtnClick(this);
             break;
         case TShellCommand::Help:
             Helptopics1Click(this);
@@ -411,7 +412,7 @@ void TMainform::SetUpShell()
         });
     }
     // The item "Nouveau à partir d'un exemple" waits for the create-from-
-    // example command; "Aperçu de l'animation GIF" for the preview command.
+    // example command, which is not built yet.
 
     // Side panels: header images, captions and icons.
     Headbackimage->OnClick = [this](QObject* s) { HeadbackimageClick(s); };

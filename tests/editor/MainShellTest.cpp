@@ -119,6 +119,9 @@ TEST_F(MainShellTest, KeysRunTheRealCommands)
     Press(F->Txt, Qt::Key_E, Qt::ControlModifier);
     EXPECT_TRUE(Dialogs->CallsOf(TCallKind::FileDialog).empty());
 
+    Press(F->Txt, Qt::Key_F7);
+    EXPECT_TRUE(F->Previewpanel->isHidden());
+
     // Ctrl+N: the new-banner dialog.
     NewBanner(1, 0);
     ASSERT_EQ(F->Tag(), cnOneText);
@@ -128,6 +131,12 @@ TEST_F(MainShellTest, KeysRunTheRealCommands)
         Dialogs->AnswerMessage(mrCancel);
     Press(F->Txt, Qt::Key_N, Qt::ControlModifier);
     EXPECT_GT(Dialogs->CallsOf(TCallKind::Modal).size(), modals);
+
+    // F7 with a banner: the preview panel in place of the editor.
+    Press(F->Txt, Qt::Key_F7);
+    EXPECT_FALSE(F->Previewpanel->isHidden());
+    EXPECT_TRUE(F->mainpanel->isHidden());
+    F->closeprvbtnClick(F->closeprvbtn);
 
     // Ctrl+Q with unsaved changes asks first; Cancel keeps the window.
     F->Tbsave->setEnabled(true);
