@@ -814,19 +814,19 @@ bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectDa
             const int at = prf::Images + k * prf::ImageEntrySize;
             TProjectImageItem item{d.Str(at + prf::ImageTransparent), d.Str(at + prf::ImageTransColor),
                                    d.Str(at + prf::ImagePosX), d.Str(at + prf::ImagePosY)};
-            // A picture item the file holds must name a colour and two
-            // positions. Entry 0 of a banner without pictures is zero and
-            // still makes a row, as does any entry past the end of a short
-            // file.
-            const bool counted = k < data.ImageCount;
-            if (counted && d.Held(at + prf::ImageTransColor)) {
+            // A picture item must name a colour and two positions. The
+            // first one is always shown when the banner opens, so it must
+            // be there; a later one past the end of a short file makes an
+            // empty row.
+            const bool counted = k == 0 || k < data.ImageCount;
+            if (counted && (k == 0 || d.Held(at + prf::ImageTransColor))) {
                 TColor c = 0;
                 if (!TryTextToColor(item.TransColor, c))
                     d.Fail();
             }
-            if (counted && d.Held(at + prf::ImagePosX) && !IsDecimal(item.PosX))
+            if (counted && (k == 0 || d.Held(at + prf::ImagePosX)) && !IsDecimal(item.PosX))
                 d.Fail();
-            if (counted && d.Held(at + prf::ImagePosY) && !IsDecimal(item.PosY))
+            if (counted && (k == 0 || d.Held(at + prf::ImagePosY)) && !IsDecimal(item.PosY))
                 d.Fail();
             data.ImageItems.push_back(item);
         }

@@ -205,8 +205,9 @@ struct TProjectData {
 // MaxProjectSide) are always checked; every other field the file's
 // composition uses is checked when the file held it: preset 0 to 3,
 // effects within their range, colour texts, decimal numbers of the text
-// and picture items. Returns false for a record that fails; other fields
-// past the end of a short file read as zero.
+// and picture items. The first picture item of composition 2 is always
+// checked (the open command shows it at once). Returns false for a record
+// that fails; other fields past the end of a short file read as zero.
 bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectData& data);
 
 // Parses a whole current file (version 61): the record decoded and checked,

@@ -166,6 +166,7 @@ void TMainform::ApplyProject(const QString& fileName, const TProjectData& data,
         for (int k = 0; k < ilv.Count(); ++k)
             images->Add(QStringLiteral("Image #%1").arg(k + 1));
         images->SetItemIndex(0);
+        imagesClick(images);
     }
 
     TextsClick(Texts);

@@ -426,13 +426,15 @@ TEST(ProjectRecord, FieldsAFileDoesNotUseOrDoesNotHoldAreNotChecked)
     ASSERT_TRUE(DecodeProjectRecord(one, ProjectRecordSize, data));
     EXPECT_TRUE(data.ImageItems.empty());
 
-    // A composition-2 banner without pictures still makes one empty row.
+    // Composition 2 always shows its first picture item: a count of 0 still
+    // makes its row, which must be valid.
     TProjectRecord none = GoodRecord();
     none.SetInt(prf::ImageCount, 0);
-    std::fill(none.Bytes().begin() + prf::Images, none.Bytes().begin() + prf::Images + 1024, 0);
     ASSERT_TRUE(DecodeProjectRecord(none, ProjectRecordSize, data));
     ASSERT_EQ(data.ImageItems.size(), 1u);
-    EXPECT_TRUE(data.ImageItems[0].TransColor.isEmpty());
+    EXPECT_EQ(data.ImageItems[0].TransColor, QStringLiteral("clFuchsia"));
+    std::fill(none.Bytes().begin() + prf::Images, none.Bytes().begin() + prf::Images + 1024, 0);
+    EXPECT_FALSE(DecodeProjectRecord(none, ProjectRecordSize, data));
 
     // Six rows at most.
     TProjectRecord many = GoodRecord();
@@ -446,16 +448,28 @@ TEST(ProjectRecord, FieldsAFileDoesNotUseOrDoesNotHoldAreNotChecked)
     EXPECT_EQ(data.ImageItems.size(), 6u);
 
     // A record cut after the banner's size: the fields past the cut read as
-    // zero without being checked.
+    // zero without being checked (composition 3: no pictures);
     TProjectRecord cut = GoodRecord();
+    cut.SetByte(prf::Composition, 3);
     const int end = prf::BannerWidth + 4;
     std::fill(cut.Bytes().begin() + end, cut.Bytes().end(), 0);
     ASSERT_TRUE(DecodeProjectRecord(cut, end, data));
     EXPECT_EQ(data.BannerWidth, 468);
     EXPECT_TRUE(data.Text1.Shadow.isEmpty());
-    ASSERT_EQ(data.ImageItems.size(), 1u);
-    EXPECT_TRUE(data.ImageItems[0].TransColor.isEmpty());
+    // composition 2 needs its first picture item, later ones may be cut off.
+    cut.SetByte(prf::Composition, 2);
+    EXPECT_FALSE(DecodeProjectRecord(cut, end, data));
+    TProjectRecord cut2 = GoodRecord();
+    cut2.SetInt(prf::ImageCount, 3);
+    cut2.SetInt(prf::PosAlt3X, 5);
+    const int end2 = prf::Images + 1024;
+    std::fill(cut2.Bytes().begin() + end2, cut2.Bytes().end(), 0);
+    ASSERT_TRUE(DecodeProjectRecord(cut2, end2, data));
+    EXPECT_EQ(data.Positions[6], 0);
+    ASSERT_EQ(data.ImageItems.size(), 3u);
+    EXPECT_TRUE(data.ImageItems[2].TransColor.isEmpty());
     // ... while a field the file did hold is checked,
+    cut.SetByte(prf::Composition, 3);
     cut.SetString(prf::BorderColor, QStringLiteral("?"));
     EXPECT_FALSE(DecodeProjectRecord(cut, end, data));
     // and a file that ends before the size holds no banner.
@@ -491,7 +505,7 @@ TEST(ProjectFile, ParsingChecksTheVersionAndEmptiesThePicturesOfAShortFile)
 
     // Cut inside the record, after the banner's size: the pictures are
     // emptied.
-    Bytes cut(file.begin(), file.begin() + 4 + prf::ThreeAlternations);
+    Bytes cut(file.begin(), file.begin() + 4 + prf::Images + 1024);
     for (size_t i = 0; i < 7; ++i)
         read[i] = PictureItem();
     ASSERT_TRUE(ParseProjectFile(cut, data, into));
