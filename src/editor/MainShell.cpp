@@ -18,6 +18,8 @@
 #include <QLayout>
 #include <QPointer>
 
+#include <limits>
+
 namespace qv {
 
 namespace {
@@ -97,10 +99,13 @@ void ClosePanel(QWidget* panel, QWidget* expand, QWidget* collapse, int height)
     collapse->setVisible(false);
 }
 
-// Adds 1 to a tip counter, kept in its 32 bits.
+// Adds 1 to a tip counter. A count read back from the stored state may be
+// anything: it stops at the largest 32-bit value instead of wrapping round to
+// a negative count, which would show the tip again.
 int32_t CountOnce(QObject* counter)
 {
-    const int32_t next = int32_t(uint32_t(TagOf(counter)) + 1u);
+    const int32_t count = int32_t(TagOf(counter));
+    const int32_t next = count == std::numeric_limits<int32_t>::max() ? count : count + 1;
     SetTagOf(counter, next);
     return next;
 }

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 
+#include <limits>
 #include <vector>
 
 namespace qv::test {
@@ -337,10 +338,10 @@ TEST_F(MainShellTest, EachTipShowsAtMostItsNumberOfTimesAndStopsItsTimer)
         int time;
     };
     const std::vector<TTip> tips = {
-        {"Timer1", [&] { F->Timer1->SetEnabled(true); F->Timer1Timer(F->Timer1); }, F->Timer1, F->Txt, 2, 4000},
-        {"tim", [&] { F->tim->SetEnabled(true); F->timTimer(F->tim); }, F->tim, NewForm->formatcombo, 2, 11000},
+        {"Timer1", [&] { F->Timer1->SetEnabled(true); F->Timer1->OnTimer(F->Timer1); }, F->Timer1, F->Txt, 2, 4000},
+        {"tim", [&] { F->tim->SetEnabled(true); F->tim->OnTimer(F->tim); }, F->tim, NewForm->formatcombo, 2, 11000},
         {"Image3", [&] { F->panelitems->show(); F->Image3Click(F->Image3); }, F->Image3, F->Image5, 2, 5000},
-        {"Timer2", [&] { F->Timer2->SetEnabled(true); F->Timer2Timer(F->Timer2); }, F->Timer2, nullptr, 0, 0},
+        {"Timer2", [&] { F->Timer2->SetEnabled(true); F->Timer2->OnTimer(F->Timer2); }, F->Timer2, nullptr, 0, 0},
     };
     for (const auto& tip : tips) {
         SCOPED_TRACE(tip.name);
@@ -379,6 +380,21 @@ TEST_F(MainShellTest, TipCountersAreKeptBetweenRuns)
     F->Timer1Timer(F->Timer1);
     EXPECT_EQ(F->bh->ShowCount(), shown + 1);
     EXPECT_EQ(F->bh->LastText(), QString::fromUtf8("Modifiez les textes de la bannière."));
+}
+
+TEST_F(MainShellTest, ACounterAtItsLargestValueStaysThereAndShowsNoTip)
+{
+    NewBanner(1, 0);
+    const int shown = F->bh->ShowCount();
+    for (QObject* counter : std::initializer_list<QObject*>{F->Timer1, F->tim, F->Image3}) {
+        SetTagOf(counter, std::numeric_limits<int32_t>::max());
+    }
+    F->Timer1Timer(F->Timer1);
+    F->timTimer(F->tim);
+    F->Image3Click(F->Image3);
+    for (QObject* counter : std::initializer_list<QObject*>{F->Timer1, F->tim, F->Image3})
+        EXPECT_EQ(TagOf(counter), std::numeric_limits<int32_t>::max()) << counter->objectName().toStdString();
+    EXPECT_EQ(F->bh->ShowCount(), shown);
 }
 
 TEST_F(MainShellTest, ItemsPanelArrowSwapsWithThePanel)
