@@ -24,6 +24,8 @@ Tbbform::Tbbform(QWidget* parent) : QDialog(parent)
     for (int i = 1; i <= ShapeCount; ++i)
         items << QString::fromUtf8("Elément %1").arg(i, 2, 10, QLatin1Char('0'));
     list->SetItems(items);
+    // Every entry shows without scrolling.
+    list->setMinimumHeight(list->sizeHintForRow(0) * ShapeCount + 2 * list->frameWidth() + 2);
 
     QWidget* ground = new QWidget(this);
     ground->setMinimumSize(160, 140);

@@ -15,6 +15,8 @@
 #include "platform/pictures/PictureFormats.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QPixmap>
 #include <QFile>
 #include <QImage>
 
@@ -421,4 +423,33 @@ TEST_F(PictureEditing, ShapeLibraryBeforeAnyChoiceGivesAnEmptyPicture)
     Dialogs->AnswerModal(mrOk);
     F->dxButton1Click(F->dxButton1);
     EXPECT_TRUE(F->Image1.Bitmap().Empty());
+}
+
+TEST_F(PictureEditing, DialogPicturesForViewing)
+{
+    // Written for a look at the layouts; the sizes only are checked.
+    QDir().mkpath(QV_TEST_OUTPUT_DIR);
+    bbform->list->SetItemIndex(1);
+    bbform->listClick(bbform->list);
+    Loadform->Im->SetBitmap(MakeShapePicture(8));
+    ResizeImageItemForm->imagewidth->SetValue(48);
+    ResizeImageItemForm->imageheight->SetValue(48);
+    const struct { QWidget* form; const char* file; } forms[] = {
+        {bbform, "/bbform.png"}, {Loadform, "/loadform.png"}, {ResizeImageItemForm, "/resizeimageitemform.png"}};
+    for (const auto& f : forms) {
+        f.form->adjustSize();
+        const QPixmap picture = f.form->grab();
+        EXPECT_GT(picture.width(), 100);
+        EXPECT_TRUE(picture.save(QString::fromUtf8(QV_TEST_OUTPUT_DIR) + QString::fromLatin1(f.file)));
+    }
+    // The shape sheet: all fourteen on one picture.
+    QImage sheet(14 * 64, 56, QImage::Format_ARGB32);
+    sheet.fill(QColor(0xD0, 0xD0, 0xD0));
+    for (int n = 1; n <= ShapeCount; ++n) {
+        const QImage shape = MakeShapePicture(n).ToQImage();
+        for (int y = 0; y < shape.height(); ++y)
+            for (int x = 0; x < shape.width(); ++x)
+                sheet.setPixel((n - 1) * 64 + 2 + x, 4 + y, shape.pixel(x, y));
+    }
+    EXPECT_TRUE(sheet.save(QStringLiteral(QV_TEST_OUTPUT_DIR "/shapes.png")));
 }
