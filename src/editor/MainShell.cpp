@@ -157,6 +157,12 @@ void TMainform::PaintPanelHeaders()
         image->SetScaleMode(smNormal);
         image->SetBitmap(strip);
     }
+    // The welcome panel's background: the same strip towards white, on white.
+    if (auto* welcome = findChild<TImage32*>(QStringLiteral("headwelcome"))) {
+        welcome->SetBitmapAlign(baTopLeft);
+        welcome->SetScaleMode(smNormal);
+        welcome->SetBitmap(MakeHeaderStrip(2000, h, c1, clWhite));
+    }
 }
 
 // ---- Resizing --------------------------------------------------------------
@@ -180,6 +186,11 @@ void TMainform::welcomepanelResize(QObject*)
     // The frame runs one pixel around the links' panel.
     WelShape->setGeometry(HeadPanel->geometry().adjusted(-1, -1, 1, 1));
     WelShape->lower();
+    // The background fills the panel beneath everything.
+    if (auto* headwelcome = findChild<TImage32*>(QStringLiteral("headwelcome"))) {
+        headwelcome->setGeometry(welcomepanel->rect());
+        headwelcome->lower();
+    }
 }
 
 // ---- Menus -----------------------------------------------------------------
@@ -462,6 +473,13 @@ void TMainform::SetUpShell()
         link->OnMouseLeave = [this](QObject* s) { NewBannerLabelMouseLeave(s); };
     }
     Label34->OnClick = [this](QObject* s) { Helptopics1Click(s); };
+    auto* headwelcome = new TImage32(welcomepanel);
+    headwelcome->setObjectName(QStringLiteral("headwelcome"));
+    headwelcome->setAttribute(Qt::WA_TransparentForMouseEvents);
+    headwelcome->setAutoFillBackground(true);
+    QPalette white = headwelcome->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    headwelcome->setPalette(white);
     WelShape = new QFrame(welcomepanel);
     WelShape->setObjectName(QStringLiteral("WelShape"));
     WelShape->setStyleSheet(QStringLiteral("QFrame#WelShape { border: 1px solid rgb(187, 187, 187); }"));

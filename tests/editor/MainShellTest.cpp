@@ -490,6 +490,12 @@ TEST_F(MainShellTest, HeadersArePaintedAtCreation)
         EXPECT_EQ(image->Bitmap().Width(), F->SidePanel->minimumWidth() + 10);
         EXPECT_EQ(image->Bitmap().Pixel(0, 0), Color32(255, 255, 236));
     }
+    auto* welcome = F->findChild<TImage32*>("headwelcome");
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->Bitmap().Width(), 2000);
+    EXPECT_EQ(welcome->Bitmap().Height(), 16);
+    EXPECT_EQ(welcome->Bitmap().Pixel(1999, 0), Color32(255, 255, 236));
+    EXPECT_EQ(welcome->Bitmap().Pixel(0, 15), clWhite32);
 }
 
 TEST_F(MainShellTest, ResizingKeepsThePagesCentredAndTheWelcomeFrameAround)
@@ -506,6 +512,7 @@ TEST_F(MainShellTest, ResizingKeepsThePagesCentredAndTheWelcomeFrameAround)
     QApplication::processEvents();
     F->welcomepanelResize(F->welcomepanel);
     EXPECT_EQ(F->WelShape->geometry(), F->HeadPanel->geometry().adjusted(-1, -1, 1, 1));
+    EXPECT_EQ(F->findChild<TImage32*>("headwelcome")->geometry(), F->welcomepanel->rect());
     F->hide();
 }
 
