@@ -10,6 +10,7 @@
 #include "platform/ui/TLabel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -514,6 +515,27 @@ TEST_F(MainShellTest, ResizingKeepsThePagesCentredAndTheWelcomeFrameAround)
     EXPECT_EQ(F->WelShape->geometry(), F->HeadPanel->geometry().adjusted(-1, -1, 1, 1));
     EXPECT_EQ(F->findChild<TImage32*>("headwelcome")->geometry(), F->welcomepanel->rect());
     F->hide();
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// Pictures of the welcome view and the about box, for looking at
+// (test-output/welcome.png, about.png in the build folder).
+TEST_F(MainShellTest, WelcomeViewAndAboutBoxPictures)
+{
+    F->show();
+    QApplication::processEvents();
+    const QPixmap welcome = F->grab();
+    AboutBox->adjustSize();
+    const QPixmap about = AboutBox->grab();
+    F->hide();
+    QDir().mkpath(QV_TEST_OUTPUT_DIR);
+    EXPECT_TRUE(welcome.save(QStringLiteral(QV_TEST_OUTPUT_DIR "/welcome.png")));
+    EXPECT_TRUE(about.save(QStringLiteral(QV_TEST_OUTPUT_DIR "/about.png")));
 }
 
 }  // namespace
