@@ -59,9 +59,10 @@ protected:
         if (w->window() != FForm)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        // The same key passed on to a parent of the control that had it.
+        // The same key passed on to a parent of the control that had it (a
+        // new key to that same control is a new key).
         const bool passedOn = event == FLastEvent && key->timestamp() == FLastTimestamp && FLastReceiver &&
-                              w->isAncestorOf(FLastReceiver);
+                              w != FLastReceiver && w->isAncestorOf(FLastReceiver);
         FLastEvent = event;
         FLastTimestamp = key->timestamp();
         FLastReceiver = w;

@@ -102,6 +102,27 @@ TEST_F(MainShellTest, EachShortcutRunsItsCommandOnceWithModifiersAsSpecified)
     }
 }
 
+TEST_F(MainShellTest, RepeatedKeysToOneControlEachRunTheirCommand)
+{
+    RecordCommands();
+    // Keys made alike (same time stamp), as a test driver or a slow clock makes them.
+    // Ctrl+E and Ctrl+A are line-edit keys too: the edit takes them and they go no further.
+    const struct { QWidget* target; int key; Qt::KeyboardModifiers mods; Cmd cmd; } cases[] = {
+        {F->Txt, Qt::Key_F1, Qt::NoModifier, Cmd::Help},
+        {F->Help, Qt::Key_F1, Qt::NoModifier, Cmd::Help},
+        {F->Txt, Qt::Key_E, Qt::ControlModifier, Cmd::Export},
+        {F->Txt, Qt::Key_N, Qt::ControlModifier, Cmd::New},
+    };
+    for (const auto& c : cases) {
+        Ran.clear();
+        for (int n = 0; n < 3; ++n) {
+            QKeyEvent ev(QEvent::KeyPress, c.key, c.mods);
+            QApplication::sendEvent(c.target, &ev);
+        }
+        EXPECT_EQ(Ran, std::vector<Cmd>(3, c.cmd)) << c.target->objectName().toStdString() << " " << c.key;
+    }
+}
+
 TEST_F(MainShellTest, KeysOfOtherWindowsAreNotTheMainWindows)
 {
     RecordCommands();
