@@ -458,9 +458,9 @@ void TMainform::SetUpShell()
              BrRight, BrTop, BrBottom, Tbnew, Tbopen, Tbsave, panelback, pnlbord, Pnlhelp, Help, pnltexts, pantext,
              pnlimages, panimage, pbanim, Pananim, ExportBtn, SpeedButton1, Previewanimbtn})
         HintTracker->Watch(w);
-    // The "x" buttons beside the colour pickers are made with the canvas.
-    for (const char* name : {"dxButton2", "Button17", "Button16", "Button2"})
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
+    // The "x" buttons beside the colour pickers (made with the canvas).
+    for (QWidget* w : std::initializer_list<QWidget*>{dxButton2, Button17, Button16, Button2})
+        if (w)
             HintTracker->Watch(w);
 
     // Timed tips.

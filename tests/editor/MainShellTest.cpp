@@ -329,7 +329,7 @@ TEST_F(MainShellTest, QuickHelpShowsTheHintUnderTheMouse)
     // The quick-help label covers its panel and shows the panel's text.
     EXPECT_EQ(HintOf(F->Help), HintOf(F->Pnlhelp));
     // Each control its own hint; one without a hint empties the label.
-    for (QWidget* w : std::initializer_list<QWidget*>{F->Txt, F->rbgrad, F->loops, F->BrTop, F->imgx}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{F->Txt, F->rbgrad, F->loops, F->BrTop, F->imgx, F->Button2}) {
         MouseOver(w);
         EXPECT_EQ(F->Help->text(), HintOf(w)) << w->objectName().toStdString();
         EXPECT_FALSE(F->Help->text().isEmpty());
