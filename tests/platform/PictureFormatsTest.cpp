@@ -14,10 +14,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 using namespace qv;
 
@@ -545,4 +549,57 @@ TEST(PictureFormats, PNGAndJPEGVariantsMatchQtsOwnReading)
                         << x << "," << y << " bits " << shift;
             }
     }
+}
+
+TEST(PictureFormats, CMYKJPEGMatchesQtsReading)
+{
+    // A CMYK JPEG (written by libjpeg with its Adobe marker, as print
+    // programs write them): left half red, right half dark blue.
+    constexpr int w = 16, h = 8;
+    std::vector<uint8_t> samples(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* s = samples.data() + (size_t(y) * w + x) * 4;
+            const uint8_t left[4] = {255, 0, 0, 255}, right[4] = {0, 0, 255, 128};
+            std::memcpy(s, x < w / 2 ? left : right, 4);
+        }
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = w;
+    info.image_height = h;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = samples.data() + size_t(info.next_scanline) * w * 4;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray data(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    std::free(out);
+
+    const QImage reference = QImage::fromData(data, "JPEG").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(reference.isNull());
+    TBitmap32 b;
+    LoadPictureFromData(b, data, "jpg");
+    ASSERT_EQ(b.Width(), w);
+    ASSERT_EQ(b.Height(), h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const TColor32 want = reference.pixel(x, y);
+            const TColor32 got = b.Pixel(x, y);
+            EXPECT_EQ(AlphaComponent(got), 255u);
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(int((got >> shift) & 0xFF), int((want >> shift) & 0xFF), 1) << x << "," << y;
+        }
+    EXPECT_NEAR(int(RedComponent(b.Pixel(2, 2))), 255, 6);
+    EXPECT_NEAR(int(GreenComponent(b.Pixel(2, 2))), 0, 6);
 }
