@@ -384,6 +384,24 @@ TEST_F(MainShellTest, EachTipShowsAtMostItsNumberOfTimesAndStopsItsTimer)
     EXPECT_EQ(F->bh->LastText(), QString::fromUtf8("Pour réafficher le panneau des éléments, cliquez sur cette flèche."));
 }
 
+TEST_F(MainShellTest, ExampleTipShowsOnTheFirstRunOnly)
+{
+    F->show();
+    QApplication::processEvents();
+    const int shown = F->bh->ShowCount();
+    F->SampleTimer->SetEnabled(true);
+    F->SampleTimer->OnTimer(F->SampleTimer);
+    EXPECT_FALSE(F->SampleTimer->Enabled());
+    EXPECT_EQ(F->bh->ShowCount(), shown + 1);
+    EXPECT_EQ(F->bh->LastControl(), F->newfromsamplelabel);
+    EXPECT_EQ(F->bh->LastVisibleTime(), 9000);
+    F->SampleTimer->OnTimer(F->SampleTimer);
+    EXPECT_EQ(F->bh->ShowCount(), shown + 1);
+    F->hide();
+    Restart();
+    EXPECT_EQ(TagOf(F->SampleTimer), 2);
+}
+
 TEST_F(MainShellTest, TipCountersAreKeptBetweenRuns)
 {
     NewBanner(1, 0);
