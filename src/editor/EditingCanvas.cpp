@@ -128,7 +128,7 @@ TButton* MakePickButton(QWidget* picker, const char* name, const QString& hint)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     if (parent && parent->layout())
-        parent->layout()->replaceWidget(picker, holder, Qt::FindChildrenRecursively);
+        delete parent->layout()->replaceWidget(picker, holder, Qt::FindChildrenRecursively);  // the layout hands back the picker's old item
     row->addWidget(picker);
     auto* button = new TButton(holder);
     button->setObjectName(QString::fromLatin1(name));

@@ -82,6 +82,9 @@ void TMainform::TbnewClick(QObject*)
     supimagebtn->setEnabled(false);
 
     welcomepanel->hide();
+    // A new banner replaces a preview that was showing, as open does: otherwise
+    // the old animation would keep playing beside the new banner.
+    Previewpanel->hide();
     mainpanel->show();
     bh->CancelHint();
     Timer1->SetEnabled(true);

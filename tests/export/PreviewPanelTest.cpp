@@ -227,6 +227,25 @@ TEST_F(PreviewPanelTest, PanelLeftOtherwiseEndsThePlayerToo)
     ASSERT_TRUE(PumpUntil([&] { return drawn >= 2; }));
 }
 
+TEST_F(PreviewPanelTest, NewBannerDuringAPreviewEndsItAndShowsTheEditor)
+{
+    Session.NewBanner(TwoFrameBanner());
+    Mainform->Previewanimbtn->click();
+    TGIFImage* gif = Shown();
+    ASSERT_NE(gif, nullptr);
+    std::atomic<int> drawn{0};
+    gif->OnFrameDrawn = [&](TPersistent*) { ++drawn; };
+    ASSERT_TRUE(PumpUntil([&] { return drawn >= 2; }));
+    ASSERT_TRUE(InPreviewState());
+
+    Session.NewBanner(TwoFrameBanner());
+    EXPECT_TRUE(InEditorState());
+    EXPECT_TRUE(gif->FPainterList.empty());
+    // The preview command acts again on the new banner.
+    Mainform->Previewanimbtn->click();
+    EXPECT_TRUE(InPreviewState());
+}
+
 TEST_F(PreviewPanelTest, NextPreviewReplacesTheAnimationAndItsPlayer)
 {
     Session.NewBanner(TwoFrameBanner());
