@@ -422,14 +422,13 @@ void TMainform::SetUpShell()
         {pagewebdecontact1, &TMainform::pagewebdecontact1Click},
         {paremail1, &TMainform::paremail1Click},
         {About1, &TMainform::About1Click},
+        {Createfrom, &TMainform::CreatefromClick},
     };
     for (const auto& [item, handler] : items) {
         connect(item, &QAction::triggered, this, [this, item = item, handler = handler] {
             RunAction([this, item, handler] { (this->*handler)(item); });
         });
     }
-    // The item "Nouveau à partir d'un exemple" waits for the create-from-
-    // example command, which is not built yet.
 
     // Side panels: header images, captions and icons.
     Headbackimage->OnClick = [this](QObject* s) { HeadbackimageClick(s); };
@@ -474,6 +473,7 @@ void TMainform::SetUpShell()
         link->OnMouseLeave = [this](QObject* s) { NewBannerLabelMouseLeave(s); };
     }
     Label34->OnClick = [this](QObject* s) { Helptopics1Click(s); };
+    newfromsamplelabel->OnClick = [this](QObject* s) { CreatefromClick(s); };
     auto* headwelcome = new TImage32(welcomepanel);
     headwelcome->setObjectName(QStringLiteral("headwelcome"));
     headwelcome->setAttribute(Qt::WA_TransparentForMouseEvents);

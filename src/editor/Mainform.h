@@ -292,6 +292,14 @@ public:
     // ---- New banner ------------------------------------------------------
     void TbnewClick(QObject* Sender);
     void AnimationDefaults();
+
+    // ---- New banner from an example ----------------------------------------
+    // Opens an example chosen in the examples dialog as a new banner without
+    // a file, in the format chosen there.
+    void CreatefromClick(QObject* Sender);
+    // Applies an example's record to the editor (the composition, size and
+    // preset were set by the command before).
+    void ApplyExampleRecord(const TProjectData& data);
     // Focus on the checked background radio (run by the dialogs' show
     // events).
     void FocusBackgroundRadio();

@@ -1,0 +1,408 @@
+// The create-from-example dialog and command, with example files written by
+// the program itself into a folder of the test.
+
+#include "EditingFixture.h"
+
+#include "animation/AnimationBuilder.h"
+#include "document/ProjectFile.h"
+#include "editor/ExamplesForm.h"
+#include "gif/GIFImage.h"
+#include "platform/system/Classes.h"
+#include "platform/system/Threads.h"
+#include "platform/ui/Application.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <functional>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+const QString kMissingExample = QString::fromUtf8(
+    "Le fichier de l'exemple choisi n'existe pas. Veuillez réinstaller l'application pour résoudre le problème.");
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    const int64_t start = TimeGetTime();
+    while (!done()) {
+        if (TimeGetTime() - start > timeoutMs)
+            return false;
+        CheckSynchronize(2);
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+void WriteBytes(const QString& fileName, const std::vector<uint8_t>& bytes)
+{
+    QDir().mkpath(QFileInfo(fileName).path());
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+class Examples : public EditingFixture {
+protected:
+    void SetUp() override
+    {
+        EditingFixture::SetUp();
+        SetExamplesFolder(FDir.filePath(QStringLiteral("prog")));
+        FPrevHandler = SetExceptionHandler([this](std::exception_ptr e) { Errors.push_back(ExceptionText(e)); });
+    }
+    void TearDown() override
+    {
+        SetExceptionHandler(FPrevHandler);
+        SetExamplesFolder(QString());
+        EditingFixture::TearDown();
+    }
+
+    QString File(int format, int composition, int example, const char* extension) const
+    {
+        return ExampleFileName(format, composition, example, QString::fromLatin1(extension));
+    }
+
+    // Makes a banner with the new-banner command in the given format,
+    // changes it, writes it as the example's project (and preview), then
+    // closes it.
+    void MakeExample(int format, int composition, int example, const std::function<void()>& change = {},
+                     bool preview = false)
+    {
+        NewBanner(composition, format);
+        if (change)
+            change();
+        TProjectRecord record;
+        F->FillProjectRecord(record);
+        WriteBytes(File(format, composition, example, ".qvnt"), ProjectFileBytes(record, F->ProjectPictures()));
+        if (preview) {
+            std::unique_ptr<TGIFImage> gif = BuildBannerAnimation(*F, [](int) {});
+            OptimizeBannerAnimation(*gif);
+            TMemoryStream stream;
+            gif->SaveToStream(stream);
+            WriteBytes(File(format, composition, example, ".gif"),
+                       std::vector<uint8_t>(stream.Memory(), stream.Memory() + stream.Size()));
+        }
+        F->CloseMiClick(F->welcomepanel);
+        Dialogs->Calls.clear();
+    }
+
+    // The command with the dialog answered: OK after choosing, or Cancel.
+    void CreateFrom(int format, int composition, int example, const QString& name = QStringLiteral("sans_nom"),
+                    int result = mrOk)
+    {
+        Dialogs->AnswerModal([=](QDialog*) {
+            Examplesform->formatcombo->SetItemIndex(format);
+            Examplesform->formatcomboSelect(Examplesform->formatcombo);
+            Examplesform->Models->SetItemIndex(composition - 1);
+            Examplesform->Exlist->SetItemIndex(example - 1);
+            Examplesform->ExlistClick(Examplesform->Exlist);
+            Examplesform->Bnedit->SetText(name);
+            return result;
+        });
+        F->CreatefromClick(F->Createfrom);
+    }
+
+    // The first line of a text's alternations (the file keeps the line ends).
+    QString FirstText(int row) const { return SplitItemLines(Member(row, mValues)).value(0); }
+    TGIFImage* Shown() const { return dynamic_cast<TGIFImage*>(Examplesform->Image->Graphic()); }
+    std::vector<QString> Messages() const
+    {
+        std::vector<QString> texts;
+        for (const auto& c : Dialogs->CallsOf(TCallKind::Message))
+            texts.push_back(c.Text);
+        return texts;
+    }
+
+    std::vector<QString> Errors;
+    TExceptionHandler FPrevHandler;
+};
+
+}  // namespace
+
+TEST_F(Examples, DialogListsTheExamplesOfEachFormatAndCarriesItsSize)
+{
+    TExamplesform* d = Examplesform;
+    EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Créer à partir d'un exemple"));
+    EXPECT_EQ(d->size(), QSize(761, 518));
+    EXPECT_EQ(d->formatcombo->ItemIndex(), 3);
+    EXPECT_EQ(d->formatcombo->Items(),
+              (QStringList{QStringLiteral("Standard (468x60)"), QString::fromUtf8("Demi-bannière (234 x 60)"),
+                           QStringLiteral("Grand rectangle (300 x 250)"),
+                           QString::fromUtf8("Grande bannière (728 x 90)")}));
+    EXPECT_EQ(d->Models->Count(), 3);
+    EXPECT_EQ(d->Models->Items().value(1), QString::fromUtf8("Composition 2:       2 Textes + des images (jusqu'à six)"));
+    EXPECT_EQ(d->Bnedit->Text(), QStringLiteral("sans_nom"));
+    EXPECT_TRUE(d->pan->isHidden());
+
+    const struct { int format, count, width, height; } cases[] = {
+        {0, 16, 468, 60}, {1, 2, 234, 60}, {2, 2, 300, 250}, {3, 2, 728, 90},
+    };
+    for (const auto& c : cases) {
+        d->Exlist->SetItemIndex(1);
+        d->formatcombo->SetItemIndex(c.format);
+        d->formatcomboSelect(d->formatcombo);
+        ASSERT_EQ(d->Exlist->Count(), c.count) << c.format;
+        EXPECT_EQ(d->Exlist->Items().first(), QStringLiteral("Exemple 1"));
+        EXPECT_EQ(d->Exlist->Items().last(), QStringLiteral("Exemple %1").arg(c.count));
+        EXPECT_EQ(d->Exlist->ItemIndex(), 0) << c.format;
+        EXPECT_EQ(d->bannerwidth->Value(), c.width) << c.format;
+        EXPECT_EQ(d->bannerheight->Value(), c.height) << c.format;
+    }
+
+    const QString root = ExamplesFolder();
+    const struct { int format, composition, example; const char* ext; const char* file; } names[] = {
+        {0, 2, 3, ".qvnt", "Examples/E2-3.qvnt"},
+        {0, 1, 16, ".gif", "Examples/E1-16.gif"},
+        {1, 3, 2, ".qvnt", "Examples/DB/DB-E3-2.qvnt"},
+        {2, 1, 1, ".gif", "Examples/GR/GR-E1-1.gif"},
+        {3, 2, 2, ".qvnt", "Examples/LB/LB-E2-2.qvnt"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(File(n.format, n.composition, n.example, n.ext), root + QString::fromLatin1(n.file));
+}
+
+TEST_F(Examples, PreviewPlaysCentredAndMissingOrDamagedPreviewsShowNothing)
+{
+    MakeExample(0, 2, 1, {}, true);
+    TExamplesform* d = Examplesform;
+    d->formatcombo->SetItemIndex(0);
+    d->formatcomboSelect(d->formatcombo);
+    d->Models->SetItemIndex(1);
+    d->ModelsClick(d->Models);
+    TGIFImage* gif = Shown();
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(gif->GetWidth(), 468);
+    EXPECT_EQ(d->Image->size(), QSize(468, 60));
+    EXPECT_EQ(d->Image->pos(), QPoint((739 - 468) / 2, (258 - 60) / 2));
+
+    // The control's copy plays once it paints.
+    std::atomic<int> drawn{0};
+    gif->OnFrameDrawn = [&](TPersistent*) { ++drawn; };
+    d->show();
+    EXPECT_TRUE(PumpUntil([&] { return drawn >= 2; }, 5000));
+    d->hide();
+
+    // Another composition has no example: the area is emptied.
+    d->Models->SetItemIndex(0);
+    d->ModelsClick(d->Models);
+    EXPECT_EQ(d->Image->Graphic(), nullptr);
+
+    // A preview that is not a GIF, or is cut short, counts as missing.
+    const std::vector<std::vector<uint8_t>> damaged = {
+        {'n', 'o', 't', ' ', 'a', ' ', 'g', 'i', 'f'},
+        {'G', 'I', 'F', '8', '9', 'a', 1},
+        {},
+    };
+    for (const auto& bytes : damaged) {
+        d->Models->SetItemIndex(1);
+        d->ModelsClick(d->Models);
+        ASSERT_NE(Shown(), nullptr);
+        WriteBytes(File(0, 1, 1, ".gif"), bytes);
+        d->Models->SetItemIndex(0);
+        d->ModelsClick(d->Models);
+        EXPECT_EQ(d->Image->Graphic(), nullptr) << bytes.size();
+    }
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(Examples, OkOpensTheExampleAsANewBannerInTheChosenFormat)
+{
+    // An example saved at another size, with an entrance effect, a gradient,
+    // its own loop settings and transition and own text places.
+    MakeExample(1, 3, 2, [this] {
+        SetMember(0, mValues, QStringLiteral("Soldes d'hiver"));
+        SetMember(1, mValues, QStringLiteral("Jusqu'à -50 %"));
+        IntroEffect = teZoomIn;
+        AlternationEffects[1] = teFadeIn;
+        F->rbgrad->SetChecked(true);
+        F->noforever->SetChecked(true);
+        F->loops->SetValue(5);
+        F->effectcombo->SetItemIndex(tnFade);
+        AutoPositions.fill(false);
+        TextPositions.fill(TPoint{7, 9});
+    });
+    F->FBannerWidth = 1;
+    // A banner was opened before: its caption stays.
+    F->setWindowTitle(QStringLiteral("Quintavore - ancien.qvnt"));
+    F->rbColor->SetChecked(true);
+
+    CreateFrom(1, 3, 2, QStringLiteral("promo"));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(F->Tag(), cnTwoTexts);
+    EXPECT_EQ(F->FBannerWidth, 234);
+    EXPECT_EQ(F->FBannerHeight, 60);
+    EXPECT_EQ(F->FSizePreset, spHalfBanner);
+    EXPECT_EQ(FirstText(0), QStringLiteral("Soldes d'hiver"));
+    EXPECT_EQ(FirstText(1), QStringLiteral("Jusqu'à -50 %"));
+    EXPECT_EQ(F->Texts->Count(), 2);
+    EXPECT_EQ(IntroEffect, teNone);
+    EXPECT_EQ(AlternationEffects[1], teFadeIn);
+    EXPECT_TRUE(F->rbgrad->Checked());
+    EXPECT_FALSE(F->rbColor->Checked());
+    // Animation settings and text places are the defaults.
+    EXPECT_TRUE(F->forever->Checked());
+    EXPECT_EQ(F->loops->Value(), 1);
+    EXPECT_EQ(F->effectcombo->ItemIndex(), int(tnNone));
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_TRUE(AutoPositions[k]) << k;
+        EXPECT_EQ(TextPositions[k], (TPoint{0, 0})) << k;
+    }
+    // A new banner without a file, unmodified.
+    EXPECT_EQ(TagOf(F->Sv), 0);
+    EXPECT_FALSE(F->Modified());
+    EXPECT_EQ(F->sd.FileName, QStringLiteral("promo"));
+    EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - ancien.qvnt"));
+    EXPECT_TRUE(F->welcomepanel->isHidden());
+    EXPECT_FALSE(F->mainpanel->isHidden());
+    EXPECT_TRUE(F->ExportBtn->isEnabled());
+    EXPECT_EQ(F->extimage.Bitmap().Width(), 0);
+}
+
+TEST_F(Examples, ExampleWithPicturesKeepsThemAndAPictureBackgroundLeavesTheRadios)
+{
+    MakeExample(2, 2, 1, [this] {
+        SetMember(0, mValues, QStringLiteral("Nouveau"));
+        F->rbcomposed->SetChecked(true);
+    });
+    // The same example with a picture background (kind 5) written into
+    // its record.
+    std::vector<uint8_t> bytes = ReadWholeFile(File(2, 2, 1, ".qvnt"));
+    TProjectRecord record;
+    std::copy(bytes.begin() + 4, bytes.begin() + 4 + ProjectRecordSize, record.Bytes().begin());
+    record.SetInt(prf::BackgroundKind, bgImage);
+    std::copy(record.Bytes().begin(), record.Bytes().end(), bytes.begin() + 4);
+    WriteBytes(File(2, 2, 2, ".qvnt"), bytes);
+
+    CreateFrom(2, 2, 1);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(F->Tag(), cnTextsImages);
+    EXPECT_EQ(FirstText(0), QStringLiteral("Nouveau"));
+    EXPECT_GE(F->images->Count(), 1);
+    EXPECT_TRUE(F->rbcomposed->Checked());
+    EXPECT_TRUE(F->Pages->isTabVisible(F->Pages->indexOf(F->TabImages)));
+
+    F->rbTexture->SetChecked(true);
+    MarkUnmodified();
+    CreateFrom(2, 2, 2);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(F->rbTexture->Checked());
+    EXPECT_EQ(F->extimage.Bitmap().Width(), 0);
+}
+
+TEST_F(Examples, MissingOrDamagedExampleGivesTheWarningAndTheCompositionDefaults)
+{
+    MakeExample(0, 1, 1, [this] { SetMember(0, mValues, QStringLiteral("Exemple lu")); });
+    const std::vector<uint8_t> good = ReadWholeFile(File(0, 1, 1, ".qvnt"));
+    std::vector<uint8_t> version60 = good;
+    version60[0] = 60;
+    std::vector<uint8_t> badComposition = good;
+    badComposition[4 + prf::Composition] = 9;
+    std::vector<uint8_t> otherComposition = good;
+    otherComposition[4 + prf::Composition] = 3;
+
+    NewBanner(1, 0);
+    const QString defaultText = Member(0, mValues);
+    F->CloseMiClick(F->welcomepanel);
+    ASSERT_NE(defaultText, QStringLiteral("Exemple lu"));
+
+    const struct { const char* what; std::vector<uint8_t> bytes; bool write; } cases[] = {
+        {"missing", {}, false},
+        {"empty", {}, true},
+        {"version 60", version60, true},
+        {"cut short", std::vector<uint8_t>(good.begin(), good.begin() + 100), true},
+        {"damaged record", badComposition, true},
+        {"another composition", otherComposition, true},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(File(0, 1, 2, ".qvnt"));
+        if (c.write)
+            WriteBytes(File(0, 1, 2, ".qvnt"), c.bytes);
+        Dialogs->Calls.clear();
+        MarkUnmodified();
+        CreateFrom(0, 1, 2);
+        EXPECT_EQ(Messages(), std::vector<QString>{kMissingExample}) << c.what;
+        const auto boxes = Dialogs->CallsOf(TCallKind::Message);
+        if (!boxes.empty()) {
+            EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtWarning) << c.what;
+        }
+        EXPECT_EQ(F->Tag(), cnOneText) << c.what;
+        EXPECT_EQ(F->Texts->Count(), 1) << c.what;
+        EXPECT_EQ(Member(0, mValues), defaultText) << c.what;
+        EXPECT_EQ(F->FBannerWidth, 468) << c.what;
+        EXPECT_EQ(TagOf(F->Sv), 0) << c.what;
+        EXPECT_FALSE(F->Modified()) << c.what;
+        EXPECT_FALSE(F->mainpanel->isHidden()) << c.what;
+    }
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(Examples, CancelInTheDialogOrAtTheUnsavedQuestionChangesNothing)
+{
+    MakeExample(3, 2, 1, [this] { SetMember(0, mValues, QStringLiteral("Exemple")); });
+    NewBanner(1, 0);
+    SetMember(0, mValues, QStringLiteral("Mon texte"));
+    F->Tbsave->setEnabled(true);  // modified
+
+    // Cancel in the dialog: no question, nothing changes.
+    CreateFrom(3, 2, 1, QStringLiteral("sans_nom"), mrCancel);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(F->Tag(), cnOneText);
+    EXPECT_EQ(Member(0, mValues), QStringLiteral("Mon texte"));
+    EXPECT_TRUE(F->Modified());
+
+    // OK, then Cancel to the unsaved-banner question.
+    Dialogs->AnswerMessage(mrCancel);
+    CreateFrom(3, 2, 1);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(F->Tag(), cnOneText);
+    EXPECT_EQ(F->FBannerWidth, 468);
+    EXPECT_EQ(Member(0, mValues), QStringLiteral("Mon texte"));
+    EXPECT_TRUE(F->Modified());
+
+    // No: the banner is dropped and the example opens.
+    Dialogs->Calls.clear();
+    Dialogs->AnswerMessage(mrNo);
+    CreateFrom(3, 2, 1);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(F->Tag(), cnTextsImages);
+    EXPECT_EQ(F->FBannerWidth, 728);
+    EXPECT_EQ(FirstText(0), QStringLiteral("Exemple"));
+    EXPECT_FALSE(F->Modified());
+}
+
+TEST_F(Examples, EveryUseStartsOnCompositionTwoAndTheFirstExampleKeepingTheFormat)
+{
+    int seenComposition = -1, seenExample = -1, seenFormat = -1;
+    const auto look = [&](QDialog*) {
+        seenComposition = Examplesform->Models->ItemIndex();
+        seenExample = Examplesform->Exlist->ItemIndex();
+        seenFormat = Examplesform->formatcombo->ItemIndex();
+        Examplesform->formatcombo->SetItemIndex(0);
+        Examplesform->formatcomboSelect(Examplesform->formatcombo);
+        Examplesform->Models->SetItemIndex(2);
+        Examplesform->Exlist->SetItemIndex(5);
+        return int(mrCancel);
+    };
+    Dialogs->AnswerModal(look);
+    F->CreatefromClick(F->Createfrom);
+    EXPECT_EQ(seenFormat, 3);
+    Dialogs->AnswerModal(look);
+    // The welcome link runs the same command.
+    F->newfromsamplelabel->OnClick(F->newfromsamplelabel);
+    EXPECT_EQ(seenComposition, 1);
+    EXPECT_EQ(seenExample, 0);
+    EXPECT_EQ(seenFormat, 0);
+    EXPECT_EQ(Dialogs->CallsOf(TCallKind::Modal).size(), 2u);
+    // And the menu item.
+    Dialogs->AnswerModal(look);
+    F->Createfrom->trigger();
+    EXPECT_EQ(Dialogs->CallsOf(TCallKind::Modal).size(), 3u);
+    EXPECT_EQ(F->Tag(), cnNone);
+}
