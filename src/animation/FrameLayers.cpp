@@ -13,35 +13,20 @@
 #include "platform/graphics/Bitmap32.h"
 #include "platform/system/SysUtils.h"
 
-#include <cstdint>
+#include <climits>
 
 namespace qv {
 
 namespace {
 
-// Columns of a text row after its caption, and of a picture row.
-enum { tcShadow = 4 };
+// Columns of a picture row.
 enum { icPosX = 2, icPosY = 3 };
-
-const TColor32 ShadowGrey = Color32(128, 128, 128);
 
 }  // namespace
 
 int AlternatingTextRow(int composition) { return composition == cnOneText ? 0 : 1; }
 
-int AlternationSlot(int k)
-{
-    switch (k) {
-    case 1:
-        return psAlternation1;
-    case 2:
-        return psAlternation2;
-    case 3:
-        return psAlternation3;
-    default:
-        return -1;
-    }
-}
+int AlternationSlot(int k) { return k > INT_MIN ? AlternationSlotOfLine(k - 1) : -1; }
 
 TFrameLine FrameLineOf(const TMainform& f, TFrameFamily family, int k)
 {
@@ -56,25 +41,13 @@ TFrameLine FrameLineOf(const TMainform& f, TFrameFamily family, int k)
         l.Slot = AlternationSlot(k);
     }
     l.Text = GetTextLine(f.tlv.Item(l.Row).Caption, l.Line);
-    l.Shadow = GetTextLine(f.tlv.SubItem(l.Row, tcShadow), l.Line);
+    l.Shadow = ShadowLine(f.tlv, l.Row, l.Line);
     return l;
-}
-
-TPoint SlotTextPosition(TPoint automatic, int slot)
-{
-    if (slot >= 0 && slot < PositionSlotCount && !AutoPositions[size_t(slot)])
-        return TextPositions[size_t(slot)];
-    return automatic;
 }
 
 void DrawFrameTextLine(TBitmap32& B, int x, int y, const QString& s, const QString& shadowLine, unsigned alpha)
 {
-    const uint8_t a = static_cast<uint8_t>(alpha > 255 ? 255 : alpha);
-    // A shadow one pixel past the largest coordinate would land off the
-    // bitmap anyway.
-    if (shadowLine == QStringLiteral("1") && x < INT32_MAX && y < INT32_MAX)
-        B.RenderText(x + 1, y + 1, s, 1, SetAlpha(ShadowGrey, a));
-    B.RenderText(x, y, s, 1, SetAlpha(ToColor32(B.Font().Color()), a));
+    DrawItemText(B, x, y, s, shadowLine, alpha);
 }
 
 std::unique_ptr<TBitmap32> NewFrameSkeleton(TMainform& f, TFrameFamily family)

@@ -4,6 +4,7 @@
 // renderers of the main window are built on these.
 
 #include "compositions/AutoPosition.h"
+#include "compositions/CompositionRender.h"
 #include "platform/graphics/Geometry.h"
 
 #include <QString>
@@ -43,14 +44,10 @@ TFrameLine FrameLineOf(const TMainform& f, TFrameFamily family, int k);
 // and 3, text #1. The frame's own text and the borders come after.
 std::unique_ptr<TBitmap32> NewFrameSkeleton(TMainform& f, TFrameFamily family);
 
-// The position of a text: its automatic position, unless the slot's own
-// position is in force (its AutoPositions flag is false). A slot outside 0
-// to 3 keeps the automatic position.
-TPoint SlotTextPosition(TPoint automatic, int slot);
-
 // Draws s at (x, y) in B's font: first a grey copy at (x + 1, y + 1) when the
 // shadow line is exactly "1", then the text in the font's colour; both with
-// the given alpha (0 draws nothing).
+// the given alpha (0 draws nothing). The design canvas draws its texts the
+// same way (DrawItemText); the slot rule (SlotTextPosition) is shared too.
 void DrawFrameTextLine(TBitmap32& B, int x, int y, const QString& s, const QString& shadowLine, unsigned alpha);
 
 }  // namespace qv

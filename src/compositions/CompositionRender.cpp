@@ -7,6 +7,7 @@
 #include "platform/ui/TListView.h"
 
 #include <climits>
+#include <cstdint>
 
 namespace qv {
 
@@ -23,22 +24,6 @@ int LineAsInt(const QString& s, int line) { return StrToInt(GetTextLine(s, line)
 
 bool HasRow(const TListView* rows, int row) { return rows && row >= 0 && row < rows->Count(); }
 
-// Position slot of alternation k + 1 (lines 0, 1, 2 use slots 0, 1, 3); a
-// line past the third alternation has no slot and is placed automatically.
-int AlternationSlot(int line)
-{
-    switch (line) {
-    case 0:
-        return psAlternation1;
-    case 1:
-        return psAlternation2;
-    case 2:
-        return psAlternation3;
-    default:
-        return -1;
-    }
-}
-
 // The alternating text of compositions 2 and 3 (row 1): drawn at its slot's
 // own position or its automatic one; the three alternation rectangles take
 // that position and the shown line's font.
@@ -50,13 +35,10 @@ void DrawAlternatingText(TBitmap32& B, const TCanvasDocument& doc, TItemRects& r
     const TListItem& row = doc.TextRows->Item(1);
     SetTextFont(B, *doc.TextRows, 1, k);
     const QString s = GetTextLine(row.Caption, k);
-    const int slot = AlternationSlot(k);
-    TPoint p;
-    if (slot >= 0 && !AutoPositions[size_t(slot)])
-        p = TextPositions[size_t(slot)];
-    else
-        p = AutoTextPosition(composition, trAlternating, doc.Width, doc.Height, B.TextWidth(s), B.TextHeight(s));
-    DrawItemText(B, p.X, p.Y, s, GetTextLine(doc.TextRows->SubItem(1, tcShadow), k));
+    const TPoint p = SlotTextPosition(
+        AutoTextPosition(composition, trAlternating, doc.Width, doc.Height, B.TextWidth(s), B.TextHeight(s)),
+        AlternationSlotOfLine(k));
+    DrawItemText(B, p.X, p.Y, s, ShadowLine(*doc.TextRows, 1, k));
     for (int j = 0; j < 3; ++j) {
         const QString line = GetTextLine(row.Caption, j);
         rects.Store(1 + j, THitRect{p.X, p.Y, B.TextWidth(line), B.TextHeight(line)});
@@ -72,9 +54,8 @@ void DrawFixedText(TBitmap32& B, const TCanvasDocument& doc, TItemRects& rects, 
     const QString s = GetTextLine(doc.TextRows->Item(0).Caption, 0);
     const int tw = B.TextWidth(s);
     const int th = B.TextHeight(s);
-    const TPoint p = AutoPositions[psText1] ? AutoTextPosition(composition, trText1, doc.Width, doc.Height, tw, th)
-                                            : TextPositions[psText1];
-    DrawItemText(B, p.X, p.Y, s, GetTextLine(doc.TextRows->SubItem(0, tcShadow), 0));
+    const TPoint p = SlotTextPosition(AutoTextPosition(composition, trText1, doc.Width, doc.Height, tw, th), psText1);
+    DrawItemText(B, p.X, p.Y, s, ShadowLine(*doc.TextRows, 0, 0));
     rects.Store(0, THitRect{p.X, p.Y, tw, th});
 }
 
@@ -104,13 +85,37 @@ void SetTextFont(TBitmap32& B, const TListView& rows, int row, int line)
     font.SetSize(LineAsInt(rows.SubItem(row, tcSize), line));
 }
 
-void DrawItemText(TBitmap32& B, int x, int y, const QString& s, const QString& shadowLine)
+QString ShadowLine(const TListView& rows, int row, int line) { return GetTextLine(rows.SubItem(row, tcShadow), line); }
+
+int AlternationSlotOfLine(int line)
 {
+    switch (line) {
+    case 0:
+        return psAlternation1;
+    case 1:
+        return psAlternation2;
+    case 2:
+        return psAlternation3;
+    default:
+        return -1;
+    }
+}
+
+TPoint SlotTextPosition(TPoint automatic, int slot)
+{
+    if (slot >= 0 && slot < PositionSlotCount && !AutoPositions[size_t(slot)])
+        return TextPositions[size_t(slot)];
+    return automatic;
+}
+
+void DrawItemText(TBitmap32& B, int x, int y, const QString& s, const QString& shadowLine, unsigned alpha)
+{
+    const uint8_t a = static_cast<uint8_t>(alpha > 0xFF ? 0xFF : alpha);
     // An own position read from a project may be the largest coordinate;
     // its shadow would lie past every bitmap.
     if (shadowLine == QStringLiteral("1") && x < INT_MAX && y < INT_MAX)
-        B.RenderText(x + 1, y + 1, s, 1, ShadowColor);
-    B.RenderText(x, y, s, 1, ToColor32(B.Font().Color()));
+        B.RenderText(x + 1, y + 1, s, 1, SetAlpha(ShadowColor, a));
+    B.RenderText(x, y, s, 1, SetAlpha(ToColor32(B.Font().Color()), a));
 }
 
 void PreparePictureAlpha(TBitmap32& picture, const TListView& imageRows, int row)
@@ -135,13 +140,15 @@ void DrawComposition1To(TBitmap32& B, const TCanvasDocument& doc, TItemRects& re
     SetTextFont(B, *doc.TextRows, 0, k);
     const int tw = B.TextWidth(doc.Txt);
     const int th = B.TextHeight(doc.Txt);
-    const int slot = AlternationSlot(k);
+    // The canvas follows the radio "Personnalisée" here rather than the
+    // slot's flag, and centres by truncating.
+    const int slot = AlternationSlotOfLine(k);
     TPoint p;
     if (doc.Custom && slot >= 0)
         p = TextPositions[size_t(slot)];
     else
         p = CanvasCentredPosition(doc.Width, doc.Height, tw, th);
-    DrawItemText(B, p.X, p.Y, doc.Txt, GetTextLine(doc.TextRows->SubItem(0, tcShadow), k));
+    DrawItemText(B, p.X, p.Y, doc.Txt, ShadowLine(*doc.TextRows, 0, k));
     rects.Store(0, THitRect{p.X, p.Y, tw, th});
 }
 

@@ -38,9 +38,23 @@ struct TCanvasDocument {
 // EConvertError.
 void SetTextFont(TBitmap32& B, const TListView& rows, int row, int line);
 
+// Line `line` of a text row's shadow member ("1" draws the shadow).
+QString ShadowLine(const TListView& rows, int row, int line);
+
+// Position slot of line `line` of the alternating text (lines 0, 1, 2 use
+// slots 0, 1, 3); -1 for a line past the third alternation, which has no slot
+// and is placed automatically.
+int AlternationSlotOfLine(int line);
+
+// The position of a text: its automatic position, unless the slot's own
+// position is in force (its AutoPositions flag is false). A slot outside 0
+// to 3 keeps the automatic position.
+TPoint SlotTextPosition(TPoint automatic, int slot);
+
 // Draws s at (x, y) in B's font and colour, after a grey copy at (x + 1, y + 1)
-// when the shadow line is exactly "1".
-void DrawItemText(TBitmap32& B, int x, int y, const QString& s, const QString& shadowLine);
+// when the shadow line is exactly "1"; both with the given alpha (the fading
+// animation frames draw with less than full alpha, 0 draws nothing).
+void DrawItemText(TBitmap32& B, int x, int y, const QString& s, const QString& shadowLine, unsigned alpha = 0xFF);
 
 // Opaque picture, then alpha 0 on every pixel of the transparent colour when
 // the row's transparency flag is "1".
