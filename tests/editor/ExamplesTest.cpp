@@ -406,3 +406,36 @@ TEST_F(Examples, EveryUseStartsOnCompositionTwoAndTheFirstExampleKeepingTheForma
     EXPECT_EQ(Dialogs->CallsOf(TCallKind::Modal).size(), 3u);
     EXPECT_EQ(F->Tag(), cnNone);
 }
+
+TEST_F(Examples, ShippedExamplesOpenWithoutWarningAndShowTheirPreview)
+{
+    // The examples written beside the program when it is built.
+    SetExamplesFolder(QString());
+    if (!QFileInfo::exists(File(3, 2, 1, ".qvnt")))
+        GTEST_SKIP() << "no example banners beside the program";
+    const struct { int width, height; } sizes[] = {{468, 60}, {234, 60}, {300, 250}, {728, 90}};
+    for (int format = 0; format < 4; ++format)
+        for (int composition = 1; composition <= 3; ++composition)
+            for (int example = 1; example <= 2; ++example) {
+                SCOPED_TRACE(File(format, composition, example, ".qvnt").toStdString());
+                MarkUnmodified();
+                Dialogs->Calls.clear();
+                QSize preview;
+                Dialogs->AnswerModal([&](QDialog*) {
+                    Examplesform->formatcombo->SetItemIndex(format);
+                    Examplesform->formatcomboSelect(Examplesform->formatcombo);
+                    Examplesform->Models->SetItemIndex(composition - 1);
+                    Examplesform->Exlist->SetItemIndex(example - 1);
+                    Examplesform->ExlistClick(Examplesform->Exlist);
+                    if (Shown())
+                        preview = QSize(Shown()->GetWidth(), Shown()->GetHeight());
+                    return int(mrOk);
+                });
+                F->CreatefromClick(F->Createfrom);
+                EXPECT_TRUE(Messages().empty());
+                EXPECT_EQ(F->Tag(), composition);
+                EXPECT_EQ(preview, QSize(sizes[format].width, sizes[format].height));
+                EXPECT_FALSE(FirstText(0).isEmpty());
+            }
+    EXPECT_TRUE(Errors.empty());
+}
