@@ -155,38 +155,7 @@ void TMainform::CreatefromClick(QObject*)
 void TMainform::ApplyExampleRecord(const TProjectData& data)
 {
     const int composition = Tag();
-    const bool twoTexts = composition != cnOneText;
-    tlv.Clear();
-    const auto addText = [this](const TProjectTextItem& t) {
-        TListItem& row = tlv.Add();
-        row.Caption = t.Values;
-        row.SubItems = QStringList{t.Color, t.FontName, t.StyleIndex, t.Size, t.Shadow};
-    };
-    addText(data.Text1);
-    if (twoTexts)
-        addText(data.Text2);
-
-    ilv.Clear();
-    if (composition == cnTextsImages)
-        for (const TProjectImageItem& image : data.ImageItems) {
-            TListItem& row = ilv.Add();
-            row.SubItems = QStringList{image.Transparent, image.TransColor, image.PosX, image.PosY};
-        }
-
-    ClearItemLists();
-    Texts->Add(QStringLiteral("Texte #1"));
-    if (twoTexts)
-        Texts->Add(QStringLiteral("Texte #2"));
-    Texts->SetItemIndex(0);
-    if (composition == cnTextsImages) {
-        for (int k = 0; k < ilv.Count(); ++k)
-            images->Add(QStringLiteral("Image #%1").arg(k + 1));
-        images->SetItemIndex(0);
-        imagesClick(images);
-    }
-
-    TextsClick(Texts);
-    three->SetChecked(data.ThreeAlternations);
+    LoadItemRows(data, composition);
 
     // A picture background (5) is not taken: the example's picture is not
     // kept, so the radio buttons stay as they were.

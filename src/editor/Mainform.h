@@ -636,6 +636,8 @@ private:
     // Settings of the project dialogs od and sd; binds the recent-file
     // menus and links.
     void SetUpFileCommands();
+    // The text and picture rows of a record with their lists and selection.
+    void LoadItemRows(const TProjectData& data, int composition);
     // Loads a checked project into the editor (the open command's last
     // steps).
     void ApplyProject(const QString& fileName, const TProjectData& data,

@@ -106,6 +106,45 @@ void TMainform::TbopenClick(QObject* Sender)
     ApplyProject(fileName, data, pictures);
 }
 
+// The text and picture rows of a project record, the lists that show them and
+// the selection of their first entries, as open and create-from-example load
+// them.
+void TMainform::LoadItemRows(const TProjectData& data, int composition)
+{
+    const bool twoTexts = composition != cnOneText;
+    tlv.Clear();
+    const auto addText = [this](const TProjectTextItem& t) {
+        TListItem& row = tlv.Add();
+        row.Caption = t.Values;
+        row.SubItems = QStringList{t.Color, t.FontName, t.StyleIndex, t.Size, t.Shadow};
+    };
+    addText(data.Text1);
+    if (twoTexts)
+        addText(data.Text2);
+
+    ilv.Clear();
+    if (composition == cnTextsImages)
+        for (const TProjectImageItem& image : data.ImageItems) {
+            TListItem& row = ilv.Add();
+            row.SubItems = QStringList{image.Transparent, image.TransColor, image.PosX, image.PosY};
+        }
+
+    ClearItemLists();
+    Texts->Add(QStringLiteral("Texte #1"));
+    if (twoTexts)
+        Texts->Add(QStringLiteral("Texte #2"));
+    Texts->SetItemIndex(0);
+    if (composition == cnTextsImages) {
+        for (int k = 0; k < ilv.Count(); ++k)
+            images->Add(QStringLiteral("Image #%1").arg(k + 1));
+        images->SetItemIndex(0);
+        imagesClick(images);
+    }
+
+    TextsClick(Texts);
+    three->SetChecked(data.ThreeAlternations);
+}
+
 void TMainform::ApplyProject(const QString& fileName, const TProjectData& data,
                              std::array<TImage32Holder, 7>& pictures)
 {
@@ -139,38 +178,7 @@ void TMainform::ApplyProject(const QString& fileName, const TProjectData& data,
     Pages->setTabVisible(Pages->indexOf(TabImages), composition == cnTextsImages);
     FormResize(this);
 
-    const bool twoTexts = composition != cnOneText;
-    tlv.Clear();
-    const auto addText = [this](const TProjectTextItem& t) {
-        TListItem& row = tlv.Add();
-        row.Caption = t.Values;
-        row.SubItems = QStringList{t.Color, t.FontName, t.StyleIndex, t.Size, t.Shadow};
-    };
-    addText(data.Text1);
-    if (twoTexts)
-        addText(data.Text2);
-
-    ilv.Clear();
-    if (composition == cnTextsImages)
-        for (const TProjectImageItem& image : data.ImageItems) {
-            TListItem& row = ilv.Add();
-            row.SubItems = QStringList{image.Transparent, image.TransColor, image.PosX, image.PosY};
-        }
-
-    ClearItemLists();
-    Texts->Add(QStringLiteral("Texte #1"));
-    if (twoTexts)
-        Texts->Add(QStringLiteral("Texte #2"));
-    Texts->SetItemIndex(0);
-    if (composition == cnTextsImages) {
-        for (int k = 0; k < ilv.Count(); ++k)
-            images->Add(QStringLiteral("Image #%1").arg(k + 1));
-        images->SetItemIndex(0);
-        imagesClick(images);
-    }
-
-    TextsClick(Texts);
-    three->SetChecked(data.ThreeAlternations);
+    LoadItemRows(data, composition);
     ThreeVisibility();
 
     TRadioButton* const radios[] = {rbColor, rbTexture, rbgrad, rbcomposed, rbImage};
@@ -210,7 +218,7 @@ void TMainform::ApplyProject(const QString& fileName, const TProjectData& data,
     Texform->cp1->SetSelectionColor(data.TextureColor);
     Texform->cp1Change(Texform->cp1);
 
-    if (twoTexts)
+    if (composition != cnOneText)
         TextEffectCombo->SetItemIndex(0);
 
     forever->SetChecked(data.LoopForever != 0);
