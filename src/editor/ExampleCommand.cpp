@@ -163,19 +163,7 @@ void TMainform::ApplyExampleRecord(const TProjectData& data)
     if (data.BackgroundKind >= bgColor && data.BackgroundKind <= bgComposed)
         radios[data.BackgroundKind - 1]->SetChecked(true);
 
-    Texform->list->SetItemIndex(data.TextureIndex);
-    Texform->listClick(Texform->list);
-
-    Cl->SetSelectionColor(data.SolidColor);
-    cg1->SetSelectionColor(data.GradientColor1);
-    cg2->SetSelectionColor(data.GradientColor2);
-    cc1->SetSelectionColor(data.ComposedColor1);
-    cc2->SetSelectionColor(data.ComposedColor2);
-    BrLeft->SetChecked(data.Borders[0]);
-    BrRight->SetChecked(data.Borders[1]);
-    BrTop->SetChecked(data.Borders[2]);
-    BrBottom->SetChecked(data.Borders[3]);
-    clbord->SetSelectionColor(data.BorderColor);
+    LoadPatternColoursAndBorders(data);
 
     for (size_t i = 0; i < 3; ++i) {
         TextPositions[i] = TPoint{data.Positions[2 * i], data.Positions[2 * i + 1]};
@@ -185,16 +173,7 @@ void TMainform::ApplyExampleRecord(const TProjectData& data)
         AlternationEffects[k] = static_cast<TTextEffect>(data.AlternationEffects[static_cast<size_t>(k - 1)]);
     IntroEffect = teNone;
 
-    if (data.GradientDirection == 1) {
-        dxH->SetChecked(true);
-        dxV->SetChecked(false);
-    } else if (data.GradientDirection == 2) {
-        dxV->SetChecked(true);
-        dxH->SetChecked(false);
-    }
-
-    Texform->cp1->SetSelectionColor(data.TextureColor);
-    Texform->cp1Change(Texform->cp1);
+    LoadGradientDirectionAndPatternColour(data);
 
     forever->SetChecked(data.LoopForever != 0);
     noforever->SetChecked((data.LoopForever ^ 1) != 0);

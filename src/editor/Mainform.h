@@ -638,6 +638,10 @@ private:
     void SetUpFileCommands();
     // The text and picture rows of a record with their lists and selection.
     void LoadItemRows(const TProjectData& data, int composition);
+    // The background, border and pattern settings of a record (open and
+    // create-from-example set them in the same order).
+    void LoadPatternColoursAndBorders(const TProjectData& data);
+    void LoadGradientDirectionAndPatternColour(const TProjectData& data);
     // Loads a checked project into the editor (the open command's last
     // steps).
     void ApplyProject(const QString& fileName, const TProjectData& data,

@@ -145,6 +145,40 @@ void TMainform::LoadItemRows(const TProjectData& data, int composition)
     three->SetChecked(data.ThreeAlternations);
 }
 
+// The pattern, the background colours and the borders of a record; the
+// controls' change handlers run as they do when the user sets them.
+void TMainform::LoadPatternColoursAndBorders(const TProjectData& data)
+{
+    Texform->list->SetItemIndex(data.TextureIndex);
+    Texform->listClick(Texform->list);
+
+    Cl->SetSelectionColor(data.SolidColor);
+    cg1->SetSelectionColor(data.GradientColor1);
+    cg2->SetSelectionColor(data.GradientColor2);
+    cc1->SetSelectionColor(data.ComposedColor1);
+    cc2->SetSelectionColor(data.ComposedColor2);
+    BrLeft->SetChecked(data.Borders[0]);
+    BrRight->SetChecked(data.Borders[1]);
+    BrTop->SetChecked(data.Borders[2]);
+    BrBottom->SetChecked(data.Borders[3]);
+    clbord->SetSelectionColor(data.BorderColor);
+}
+
+// The gradient direction and the pattern's recolouring of a record.
+void TMainform::LoadGradientDirectionAndPatternColour(const TProjectData& data)
+{
+    if (data.GradientDirection == 1) {
+        dxH->SetChecked(true);
+        dxV->SetChecked(false);
+    } else if (data.GradientDirection == 2) {
+        dxV->SetChecked(true);
+        dxH->SetChecked(false);
+    }
+
+    Texform->cp1->SetSelectionColor(data.TextureColor);
+    Texform->cp1Change(Texform->cp1);
+}
+
 void TMainform::ApplyProject(const QString& fileName, const TProjectData& data,
                              std::array<TImage32Holder, 7>& pictures)
 {
@@ -185,19 +219,7 @@ void TMainform::ApplyProject(const QString& fileName, const TProjectData& data,
     if (data.BackgroundKind >= bgColor && data.BackgroundKind <= bgImage)
         radios[data.BackgroundKind - 1]->SetChecked(true);
 
-    Texform->list->SetItemIndex(data.TextureIndex);
-    Texform->listClick(Texform->list);
-
-    Cl->SetSelectionColor(data.SolidColor);
-    cg1->SetSelectionColor(data.GradientColor1);
-    cg2->SetSelectionColor(data.GradientColor2);
-    cc1->SetSelectionColor(data.ComposedColor1);
-    cc2->SetSelectionColor(data.ComposedColor2);
-    BrLeft->SetChecked(data.Borders[0]);
-    BrRight->SetChecked(data.Borders[1]);
-    BrTop->SetChecked(data.Borders[2]);
-    BrBottom->SetChecked(data.Borders[3]);
-    clbord->SetSelectionColor(data.BorderColor);
+    LoadPatternColoursAndBorders(data);
 
     for (size_t i = 0; i < 4; ++i) {
         TextPositions[i] = TPoint{data.Positions[2 * i], data.Positions[2 * i + 1]};
@@ -207,16 +229,7 @@ void TMainform::ApplyProject(const QString& fileName, const TProjectData& data,
         AlternationEffects[k] = static_cast<TTextEffect>(data.AlternationEffects[static_cast<size_t>(k - 1)]);
     IntroEffect = static_cast<TTextEffect>(data.IntroEffect);
 
-    if (data.GradientDirection == 1) {
-        dxH->SetChecked(true);
-        dxV->SetChecked(false);
-    } else if (data.GradientDirection == 2) {
-        dxV->SetChecked(true);
-        dxH->SetChecked(false);
-    }
-
-    Texform->cp1->SetSelectionColor(data.TextureColor);
-    Texform->cp1Change(Texform->cp1);
+    LoadGradientDirectionAndPatternColour(data);
 
     if (composition != cnOneText)
         TextEffectCombo->SetItemIndex(0);
