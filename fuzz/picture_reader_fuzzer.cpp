@@ -3,7 +3,7 @@
 // rest is the file. A reader either gives a picture within the size limits
 // or raises one of our errors and leaves the target as it was.
 
-#include "platform/pictures/PictureFormats.h"
+#include "pictures/PictureFormats.h"
 #include "platform/system/SysUtils.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The animation builder. Every frame is drawn from scratch by the main
-// window's renderers, reduced to its own optimised palette of at most 256
+// The animation builder. Every frame is drawn from scratch by the text
+// effect renderers, reduced to its own optimised palette of at most 256
 // colours and appended as a frame with a local colour table; the frames
 // that close a phase (the entrance and each alternation) hold for the
 // speed's delay, every other frame shows for no time at all.
@@ -7,17 +7,14 @@
 #include "animation/AnimationBuilder.h"
 
 #include "animation/FrameBitmaps.h"
+#include "animation/FrameLayers.h"
+#include "animation/TextEffects.h"
 #include "animation/Transitions.h"
-#include "document/BannerState.h"
-#include "editor/Mainform.h"
-#include "editor/Preview.h"
+#include "document/ItemStrings.h"
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Bitmap32.h"
-#include "platform/ui/Dialogs.h"
-
-#include <QProgressBar>
 
 #include <algorithm>
 #include <cmath>
@@ -70,15 +67,9 @@ std::vector<int> EffectSteps(TTextEffect effect, int letters)
     }
 }
 
-// The row of tlv that holds the alternating text.
-int AlternatingTextRow(const TMainform& form)
+QString RowCaption(const TBanner& banner, int row)
 {
-    return form.Tag() == cnOneText ? 0 : 1;
-}
-
-QString RowCaption(const TMainform& form, int row)
-{
-    return row < form.tlv.Count() ? form.tlv[row].Caption : QString();
+    return row < banner.TextRows.Count() ? banner.TextRows[row].Caption : QString();
 }
 
 // The sweep of the entrance divides the patch height by this step count.
@@ -108,9 +99,9 @@ int HoldDelay(int position, int max)
     return static_cast<int>(Round(static_cast<long double>(max - position) / 8 * 120));
 }
 
-uint16_t LoopCountOf(bool forever, long double loops)
+uint16_t LoopCountOf(bool loopsForever, long double loops)
 {
-    if (forever)
+    if (loopsForever)
         return 0;
     if (std::isnan(loops))
         return 0;
@@ -135,69 +126,69 @@ std::vector<int> AlternationSteps(TTextEffect effect, int letters)
     return EffectSteps(effect, letters);
 }
 
-std::unique_ptr<TBitmap32> RenderEntranceFrame(TMainform& form, TTextEffect effect, int step)
+std::unique_ptr<TBitmap32> RenderEntranceFrame(const TBanner& banner, TTextEffect effect, int step)
 {
     switch (effect) {
     case teZoomIn:
-        return form.IntroFrameZoomIn(step);
+        return IntroFrameZoomIn(banner, step);
     case teZoomOut:
-        return form.IntroFrameZoomOut(step);
+        return IntroFrameZoomOut(banner, step);
     case teLetterByLetter:
-        return form.IntroFrameLetters(step);
+        return IntroFrameLetters(banner, step);
     case teFadeIn:
-        return form.IntroFrameFade(step, false);
+        return IntroFrameFade(banner, step, false);
     case teFadeOut:
-        return form.IntroFrameFade(step, true);
+        return IntroFrameFade(banner, step, true);
     case teDoubleFade:
-        return form.IntroFrameDoubleFade(step);
+        return IntroFrameDoubleFade(banner, step);
     case teFadeAndZoom:
-        return form.IntroFrameFadeZoom(step);
+        return IntroFrameFadeZoom(banner, step);
     case teScroll:
-        return form.IntroFrameScroll(step);
+        return IntroFrameScroll(banner, step);
     case teSweep:
-        return form.IntroFrameSweep(step, EntranceSweepSteps);
+        return IntroFrameSweep(banner, step, EntranceSweepSteps);
     default:
         return nullptr;
     }
 }
 
-std::unique_ptr<TBitmap32> RenderAlternationFrame(TMainform& form, TTextEffect effect, int step, int k)
+std::unique_ptr<TBitmap32> RenderAlternationFrame(const TBanner& banner, TTextEffect effect, int step, int k)
 {
     switch (effect) {
     case teZoomIn:
-        return form.AltFrameZoomIn(step, k);
+        return AltFrameZoomIn(banner, step, k);
     case teZoomOut:
-        return form.AltFrameZoomOut(step, k);
+        return AltFrameZoomOut(banner, step, k);
     case teLetterByLetter:
-        return form.AltFrameLetters(step, k);
+        return AltFrameLetters(banner, step, k);
     case teFadeIn:
-        return form.AltFrameFade(step, false, k);
+        return AltFrameFade(banner, step, false, k);
     case teFadeOut:
-        return form.AltFrameFade(step, true, k);
+        return AltFrameFade(banner, step, true, k);
     case teDoubleFade:
-        return form.AltFrameDoubleFade(step, k);
+        return AltFrameDoubleFade(banner, step, k);
     case teFadeAndZoom:
-        return form.AltFrameFadeZoom(step, k);
+        return AltFrameFadeZoom(banner, step, k);
     case teScroll:
-        return form.AltFrameScroll(step, k);
+        return AltFrameScroll(banner, step, k);
     case teSweep:
-        return form.AltFrameSweep(step, k);
+        return AltFrameSweep(banner, step, k);
     default:
-        return form.AltFrameStatic(k);
+        return AltFrameStatic(banner, k);
     }
 }
 
-int EntranceLetterCount(const TMainform& form)
+int EntranceLetterCount(const TBanner& banner)
 {
-    return static_cast<int>(RowCaption(form, 0).size());
+    return static_cast<int>(RowCaption(banner, 0).size());
 }
 
-int AlternationLetterCount(const TMainform& form, int k)
+int AlternationLetterCount(const TBanner& banner, int k)
 {
-    return static_cast<int>(form.GetTextLine(RowCaption(form, AlternatingTextRow(form)), k - 1).size());
+    return static_cast<int>(GetTextLine(RowCaption(banner, banner.AlternatingRow()), k - 1).size());
 }
 
-std::unique_ptr<TGIFImage> BuildBannerAnimation(TMainform& form, const std::function<void(int)>& progress,
+std::unique_ptr<TGIFImage> BuildBannerAnimation(const TBanner& banner, const std::function<void(int)>& progress,
                                                 TPhaseEnds* ends)
 {
     const auto report = [&progress](int position) {
@@ -213,26 +204,26 @@ std::unique_ptr<TGIFImage> BuildBannerAnimation(TMainform& form, const std::func
     TPhaseEnds phase;
 
     // Entrance of text #1.
-    const TTextEffect intro = IntroEffect;
-    const std::vector<int> introSteps = EntranceSteps(intro, EntranceLetterCount(form));
+    const TTextEffect intro = banner.IntroEffect;
+    const std::vector<int> introSteps = EntranceSteps(intro, EntranceLetterCount(banner));
     for (int step : introSteps) {
-        const std::unique_ptr<TBitmap32> frame = RenderEntranceFrame(form, intro, step);
+        const std::unique_ptr<TBitmap32> frame = RenderEntranceFrame(banner, intro, step);
         AppendRenderedFrame(*image, *frame, work);
     }
     if (!introSteps.empty())
         phase.Entrance = image->Frames()->ItemCount() - 1;
 
     // Alternations.
-    const int alternationCount = form.three->Checked() ? 3 : 2;
+    const int alternationCount = banner.AlternationCount();
     for (int k = 1; k <= alternationCount; ++k) {
         if (k == 2)
             report(25);
-        const TTextEffect effect = AlternationEffects[k];
-        const std::vector<int> steps = AlternationSteps(effect, AlternationLetterCount(form, k));
+        const TTextEffect effect = banner.AlternationEffects[k];
+        const std::vector<int> steps = AlternationSteps(effect, AlternationLetterCount(banner, k));
         for (size_t i = 0; i < steps.size(); ++i) {
             if (k == 2 && i + 1 == steps.size())
                 report(60);
-            const std::unique_ptr<TBitmap32> frame = RenderAlternationFrame(form, effect, steps[i], k);
+            const std::unique_ptr<TBitmap32> frame = RenderAlternationFrame(banner, effect, steps[i], k);
             AppendRenderedFrame(*image, *frame, work);
         }
         phase.Alternations[static_cast<size_t>(k - 1)] = image->Frames()->ItemCount() - 1;
@@ -245,11 +236,11 @@ std::unique_ptr<TGIFImage> BuildBannerAnimation(TMainform& form, const std::func
     TGIFSubImage* first = frames.FrameAt(0);
     auto* loop = new TGIFAppExtNSLoop(first);
     first->FFrameExtensions->AppendItem(loop);
-    loop->FLoopCount = LoopCountOf(form.forever->Checked(), form.loops->Value());
+    loop->FLoopCount = banner.Animation.Forever ? 0 : static_cast<uint16_t>(banner.Animation.Loops);
     report(60);
 
     // Delays: the hold frames first, then every other frame with none.
-    const int hold = HoldDelay(form.Slider->Position(), form.Slider->Max());
+    const int hold = HoldDelay(banner.Animation.Speed, banner.Animation.SpeedMax);
     const uint16_t holdDelay = static_cast<uint16_t>(std::clamp(hold, 0, 65535));
     std::vector<bool> isHold(static_cast<size_t>(frames.ItemCount()), false);
     std::vector<int> holdFrames;
@@ -270,7 +261,7 @@ std::unique_ptr<TGIFImage> BuildBannerAnimation(TMainform& form, const std::func
 
     // Transitions between the alternations.
     // (ApplyTransition hands back the document it was given.)
-    ApplyTransition(image.get(), form.effectcombo->ItemIndex(), phase.Alternations[0], phase.Alternations[1],
+    ApplyTransition(image.get(), banner.Animation.Transition, phase.Alternations[0], phase.Alternations[1],
                     alternationCount == 3);
     report(60);
 
@@ -285,75 +276,6 @@ std::unique_ptr<TGIFImage> BuildBannerAnimation(TMainform& form, const std::func
 void OptimizeBannerAnimation(TGIFImage& image)
 {
     image.OptimizeFrames(optCrop | optMerge | optCleanup | optColorMaps, crmNone, dtmNearest, 8);
-}
-
-// ---------------------------------------------------------------------------
-// TPreview
-
-void TPreview::SetProgress(int position)
-{
-    prog->setValue(position);
-    prog->repaint();
-}
-
-void TPreview::ShowProgressBar()
-{
-    if (!Mainform || !Mainform->Statusbar)
-        return;
-    prog->setParent(Mainform->Statusbar);
-    prog->move(395, 3);
-    prog->show();
-    prog->raise();
-}
-
-void TPreview::HideProgressBar()
-{
-    prog->hide();
-    if (prog->parent() != this)
-        prog->setParent(this);
-}
-
-void TPreview::BuildAnimation()
-{
-    TMainform& form = *Mainform;
-    const TCursor previousCursor = ScreenCursor();
-    const QString previousStatus = form.Statusbar->PanelText(0);
-
-    SetScreenCursor(crHourGlass);
-    form.Statusbar->SetPanelText(0, QString::fromUtf8("Préparation..."));
-    // No event is processed until the build ends: what the user should see
-    // is painted at once.
-    form.Statusbar->repaint();
-    try {
-        ShowProgressBar();
-        SetProgress(0);
-        Gif.reset();
-        std::unique_ptr<TGIFImage> built =
-            BuildBannerAnimation(form, [this](int position) { SetProgress(position); });
-        // The preview keeps its own copy; the builder's document goes.
-        auto copy = std::make_unique<TGIFImage>();
-        copy->Assign(built.get());
-        built.reset();
-        Gif = std::move(copy);
-    } catch (...) {
-        // The user gets the editor back as it was before the error box.
-        HideProgressBar();
-        form.Statusbar->SetPanelText(0, previousStatus);
-        SetScreenCursor(previousCursor);
-        throw;
-    }
-
-    HideProgressBar();
-    form.Statusbar->repaint();
-    form.Statusbar->SetPanelText(0, QStringLiteral("Pour obtenir de l'aide, Appuyez sur F1"));
-    SetScreenCursor(crDefault);
-}
-
-void TPreview::OptimizeAnimation()
-{
-    if (!Gif)
-        throw EInvalidCast("Transtypage de classe incorrect");
-    OptimizeBannerAnimation(*Gif);
 }
 
 }  // namespace qv

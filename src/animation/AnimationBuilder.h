@@ -1,11 +1,12 @@
 #pragma once
-// The animation builder: the open banner becomes an animated GIF document,
-// one frame per step of the entrance of text #1 and of each alternation, each
+// The animation builder: a banner becomes an animated GIF document, one
+// frame per step of the entrance of text #1 and of each alternation, each
 // frame quantised to its own palette, followed by the loop extension, the
-// frame delays, the transitions and the interlace flag. TPreview's
-// BuildAnimation and OptimizeAnimation run it; the helpers below are the
+// frame delays, the transitions and the interlace flag. The preview and
+// export commands run it on the open banner; the helpers below are the
 // rules it follows.
 
+#include "document/Banner.h"
 #include "document/BannerTypes.h"
 #include "platform/system/SysUtils.h"
 
@@ -19,7 +20,6 @@ namespace qv {
 
 class TBitmap32;
 class TGIFImage;
-class TMainform;
 
 // A picture taken as a kind of object it is not (the built animation asked
 // for when there is none).
@@ -30,9 +30,9 @@ QV_DECLARE_EXCEPTION(EInvalidCast, Exception);
 // to nearest with halves to even (15 x (15 - position) for the usual max 15).
 int HoldDelay(int position, int max);
 
-// The loop count stored in the loop extension: 0 (forever) when `forever`,
+// The loop count stored in the loop extension: 0 (forever) when `loopsForever`,
 // else `loops` truncated toward zero and kept modulo 65536.
-uint16_t LoopCountOf(bool forever, long double loops);
+uint16_t LoopCountOf(bool loopsForever, long double loops);
 
 // The steps the renderers are called with, in order. `letters` is the length
 // of the animated line (letter by letter only). The entrance of teNone has no
@@ -42,15 +42,15 @@ std::vector<int> EntranceSteps(TTextEffect effect, int letters);
 std::vector<int> AlternationSteps(TTextEffect effect, int letters);
 
 // One frame of the entrance (`step` as listed by EntranceSteps) or of
-// alternation k (1 to 3), drawn by the main window's renderers.
-std::unique_ptr<TBitmap32> RenderEntranceFrame(TMainform& form, TTextEffect effect, int step);
-std::unique_ptr<TBitmap32> RenderAlternationFrame(TMainform& form, TTextEffect effect, int step, int k);
+// alternation k (1 to 3), drawn by the text effect renderers.
+std::unique_ptr<TBitmap32> RenderEntranceFrame(const TBanner& banner, TTextEffect effect, int step);
+std::unique_ptr<TBitmap32> RenderAlternationFrame(const TBanner& banner, TTextEffect effect, int step, int k);
 
 // Number of letters the letter-by-letter effect counts: the whole item
 // string of text #1 for the entrance, line k - 1 of the alternating text for
 // alternation k.
-int EntranceLetterCount(const TMainform& form);
-int AlternationLetterCount(const TMainform& form, int k);
+int EntranceLetterCount(const TBanner& banner);
+int AlternationLetterCount(const TBanner& banner, int k);
 
 // Positions of the frames that close each phase, counted from 0 in the
 // frame list before the transitions are inserted; -1 where the phase does not
@@ -60,10 +60,10 @@ struct TPhaseEnds {
     std::array<int, 3> Alternations{-1, -1, -1};
 };
 
-// Builds the animation of the banner held by `form` into a new document
-// (what BuildAnimation does between its status texts). `progress` receives
-// the progress positions 0 to 60 in order; `ends` (optional) the phase ends.
-std::unique_ptr<TGIFImage> BuildBannerAnimation(TMainform& form, const std::function<void(int)>& progress,
+// Builds the animation of a banner into a new document. `progress`
+// receives the progress positions 0 to 60 in order; `ends` (optional) the
+// phase ends.
+std::unique_ptr<TGIFImage> BuildBannerAnimation(const TBanner& banner, const std::function<void(int)>& progress,
                                                 TPhaseEnds* ends = nullptr);
 
 // The optimisation every built animation goes through: crop, merge,

@@ -5,11 +5,10 @@
 
 #include "animation/FrameLayers.h"
 
+#include "compositions/BackgroundRender.h"
 #include "compositions/CompositionRender.h"
 #include "document/BannerState.h"
-#include "document/ColorText.h"
 #include "document/ItemStrings.h"
-#include "editor/Mainform.h"
 #include "platform/graphics/Bitmap32.h"
 #include "platform/system/SysUtils.h"
 
@@ -17,18 +16,11 @@
 
 namespace qv {
 
-namespace {
-
-// Columns of a picture row.
-enum { icPosX = 2, icPosY = 3 };
-
-}  // namespace
-
 int AlternatingTextRow(int composition) { return composition == cnOneText ? 0 : 1; }
 
 int AlternationSlot(int k) { return k > INT_MIN ? AlternationSlotOfLine(k - 1) : -1; }
 
-TFrameLine FrameLineOf(const TMainform& f, TFrameFamily family, int k)
+TFrameLine FrameLineOf(const TBanner& banner, TFrameFamily family, int k)
 {
     TFrameLine l;
     if (family == ffEntrance) {
@@ -36,12 +28,12 @@ TFrameLine FrameLineOf(const TMainform& f, TFrameFamily family, int k)
         l.Line = 0;
         l.Slot = psText1;
     } else {
-        l.Row = AlternatingTextRow(f.Tag());
+        l.Row = AlternatingTextRow(banner.Composition);
         l.Line = k - 1;
         l.Slot = AlternationSlot(k);
     }
-    l.Text = GetTextLine(f.tlv.Item(l.Row).Caption, l.Line);
-    l.Shadow = ShadowLine(f.tlv, l.Row, l.Line);
+    l.Text = GetTextLine(banner.TextRows.Item(l.Row).Caption, l.Line);
+    l.Shadow = ShadowLine(banner.TextRows, l.Row, l.Line);
     return l;
 }
 
@@ -50,71 +42,77 @@ void DrawFrameTextLine(TBitmap32& B, int x, int y, const QString& s, const QStri
     DrawItemText(B, x, y, s, shadowLine, alpha);
 }
 
-std::unique_ptr<TBitmap32> NewFrameSkeleton(TMainform& f, TFrameFamily family)
+std::unique_ptr<TBitmap32> NewFrameSkeleton(const TBanner& banner, TFrameFamily family)
 {
-    auto frame = std::make_unique<TBitmap32>(f.img32->Bitmap());
-    f.RenderBackground(*frame);
-    const int composition = f.Tag();
+    auto frame = std::make_unique<TBitmap32>();
+    // Texts are set up from the canvas's font, whose style a style line
+    // that names no style leaves as it was.
+    frame->Font() = banner.CanvasFont;
+    RenderBackgroundTo(*frame, banner);
+    const int composition = banner.Composition;
     if (composition == cnTextsImages)
-        f.DrawImageItems(*frame);
+        DrawImageItems(*frame, banner);
     if (family == ffAlternation && (composition == cnTextsImages || composition == cnTwoTexts))
-        f.DrawFirstText(*frame);
+        DrawFirstText(*frame, banner);
     return frame;
 }
 
-void TMainform::DrawImageItems(TBitmap32& frame)
+void DrawImageItems(TBitmap32& frame, const TBanner& banner)
 {
-    TBitmap32* const pictures[6] = {&Image1.Bitmap(),    &Extimage1.Bitmap(), &extimage2.Bitmap(),
-                                    &ExtImage3.Bitmap(), &ExtImage4.Bitmap(), &ExtImage5.Bitmap()};
-    for (int k = 1; k <= 6; ++k) {
-        // Picture 1 is always there; the others only while the list names
-        // them. A picture without its row (a project saved with no picture
-        // item) has no place and no transparency to read, so it is left out
+    for (int i = 0; i < MaxPictureItems; ++i) {
+        // A picture without its row (a project saved with no picture item)
+        // has no place and no transparency to read, so it is left out
         // rather than failing the whole animation.
-        if (k >= 2 && images->Count() < k)
+        const TBitmap32* source = banner.Pictures[size_t(i)];
+        if (!source || !PictureShown(banner, i))
             continue;
-        if (k - 1 >= ilv.Count())
-            continue;
-        TBitmap32& picture = *pictures[k - 1];
-        // Also undoes a transparency that an earlier frame set, so every
-        // frame starts from the same pictures.
-        PreparePictureAlpha(picture, ilv, k - 1);
-        const int x = StrToInt(ilv.SubItem(k - 1, icPosX).toStdString());
-        const int y = StrToInt(ilv.SubItem(k - 1, icPosY).toStdString());
-        if (picture.DrawMode() == dmBlend) {
-            frame.Draw(x, y, picture);
-        } else {
-            // Pictures always blend, so their transparent pixels leave the
-            // frame as it is.
-            TBitmap32 blended(picture);
-            blended.SetDrawMode(dmBlend);
-            blended.SetMasterAlpha(255);
-            frame.Draw(x, y, blended);
+        // Pictures always blend, so that their transparent pixels leave the
+        // frame as it is.
+        TBitmap32 picture(*source);
+        PreparePictureAlpha(picture, banner.ImageRows, i);
+        if (picture.DrawMode() != dmBlend) {
+            picture.SetDrawMode(dmBlend);
+            picture.SetMasterAlpha(255);
         }
+        const int x = StrToInt(banner.ImageRows.SubItem(i, icPosX).toStdString());
+        const int y = StrToInt(banner.ImageRows.SubItem(i, icPosY).toStdString());
+        frame.Draw(x, y, picture);
     }
 }
 
-void TMainform::DrawFirstText(TBitmap32& frame)
+void PrepareFramePictures(const std::array<TBitmap32*, MaxPictureItems>& pictures, const TBanner& banner)
 {
-    SetTextFont(frame, tlv, 0, 0);
-    const TFrameLine l = FrameLineOf(*this, ffEntrance, 0);
-    const int composition = Tag() == cnTextsImages ? cnTextsImages : cnTwoTexts;
-    const TPoint automatic = AutoTextPosition(composition, trText1, FBannerWidth, FBannerHeight,
+    for (int i = 0; i < MaxPictureItems; ++i)
+        if (pictures[size_t(i)] && PictureShown(banner, i))
+            PreparePictureAlpha(*pictures[size_t(i)], banner.ImageRows, i);
+}
+
+void DrawFirstText(TBitmap32& frame, const TBanner& banner)
+{
+    SetTextFont(frame, banner.TextRows, 0, 0);
+    const TFrameLine l = FrameLineOf(banner, ffEntrance, 0);
+    const int composition = banner.Composition == cnTextsImages ? cnTextsImages : cnTwoTexts;
+    const TPoint automatic = AutoTextPosition(composition, trText1, banner.Width, banner.Height,
                                               frame.TextWidth(l.Text), frame.TextHeight(l.Text));
-    const TPoint p = SlotTextPosition(automatic, psText1);
+    const TPoint p = banner.Slots.Place(automatic, psText1);
     DrawFrameTextLine(frame, p.X, p.Y, l.Text, l.Shadow, 255);
 }
 
-std::unique_ptr<TBitmap32> TMainform::AltFrameStatic(int k)
+void DrawFrameBorders(TBitmap32& frame, const TBanner& banner)
 {
-    auto frame = NewFrameSkeleton(*this, ffAlternation);
-    const TFrameLine l = FrameLineOf(*this, ffAlternation, k);
-    SetTextFont(*frame, tlv, l.Row, l.Line);
-    const TPoint automatic = AutoTextPosition(Tag(), trAlternating, FBannerWidth, FBannerHeight,
+    RenderBordersTo(frame, banner.CanvasSize.cx, banner.CanvasSize.cy, banner.Borders);
+}
+
+std::unique_ptr<TBitmap32> AltFrameStatic(const TBanner& banner, int k)
+{
+    auto frame = NewFrameSkeleton(banner, ffAlternation);
+    const TFrameLine l = FrameLineOf(banner, ffAlternation, k);
+    SetTextFont(*frame, banner.TextRows, l.Row, l.Line);
+    const TPoint automatic = AutoTextPosition(banner.Composition, trAlternating, banner.Width, banner.Height,
                                               frame->TextWidth(l.Text), frame->TextHeight(l.Text));
-    const TPoint p = SlotTextPosition(automatic, l.Slot);
+    const TPoint p = banner.Slots.Place(automatic, l.Slot);
     DrawFrameTextLine(*frame, p.X, p.Y, l.Text, l.Shadow, 255);
-    RenderBorders(*frame);
+    DrawFrameBorders(*frame, banner);
     return frame;
 }
 

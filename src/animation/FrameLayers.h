@@ -1,20 +1,21 @@
 #pragma once
 // What every animation frame shares: the frame skeleton, the text line that
-// a frame animates, its attributes and its still position. The frame
-// renderers of the main window are built on these.
+// a frame animates, its attributes and its still position. The text effect
+// renderers are built on these; all of them draw from a banner value.
 
 #include "compositions/AutoPosition.h"
 #include "compositions/CompositionRender.h"
+#include "document/Banner.h"
 #include "platform/graphics/Geometry.h"
 
 #include <QString>
 
+#include <array>
 #include <memory>
 
 namespace qv {
 
 class TBitmap32;
-class TMainform;
 
 // The two families of frames: the entrance of text #1, and one alternation
 // of the alternating text.
@@ -28,7 +29,7 @@ int AlternationSlot(int k);
 
 // The line a frame animates and where it comes from.
 struct TFrameLine {
-    int Row = 0;    // row of tlv
+    int Row = 0;    // text row
     int Line = 0;   // line of the row's members
     int Slot = 0;   // position slot
     QString Text;   // the line of the row's Values
@@ -37,17 +38,33 @@ struct TFrameLine {
 
 // Entrance: line 0 of text #1, slot 2. Alternation k: line k - 1 of the
 // alternating text, slot 0, 1 or 3.
-TFrameLine FrameLineOf(const TMainform& f, TFrameFamily family, int k);
+TFrameLine FrameLineOf(const TBanner& banner, TFrameFamily family, int k);
 
-// Skeleton of a frame: a copy of the design canvas, the banner's background,
-// the pictures (composition 2) and, for alternation frames of compositions 2
-// and 3, text #1. The frame's own text and the borders come after.
-std::unique_ptr<TBitmap32> NewFrameSkeleton(TMainform& f, TFrameFamily family);
+// Skeleton of a frame: the banner's size and the design canvas's font, the
+// background, the pictures (composition 2) and, for alternation frames of
+// compositions 2 and 3, text #1. The frame's own text and the borders come
+// after.
+std::unique_ptr<TBitmap32> NewFrameSkeleton(const TBanner& banner, TFrameFamily family);
+
+// The pictures of a composition-2 banner, each with its transparency, at
+// their positions. The banner's pictures are left as they are.
+void DrawImageItems(TBitmap32& frame, const TBanner& banner);
+// Applies to the bitmaps of the pictures a frame shows the transparency
+// that drawing them gives (PreparePictureAlpha): the state the editor's own
+// picture components are left in once its frames are drawn.
+void PrepareFramePictures(const std::array<TBitmap32*, MaxPictureItems>& pictures, const TBanner& banner);
+// Text #1 (line 0) at its still position, as alternation frames show it.
+void DrawFirstText(TBitmap32& frame, const TBanner& banner);
+// The borders, placed by the design canvas's size.
+void DrawFrameBorders(TBitmap32& frame, const TBanner& banner);
+
+// The frame of alternation k without effect: the line at its still position.
+std::unique_ptr<TBitmap32> AltFrameStatic(const TBanner& banner, int k);
 
 // Draws s at (x, y) in B's font: first a grey copy at (x + 1, y + 1) when the
 // shadow line is exactly "1", then the text in the font's colour; both with
 // the given alpha (0 draws nothing). The design canvas draws its texts the
-// same way (DrawItemText); the slot rule (SlotTextPosition) is shared too.
+// same way (DrawItemText).
 void DrawFrameTextLine(TBitmap32& B, int x, int y, const QString& s, const QString& shadowLine, unsigned alpha);
 
 }  // namespace qv

@@ -3,12 +3,13 @@
 // Every renderer draws the frame from scratch; the effects differ only in
 // the size, the alpha, the part of the line drawn and where it is drawn.
 
+#include "animation/TextEffects.h"
+
 #include "animation/FrameLayers.h"
 #include "animation/TextEffectSteps.h"
 
 #include "compositions/CompositionRender.h"
 #include "document/BannerTypes.h"
-#include "editor/Mainform.h"
 #include "platform/graphics/Bitmap32.h"
 #include "platform/system/SysUtils.h"
 
@@ -71,11 +72,11 @@ struct TEffectLayer {
 // #1 by its own rules in compositions 2 and 3 and centre it both ways in
 // composition 1; the letter-by-letter entrance puts it near the top, centred
 // across, everywhere but in composition 2.
-TPoint AutomaticPosition(const TMainform& f, TFrameFamily family, bool letters, int tw, int th)
+TPoint AutomaticPosition(const TBanner& banner, TFrameFamily family, bool letters, int tw, int th)
 {
-    const int composition = f.Tag();
-    const int W = f.FBannerWidth;
-    const int H = f.FBannerHeight;
+    const int composition = banner.Composition;
+    const int W = banner.Width;
+    const int H = banner.Height;
     if (family == ffAlternation)
         return AutoTextPosition(composition, trAlternating, W, H, tw, th);
     if (letters)
@@ -114,17 +115,17 @@ void DrawSwept(TBitmap32& B, TPoint p, int tw, int th, const TFrameLine& l, int 
     B.Draw(p.X, p.Y, patch);
 }
 
-std::unique_ptr<TBitmap32> RenderEffectFrame(TMainform& f, TFrameFamily family, int k, const TEffectLayer& e)
+std::unique_ptr<TBitmap32> RenderEffectFrame(const TBanner& banner, TFrameFamily family, int k, const TEffectLayer& e)
 {
-    auto frame = NewFrameSkeleton(f, family);
+    auto frame = NewFrameSkeleton(banner, family);
     TBitmap32& B = *frame;
-    const TFrameLine l = FrameLineOf(f, family, k);
-    SetTextFont(B, f.tlv, l.Row, l.Line);
+    const TFrameLine l = FrameLineOf(banner, family, k);
+    SetTextFont(B, banner.TextRows, l.Row, l.Line);
     if (e.SizeOf)
         B.Font().SetSize(e.SizeOf(B.Font().Size(), e.Step));
     const int tw = B.TextWidth(l.Text);
     const int th = B.TextHeight(l.Text);
-    const TPoint p = SlotTextPosition(AutomaticPosition(f, family, e.Letters >= 0, tw, th), l.Slot);
+    const TPoint p = banner.Slots.Place(AutomaticPosition(banner, family, e.Letters >= 0, tw, th), l.Slot);
     switch (e.Placement) {
     case plStill:
         DrawFrameTextLine(B, p.X, p.Y, e.Letters >= 0 ? l.Text.left(e.Letters) : l.Text, l.Shadow, e.Alpha);
@@ -136,7 +137,7 @@ std::unique_ptr<TBitmap32> RenderEffectFrame(TMainform& f, TFrameFamily family, 
         DrawSwept(B, p, tw, th, l, e.Step, e.SweepDivisor);
         break;
     }
-    f.RenderBorders(B);
+    DrawFrameBorders(B, banner);
     return frame;
 }
 
@@ -202,84 +203,84 @@ constexpr int AlternationSweepDivisor = 8;
 
 }  // namespace
 
-std::unique_ptr<TBitmap32> TMainform::IntroFrameZoomIn(int step)
+std::unique_ptr<TBitmap32> IntroFrameZoomIn(const TBanner& banner, int step)
 {
-    return RenderEffectFrame(*this, ffEntrance, 0, Zoom(step, ZoomInSize));
+    return RenderEffectFrame(banner, ffEntrance, 0, Zoom(step, ZoomInSize));
 }
 
-std::unique_ptr<TBitmap32> TMainform::IntroFrameZoomOut(int step)
+std::unique_ptr<TBitmap32> IntroFrameZoomOut(const TBanner& banner, int step)
 {
-    return RenderEffectFrame(*this, ffEntrance, 0, Zoom(step, ZoomOutSize));
+    return RenderEffectFrame(banner, ffEntrance, 0, Zoom(step, ZoomOutSize));
 }
 
-std::unique_ptr<TBitmap32> TMainform::IntroFrameLetters(int step)
+std::unique_ptr<TBitmap32> IntroFrameLetters(const TBanner& banner, int step)
 {
-    return RenderEffectFrame(*this, ffEntrance, 0, Letters(step));
+    return RenderEffectFrame(banner, ffEntrance, 0, Letters(step));
 }
 
-std::unique_ptr<TBitmap32> TMainform::IntroFrameFade(int step, bool fadeOut)
+std::unique_ptr<TBitmap32> IntroFrameFade(const TBanner& banner, int step, bool fadeOut)
 {
-    return RenderEffectFrame(*this, ffEntrance, 0, Fade(step, fadeOut));
+    return RenderEffectFrame(banner, ffEntrance, 0, Fade(step, fadeOut));
 }
 
-std::unique_ptr<TBitmap32> TMainform::IntroFrameDoubleFade(int step)
+std::unique_ptr<TBitmap32> IntroFrameDoubleFade(const TBanner& banner, int step)
 {
-    return RenderEffectFrame(*this, ffEntrance, 0, DoubleFade(step));
+    return RenderEffectFrame(banner, ffEntrance, 0, DoubleFade(step));
 }
 
-std::unique_ptr<TBitmap32> TMainform::IntroFrameFadeZoom(int step)
+std::unique_ptr<TBitmap32> IntroFrameFadeZoom(const TBanner& banner, int step)
 {
-    return RenderEffectFrame(*this, ffEntrance, 0, FadeZoom(step));
+    return RenderEffectFrame(banner, ffEntrance, 0, FadeZoom(step));
 }
 
-std::unique_ptr<TBitmap32> TMainform::IntroFrameScroll(int step)
+std::unique_ptr<TBitmap32> IntroFrameScroll(const TBanner& banner, int step)
 {
-    return RenderEffectFrame(*this, ffEntrance, 0, Scroll(step));
+    return RenderEffectFrame(banner, ffEntrance, 0, Scroll(step));
 }
 
-std::unique_ptr<TBitmap32> TMainform::IntroFrameSweep(int step, int stepCount)
+std::unique_ptr<TBitmap32> IntroFrameSweep(const TBanner& banner, int step, int stepCount)
 {
-    return RenderEffectFrame(*this, ffEntrance, 0, Sweep(step, stepCount));
+    return RenderEffectFrame(banner, ffEntrance, 0, Sweep(step, stepCount));
 }
 
-std::unique_ptr<TBitmap32> TMainform::AltFrameZoomIn(int step, int k)
+std::unique_ptr<TBitmap32> AltFrameZoomIn(const TBanner& banner, int step, int k)
 {
-    return RenderEffectFrame(*this, ffAlternation, k, Zoom(step, ZoomInSize));
+    return RenderEffectFrame(banner, ffAlternation, k, Zoom(step, ZoomInSize));
 }
 
-std::unique_ptr<TBitmap32> TMainform::AltFrameZoomOut(int step, int k)
+std::unique_ptr<TBitmap32> AltFrameZoomOut(const TBanner& banner, int step, int k)
 {
-    return RenderEffectFrame(*this, ffAlternation, k, Zoom(step, ZoomOutSize));
+    return RenderEffectFrame(banner, ffAlternation, k, Zoom(step, ZoomOutSize));
 }
 
-std::unique_ptr<TBitmap32> TMainform::AltFrameLetters(int step, int k)
+std::unique_ptr<TBitmap32> AltFrameLetters(const TBanner& banner, int step, int k)
 {
-    return RenderEffectFrame(*this, ffAlternation, k, Letters(step));
+    return RenderEffectFrame(banner, ffAlternation, k, Letters(step));
 }
 
-std::unique_ptr<TBitmap32> TMainform::AltFrameFade(int step, bool fadeOut, int k)
+std::unique_ptr<TBitmap32> AltFrameFade(const TBanner& banner, int step, bool fadeOut, int k)
 {
-    return RenderEffectFrame(*this, ffAlternation, k, Fade(step, fadeOut));
+    return RenderEffectFrame(banner, ffAlternation, k, Fade(step, fadeOut));
 }
 
-std::unique_ptr<TBitmap32> TMainform::AltFrameDoubleFade(int step, int k)
+std::unique_ptr<TBitmap32> AltFrameDoubleFade(const TBanner& banner, int step, int k)
 {
-    return RenderEffectFrame(*this, ffAlternation, k, DoubleFade(step));
+    return RenderEffectFrame(banner, ffAlternation, k, DoubleFade(step));
 }
 
-std::unique_ptr<TBitmap32> TMainform::AltFrameFadeZoom(int step, int k)
+std::unique_ptr<TBitmap32> AltFrameFadeZoom(const TBanner& banner, int step, int k)
 {
-    return RenderEffectFrame(*this, ffAlternation, k, FadeZoom(step));
+    return RenderEffectFrame(banner, ffAlternation, k, FadeZoom(step));
 }
 
-std::unique_ptr<TBitmap32> TMainform::AltFrameScroll(int step, int k)
+std::unique_ptr<TBitmap32> AltFrameScroll(const TBanner& banner, int step, int k)
 {
-    return RenderEffectFrame(*this, ffAlternation, k, Scroll(step));
+    return RenderEffectFrame(banner, ffAlternation, k, Scroll(step));
 }
 
-std::unique_ptr<TBitmap32> TMainform::AltFrameSweep(int step, int k)
+std::unique_ptr<TBitmap32> AltFrameSweep(const TBanner& banner, int step, int k)
 {
-    return RenderEffectFrame(*this, ffAlternation, k, Sweep(step, AlternationSweepDivisor));
+    return RenderEffectFrame(banner, ffAlternation, k, Sweep(step, AlternationSweepDivisor));
 }
 
 }  // namespace qv

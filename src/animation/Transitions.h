@@ -19,9 +19,7 @@ constexpr int SplitFrameCount = 14;
 // combo: 1 wipe, 2 fade, 3 vertical split, 4 horizontal split; anything else
 // changes nothing) after the last frame of alternation 1 and, with three
 // alternations, after the last frame of alternation 2. The positions count
-// from 0 in the frame list. Returns the image. The first form asks the main
-// window whether three alternations are built.
-TGIFImage* ApplyTransition(TGIFImage* image, int kind, int32_t lastOfAlternation1, int32_t lastOfAlternation2);
+// from 0 in the frame list. Returns the image.
 TGIFImage* ApplyTransition(TGIFImage* image, int kind, int32_t lastOfAlternation1, int32_t lastOfAlternation2,
                            bool threeAlternations);
 

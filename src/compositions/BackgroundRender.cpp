@@ -87,7 +87,7 @@ void RenderPatternTo(TBitmap32& B, const TBitmap32& pattern)
 
 namespace {
 
-void PaintGradient(TBitmap32& B, const TBackgroundInput& in)
+void PaintGradient(TBitmap32& B, const TBackgroundSettings& in)
 {
     const int W = B.Width();
     const int H = B.Height();
@@ -104,26 +104,33 @@ void PaintGradient(TBitmap32& B, const TBackgroundInput& in)
     }
 }
 
-void PaintPattern(TBitmap32& B, const TBackgroundInput& in)
+void PaintPattern(TBitmap32& B, int sizePreset, const TBitmap32* pattern)
 {
-    if (in.Pattern) {
-        const TSize size = PatternSizeOfPreset(in.SizePreset);
-        // A pattern loaded at its preset's size keeps its pixels; outside the
-        // four presets the bitmap keeps whatever size it has.
-        if (size.cx > 0)
-            in.Pattern->SetSize(size.cx, size.cy);
-    }
     B.Clear(0x00FFFFFFu);
-    if (in.Pattern)
-        RenderPatternTo(B, *in.Pattern);
+    if (!pattern)
+        return;
+    const TSize size = PatternSizeOfPreset(sizePreset);
+    // Outside the four presets the pattern keeps whatever size it has; at a
+    // preset, a pattern of another size would be resized to the preset's,
+    // which leaves every pixel zero.
+    if (size.cx > 0 && (pattern->Width() != size.cx || pattern->Height() != size.cy)) {
+        B.Clear(0);
+        return;
+    }
+    RenderPatternTo(B, *pattern);
 }
 
 }  // namespace
 
-void RenderBackgroundTo(TBitmap32& B, const TBackgroundInput& in)
+void RenderBackgroundTo(TBitmap32& B, const TBanner& banner)
 {
-    B.SetHeight(in.Height);
-    B.SetWidth(in.Width);
+    RenderBackgroundTo(B, banner.Width, banner.Height, banner.SizePreset, banner.Background);
+}
+
+void RenderBackgroundTo(TBitmap32& B, int width, int height, int sizePreset, const TBackgroundSettings& in)
+{
+    B.SetHeight(height);
+    B.SetWidth(width);
     const int W = B.Width();
     const int H = B.Height();
     B.Clear(clBlack32);
@@ -133,7 +140,7 @@ void RenderBackgroundTo(TBitmap32& B, const TBackgroundInput& in)
         B.FillRectS(0, 0, W, H, ToColor32(in.Solid));
         break;
     case bgTexture:
-        PaintPattern(B, in);
+        PaintPattern(B, sizePreset, in.Pattern);
         break;
     case bgComposed: {
         const int m = ComposedSplitRow(H);
@@ -154,7 +161,7 @@ void RenderBackgroundTo(TBitmap32& B, const TBackgroundInput& in)
     }
 }
 
-void RenderBordersTo(TBitmap32& B, int Wc, int Hc, const TBorderInput& in)
+void RenderBordersTo(TBitmap32& B, int Wc, int Hc, const TBorderSettings& in)
 {
     const TColor32 c = ToColor32(in.Color);
     // Each side is a line whose end point is left out; as rectangles:

@@ -1,8 +1,8 @@
 #pragma once
-// Painting the banner's background and borders into a 32-bit bitmap. The
-// main window gathers its settings into the plain records below, so that the
+// Painting a banner's background and borders into a 32-bit bitmap: the
 // design canvas and every animation frame paint through the same code.
 
+#include "document/Banner.h"
 #include "document/BannerTypes.h"
 #include "platform/graphics/Bitmap32.h"
 #include "platform/graphics/Colors.h"
@@ -38,45 +38,22 @@ int PatternSourceIndex(int pos, int32_t inverseScale);
 // rounded to nearest, ties to even (H = 1 gives 0: the single row is lower).
 int ComposedSplitRow(int H);
 
-struct TBackgroundInput {
-    int Width = 0;                 // banner width W
-    int Height = 0;                // banner height H
-    int SizePreset = spStandard;   // selects the pattern size
-    // The selected background radio; 0 when none is selected (white).
-    int Kind = bgColor;
-    TColor Solid = clWhite;        // Cl
-    TColor Gradient1 = clWhite;    // cg1
-    TColor Gradient2 = clWhite;    // cg2
-    bool GradientHorizontal = true;  // dxH checked
-    TColor Composed1 = clWhite;    // cc1, upper part
-    TColor Composed2 = clWhite;    // cc2, lower part
-    // The pattern bitmap (Tex). It is resized to the preset's pattern size
-    // when the pattern background is painted; none paints nothing of it.
-    TBitmap32* Pattern = nullptr;
-    // The external picture (extimage), drawn unscaled at (0, 0); none leaves
-    // the background white.
-    const TBitmap32* Picture = nullptr;
-};
-
-// Sizes B to W x H and paints the background into it.
-void RenderBackgroundTo(TBitmap32& B, const TBackgroundInput& in);
+// Sizes B to W x H and paints a background into it; the pattern is
+// stretched from the size of the preset's pattern files. A pattern of
+// another size shows as it would once resized to that size: transparent
+// black.
+void RenderBackgroundTo(TBitmap32& B, int W, int H, int sizePreset, const TBackgroundSettings& in);
+// The background of a banner.
+void RenderBackgroundTo(TBitmap32& B, const TBanner& banner);
 
 // Paints only the pattern part: B (already W x H) gets the pattern stretched
 // by W / (w - 1) and H / (h - 1), sampled nearest-neighbour.
 void RenderPatternTo(TBitmap32& B, const TBitmap32& pattern);
 
-struct TBorderInput {
-    bool Left = false;    // BrLeft
-    bool Right = false;   // BrRight
-    bool Top = false;     // BrTop
-    bool Bottom = false;  // BrBottom
-    TColor Color = TColor(0x00969696);  // clbord
-};
-
 // Draws the checked sides into B, placed by the design canvas's size
 // Wc x Hc (B has that size for every caller), clipped to B. The corner
 // (0, 0) belongs to the top side, both right corners to the right side and
 // (0, Hc - 1) to the left and bottom sides.
-void RenderBordersTo(TBitmap32& B, int Wc, int Hc, const TBorderInput& in);
+void RenderBordersTo(TBitmap32& B, int Wc, int Hc, const TBorderSettings& in);
 
 }  // namespace qv

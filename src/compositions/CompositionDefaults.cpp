@@ -1,6 +1,6 @@
 #include "compositions/CompositionDefaults.h"
 
-#include "platform/ui/TListView.h"
+#include "platform/system/TListView.h"
 
 namespace qv {
 

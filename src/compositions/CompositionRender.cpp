@@ -4,7 +4,7 @@
 #include "document/ColorText.h"
 #include "document/ItemStrings.h"
 #include "platform/system/SysUtils.h"
-#include "platform/ui/TListView.h"
+#include "platform/system/TListView.h"
 
 #include <climits>
 #include <cstdint>
@@ -13,32 +13,28 @@ namespace qv {
 
 namespace {
 
-// Columns of a text row after its caption (the Values).
-enum { tcColor = 0, tcFontName = 1, tcStyle = 2, tcSize = 3, tcShadow = 4 };
-// Columns of a picture row.
-enum { icTransparent = 0, icTransColor = 1, icPosX = 2, icPosY = 3 };
-
 const TColor32 ShadowColor = ToColor32(TColor(0x00808080));
 
 int LineAsInt(const QString& s, int line) { return StrToInt(GetTextLine(s, line).toStdString()); }
 
-bool HasRow(const TListView* rows, int row) { return rows && row >= 0 && row < rows->Count(); }
+bool HasRow(const TListView& rows, int row) { return row >= 0 && row < rows.Count(); }
 
 // The alternating text of compositions 2 and 3 (row 1): drawn at its slot's
 // own position or its automatic one; the three alternation rectangles take
 // that position and the shown line's font.
-void DrawAlternatingText(TBitmap32& B, const TCanvasDocument& doc, TItemRects& rects, int composition)
+void DrawAlternatingText(TBitmap32& B, const TBanner& banner, const TCanvasSelection& selection, TItemRects& rects,
+                         int composition)
 {
-    if (doc.ValuesCount <= 0 || doc.SelectedLine < 0 || !HasRow(doc.TextRows, 1))
+    if (selection.ValuesCount <= 0 || selection.SelectedLine < 0 || !HasRow(banner.TextRows, 1))
         return;
-    const int k = doc.SelectedLine;
-    const TListItem& row = doc.TextRows->Item(1);
-    SetTextFont(B, *doc.TextRows, 1, k);
+    const int k = selection.SelectedLine;
+    const TListItem& row = banner.TextRows.Item(1);
+    SetTextFont(B, banner.TextRows, 1, k);
     const QString s = GetTextLine(row.Caption, k);
-    const TPoint p = SlotTextPosition(
-        AutoTextPosition(composition, trAlternating, doc.Width, doc.Height, B.TextWidth(s), B.TextHeight(s)),
+    const TPoint p = banner.Slots.Place(
+        AutoTextPosition(composition, trAlternating, banner.Width, banner.Height, B.TextWidth(s), B.TextHeight(s)),
         AlternationSlotOfLine(k));
-    DrawItemText(B, p.X, p.Y, s, ShadowLine(*doc.TextRows, 1, k));
+    DrawItemText(B, p.X, p.Y, s, ShadowLine(banner.TextRows, 1, k));
     for (int j = 0; j < 3; ++j) {
         const QString line = GetTextLine(row.Caption, j);
         rects.Store(1 + j, THitRect{p.X, p.Y, B.TextWidth(line), B.TextHeight(line)});
@@ -46,16 +42,18 @@ void DrawAlternatingText(TBitmap32& B, const TCanvasDocument& doc, TItemRects& r
 }
 
 // Text #1 of compositions 2 and 3 (row 0, line 0).
-void DrawFixedText(TBitmap32& B, const TCanvasDocument& doc, TItemRects& rects, int composition)
+void DrawFixedText(TBitmap32& B, const TBanner& banner, const TCanvasSelection& selection, TItemRects& rects,
+                   int composition)
 {
-    if (doc.TextsCount <= 0 || !HasRow(doc.TextRows, 0))
+    if (selection.TextsCount <= 0 || !HasRow(banner.TextRows, 0))
         return;
-    SetTextFont(B, *doc.TextRows, 0, 0);
-    const QString s = GetTextLine(doc.TextRows->Item(0).Caption, 0);
+    SetTextFont(B, banner.TextRows, 0, 0);
+    const QString s = GetTextLine(banner.TextRows.Item(0).Caption, 0);
     const int tw = B.TextWidth(s);
     const int th = B.TextHeight(s);
-    const TPoint p = SlotTextPosition(AutoTextPosition(composition, trText1, doc.Width, doc.Height, tw, th), psText1);
-    DrawItemText(B, p.X, p.Y, s, ShadowLine(*doc.TextRows, 0, 0));
+    const TPoint p =
+        banner.Slots.Place(AutoTextPosition(composition, trText1, banner.Width, banner.Height, tw, th), psText1);
+    DrawItemText(B, p.X, p.Y, s, ShadowLine(banner.TextRows, 0, 0));
     rects.Store(0, THitRect{p.X, p.Y, tw, th});
 }
 
@@ -101,13 +99,6 @@ int AlternationSlotOfLine(int line)
     }
 }
 
-TPoint SlotTextPosition(TPoint automatic, int slot)
-{
-    if (slot >= 0 && slot < PositionSlotCount && !AutoPositions[size_t(slot)])
-        return TextPositions[size_t(slot)];
-    return automatic;
-}
-
 void DrawItemText(TBitmap32& B, int x, int y, const QString& s, const QString& shadowLine, unsigned alpha)
 {
     const uint8_t a = static_cast<uint8_t>(alpha > 0xFF ? 0xFF : alpha);
@@ -132,67 +123,73 @@ void PreparePictureAlpha(TBitmap32& picture, const TListView& imageRows, int row
             p[i] = SetAlpha(p[i], 0);
 }
 
-void DrawComposition1To(TBitmap32& B, const TCanvasDocument& doc, TItemRects& rects)
+bool PictureShown(const TBanner& banner, int index)
 {
-    if (doc.SelectedLine < 0 || !HasRow(doc.TextRows, 0))
+    const int rows = banner.ImageRows.Count();
+    if (index == 0)
+        return rows > 0;
+    return index < MaxPictureItems && banner.PictureItems > index && index < rows;
+}
+
+void PreparePictures(const std::array<TBitmap32*, MaxPictureItems>& pictures, const TBanner& banner)
+{
+    for (int i = 0; i < MaxPictureItems; ++i) {
+        TBitmap32* picture = pictures[size_t(i)];
+        if (!picture)
+            continue;
+        if (i == 0)
+            PreparePictureAlpha(*picture, banner.ImageRows, banner.ImageRows.Count() > 0 ? 0 : -1);
+        else if (PictureShown(banner, i))
+            PreparePictureAlpha(*picture, banner.ImageRows, i);
+    }
+}
+
+void DrawComposition1To(TBitmap32& B, const TBanner& banner, const TCanvasSelection& selection, TItemRects& rects)
+{
+    if (selection.SelectedLine < 0 || !HasRow(banner.TextRows, 0))
         return;
-    const int k = doc.SelectedLine;
-    SetTextFont(B, *doc.TextRows, 0, k);
-    const int tw = B.TextWidth(doc.Txt);
-    const int th = B.TextHeight(doc.Txt);
+    const int k = selection.SelectedLine;
+    SetTextFont(B, banner.TextRows, 0, k);
+    const int tw = B.TextWidth(selection.Txt);
+    const int th = B.TextHeight(selection.Txt);
     // The canvas follows the radio "Personnalisée" here rather than the
     // slot's flag, and centres by truncating.
     const int slot = AlternationSlotOfLine(k);
     TPoint p;
-    if (doc.Custom && slot >= 0)
-        p = TextPositions[size_t(slot)];
+    if (selection.Custom && slot >= 0)
+        p = banner.Slots.Positions[size_t(slot)];
     else
-        p = CanvasCentredPosition(doc.Width, doc.Height, tw, th);
-    DrawItemText(B, p.X, p.Y, doc.Txt, ShadowLine(*doc.TextRows, 0, k));
+        p = CanvasCentredPosition(banner.Width, banner.Height, tw, th);
+    DrawItemText(B, p.X, p.Y, selection.Txt, ShadowLine(banner.TextRows, 0, k));
     rects.Store(0, THitRect{p.X, p.Y, tw, th});
 }
 
-void DrawComposition2To(TBitmap32& B, const TCanvasDocument& doc, TItemRects& rects)
+void DrawComposition2To(TBitmap32& B, const TBanner& banner, const TCanvasSelection& selection, TItemRects& rects)
 {
-    const int rows = doc.ImageRows ? doc.ImageRows->Count() : 0;
-    // Picture #1 is drawn when there is a picture row, picture #n when the
-    // list box names it (and its row exists).
-    auto shown = [&](int index) { return index == 0 ? rows > 0 : (doc.ImagesCount > index && index < rows); };
-
-    // Transparency is written into the picture bitmaps themselves, so that
-    // the animation frames and the project file see it too.
-    for (int i = 0; i < 6; ++i) {
-        TBitmap32* pic = doc.Pictures[size_t(i)];
-        if (!pic || (i > 0 && !shown(i)))
+    const TListView& rows = banner.ImageRows;
+    for (int i = 0; i < MaxPictureItems; ++i) {
+        const TBitmap32* pic = banner.Pictures[size_t(i)];
+        if (!pic || !PictureShown(banner, i))
             continue;
-        if (doc.ImageRows)
-            PreparePictureAlpha(*pic, *doc.ImageRows, i < rows ? i : -1);
-        else
-            PreparePictureAlpha(*pic, TListView(), -1);
-    }
-    for (int i = 0; i < 6; ++i) {
-        TBitmap32* pic = doc.Pictures[size_t(i)];
-        if (!pic || !shown(i))
-            continue;
-        const int x = StrToInt(doc.ImageRows->SubItem(i, icPosX).toStdString());
-        const int y = StrToInt(doc.ImageRows->SubItem(i, icPosY).toStdString());
+        const int x = StrToInt(rows.SubItem(i, icPosX).toStdString());
+        const int y = StrToInt(rows.SubItem(i, icPosY).toStdString());
         B.Draw(x, y, *pic);
     }
-    for (int k = 0; k < rows && k < 6; ++k) {
-        const TBitmap32* pic = doc.Pictures[size_t(k)];
-        const int x = StrToInt(doc.ImageRows->SubItem(k, icPosX).toStdString());
-        const int y = StrToInt(doc.ImageRows->SubItem(k, icPosY).toStdString());
+    for (int k = 0; k < rows.Count() && k < MaxPictureItems; ++k) {
+        const TBitmap32* pic = banner.Pictures[size_t(k)];
+        const int x = StrToInt(rows.SubItem(k, icPosX).toStdString());
+        const int y = StrToInt(rows.SubItem(k, icPosY).toStdString());
         rects.Store(TItemRects::FirstPicture + k,
                     THitRect{x, y, pic ? pic->Width() : 0, pic ? pic->Height() : 0});
     }
-    DrawFixedText(B, doc, rects, 2);
-    DrawAlternatingText(B, doc, rects, 2);
+    DrawFixedText(B, banner, selection, rects, 2);
+    DrawAlternatingText(B, banner, selection, rects, 2);
 }
 
-void DrawComposition3To(TBitmap32& B, const TCanvasDocument& doc, TItemRects& rects)
+void DrawComposition3To(TBitmap32& B, const TBanner& banner, const TCanvasSelection& selection, TItemRects& rects)
 {
-    DrawFixedText(B, doc, rects, 3);
-    DrawAlternatingText(B, doc, rects, 3);
+    DrawFixedText(B, banner, selection, rects, 3);
+    DrawAlternatingText(B, banner, selection, rects, 3);
 }
 
 }  // namespace qv

@@ -1,9 +1,10 @@
 #pragma once
 // The design-canvas renderers of the three compositions: they draw the
-// pictures and texts over the background and record where each item went,
-// for the canvas's hit-testing. They read the banner through the plain view
-// below, which the main window fills from its controls.
+// pictures and texts of a banner value over the background and record where
+// each item went, for the canvas's hit-testing; and the text drawing that
+// the animation frames share with them.
 
+#include "document/Banner.h"
 #include "document/BannerState.h"
 #include "platform/graphics/Bitmap32.h"
 #include "platform/graphics/Geometry.h"
@@ -14,22 +15,14 @@
 
 namespace qv {
 
-class TListView;
-
-struct TCanvasDocument {
-    int Width = 0;   // FBannerWidth
-    int Height = 0;  // FBannerHeight
-    const TListView* TextRows = nullptr;   // tlv
-    const TListView* ImageRows = nullptr;  // ilv
-    // Image1, Extimage1, extimage2, ExtImage3, ExtImage4, ExtImage5. Drawing
-    // composition 2 sets their alpha from the rows' transparency.
-    std::array<TBitmap32*, 6> Pictures{};
-    int TextsCount = 0;    // entries of the list box Texts
-    int ImagesCount = 0;   // entries of the list box images
-    int ValuesCount = 0;   // nodes of the tree Values
+// What the design canvas shows of the editing state beside the banner
+// itself: the selected alternation and the text being edited.
+struct TCanvasSelection {
+    int TextsCount = 0;     // entries of the list box Texts
+    int ValuesCount = 0;    // nodes of the tree Values
     int SelectedLine = -1;  // index of the selected node of Values, -1 for none
-    QString Txt;           // the edit box Txt (the selected line's text)
-    bool Custom = false;   // the position radio "Personnalisée" is selected
+    QString Txt;            // the edit box Txt (the selected line's text)
+    bool Custom = false;    // the position radio "Personnalisée" is selected
 };
 
 // Sets B's font from line `line` of a text row: colour, name, style (0 none,
@@ -46,11 +39,6 @@ QString ShadowLine(const TListView& rows, int row, int line);
 // and is placed automatically.
 int AlternationSlotOfLine(int line);
 
-// The position of a text: its automatic position, unless the slot's own
-// position is in force (its AutoPositions flag is false). A slot outside 0
-// to 3 keeps the automatic position.
-TPoint SlotTextPosition(TPoint automatic, int slot);
-
 // Draws s at (x, y) in B's font and colour, after a grey copy at (x + 1, y + 1)
 // when the shadow line is exactly "1"; both with the given alpha (the fading
 // animation frames draw with less than full alpha, 0 draws nothing).
@@ -60,8 +48,22 @@ void DrawItemText(TBitmap32& B, int x, int y, const QString& s, const QString& s
 // the row's transparency flag is "1".
 void PreparePictureAlpha(TBitmap32& picture, const TListView& imageRows, int row);
 
-void DrawComposition1To(TBitmap32& B, const TCanvasDocument& doc, TItemRects& rects);
-void DrawComposition2To(TBitmap32& B, const TCanvasDocument& doc, TItemRects& rects);
-void DrawComposition3To(TBitmap32& B, const TCanvasDocument& doc, TItemRects& rects);
+// Whether picture index (0 to 5) of a composition-2 banner is drawn:
+// picture #1 when it has its row, picture #n when the banner lists it and
+// its row exists.
+bool PictureShown(const TBanner& banner, int index);
+
+// Applies to each picture that a composition-2 canvas shows its
+// transparency (PreparePictureAlpha); picture #1 always, made opaque when it
+// has no row.
+void PreparePictures(const std::array<TBitmap32*, MaxPictureItems>& pictures, const TBanner& banner);
+
+// The canvas renderers draw the banner's items over B (which holds the
+// background) and record where each item went. The pictures are drawn as
+// they are: the editor applies their transparency to them first
+// (PreparePictures), so that the project file keeps it too.
+void DrawComposition1To(TBitmap32& B, const TBanner& banner, const TCanvasSelection& selection, TItemRects& rects);
+void DrawComposition2To(TBitmap32& B, const TBanner& banner, const TCanvasSelection& selection, TItemRects& rects);
+void DrawComposition3To(TBitmap32& B, const TBanner& banner, const TCanvasSelection& selection, TItemRects& rects);
 
 }  // namespace qv

@@ -8,7 +8,7 @@
 // the main window (SaveCommand.cpp, OpenCommand.cpp).
 
 #include "platform/graphics/Colors.h"
-#include "platform/ui/Image32.h"
+#include "platform/graphics/Image32Holder.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 
 #include "editor/Mainform.h"
 #include "editor/TexForm.h"
-#include "platform/pictures/PictureFormats.h"
+#include "pictures/PictureFormats.h"
 #include "platform/system/SysUtils.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "editor/LoadForm.h"
 
 #include "editor/Mainform.h"
-#include "platform/pictures/PictureFormats.h"
+#include "pictures/PictureFormats.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

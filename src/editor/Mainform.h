@@ -5,6 +5,8 @@
 // layout lives in resources/ui/Mainform.ui; every component there has its
 // name as object name and is reachable here as a member of the same name.
 
+#include "compositions/CompositionRender.h"
+#include "document/Banner.h"
 #include "document/BannerState.h"
 #include "document/BannerTypes.h"
 #include "platform/ui/Dialogs.h"
@@ -21,7 +23,7 @@
 #include "platform/ui/TImage.h"
 #include "platform/ui/TLabel.h"
 #include "platform/ui/TListBox.h"
-#include "platform/ui/TListView.h"
+#include "platform/system/TListView.h"
 #include "platform/ui/TPanel.h"
 #include "platform/ui/TRadioButton.h"
 #include "platform/ui/TRxSpinEdit.h"
@@ -102,9 +104,22 @@ public:
     // Empties the list boxes images and Texts (not tlv or ilv).
     void ClearItemLists();
 
-    // ---- Animation frames (defined with the frame renderers) -------------
-    // Each renderer draws one whole frame of the banner from scratch and
-    // returns it, W x H, owned by the caller. k is the alternation (1 to 3).
+    // The open banner as a plain value, read from the controls and fields
+    // above: what the renderers, the frame renderers and the animation
+    // builder draw from. Its pictures are the window's own.
+    TBanner CurrentBanner() const;
+    // What the design canvas shows of the editing state (the selected
+    // alternation and the text being edited).
+    TCanvasSelection CanvasSelection() const;
+    // CurrentBanner for drawing animation frames: the picture components
+    // first take the transparency the frames draw them with, the state that
+    // drawing frames leaves them in.
+    TBanner BannerForFrames();
+
+    // ---- Animation frames ---------------------------------------------------
+    // Each renderer draws one whole frame of the open banner from scratch
+    // and returns it, W x H, owned by the caller. k is the alternation (1 to
+    // 3).
     void DrawImageItems(TBitmap32& frame);
     void DrawFirstText(TBitmap32& frame);
     std::unique_ptr<TBitmap32> AltFrameStatic(int k);
@@ -218,7 +233,7 @@ public:
     // Binds the handlers above (called once by the constructor).
     void SetUpShell();
 
-    // ---- Drawing (defined with the renderers) --------------------------
+    // ---- Drawing the design canvas -------------------------------------
     void RenderBackground(TBitmap32& B);
     void RenderBorders(TBitmap32& B);
     void RedrawBanner(bool KeepUnmodified);
@@ -308,6 +323,8 @@ public:
     // The picture component of picture k (0 to 5: Image1, Extimage1,
     // extimage2, ExtImage3, ExtImage4, ExtImage5), null outside.
     TImage32Holder* ImageComponent(int k);
+    // The bitmaps of pictures #1 to #6.
+    std::array<TBitmap32*, MaxPictureItems> PictureBitmaps();
     // The picture component of the item selected in images, null with none.
     TImage32Holder* CurrentImageComponent();
     // Writes the controls into the selected row of ilv (only while

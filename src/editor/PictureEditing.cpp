@@ -37,6 +37,12 @@ TImage32Holder* TMainform::ImageComponent(int k)
     }
 }
 
+std::array<TBitmap32*, MaxPictureItems> TMainform::PictureBitmaps()
+{
+    return {&Image1.Bitmap(),    &Extimage1.Bitmap(), &extimage2.Bitmap(),
+            &ExtImage3.Bitmap(), &ExtImage4.Bitmap(), &ExtImage5.Bitmap()};
+}
+
 TImage32Holder* TMainform::CurrentImageComponent() { return ImageComponent(images->ItemIndex()); }
 
 void TMainform::StoreImageParams()

@@ -1,6 +1,13 @@
+// The hidden window that builds the animation of the open banner: the
+// builder runs on the banner value the main window reads from its controls,
+// with an hourglass, a status text and a progress bar while it runs.
+
 #include "editor/Preview.h"
 
+#include "animation/AnimationBuilder.h"
+#include "editor/Mainform.h"
 #include "gif/GIFImage.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QProgressBar>
 
@@ -25,6 +32,72 @@ TPreview::~TPreview()
     // The bar lives in the status bar only during a build.
     if (prog && prog->parent() != this)
         delete prog;
+}
+
+void TPreview::SetProgress(int position)
+{
+    prog->setValue(position);
+    prog->repaint();
+}
+
+void TPreview::ShowProgressBar()
+{
+    if (!Mainform || !Mainform->Statusbar)
+        return;
+    prog->setParent(Mainform->Statusbar);
+    prog->move(395, 3);
+    prog->show();
+    prog->raise();
+}
+
+void TPreview::HideProgressBar()
+{
+    prog->hide();
+    if (prog->parent() != this)
+        prog->setParent(this);
+}
+
+void TPreview::BuildAnimation()
+{
+    TMainform& form = *Mainform;
+    const TCursor previousCursor = ScreenCursor();
+    const QString previousStatus = form.Statusbar->PanelText(0);
+
+    SetScreenCursor(crHourGlass);
+    form.Statusbar->SetPanelText(0, QString::fromUtf8("Préparation..."));
+    // No event is processed until the build ends: what the user should see
+    // is painted at once.
+    form.Statusbar->repaint();
+    try {
+        ShowProgressBar();
+        SetProgress(0);
+        Gif.reset();
+        std::unique_ptr<TGIFImage> built =
+            BuildBannerAnimation(form.BannerForFrames(), [this](int position) { SetProgress(position); });
+        // The preview keeps its own copy; the builder's document goes.
+        auto copy = std::make_unique<TGIFImage>();
+        copy->Assign(built.get());
+        built.reset();
+        Gif = std::move(copy);
+    } catch (...) {
+        // The user gets the editor back as it was before the error box.
+        HideProgressBar();
+        form.Statusbar->SetPanelText(0, previousStatus);
+        SetScreenCursor(previousCursor);
+        throw;
+    }
+
+    HideProgressBar();
+    form.Statusbar->repaint();
+    form.Statusbar->SetPanelText(0, QStringLiteral("Pour obtenir de l'aide, Appuyez sur F1"));
+    SetScreenCursor(crDefault);
+}
+
+void TPreview::OptimizeAnimation()
+{
+    if (!Gif)
+        throw EInvalidCast("Transtypage de classe incorrect");
+    OptimizeBannerAnimation(*Gif);
 }
 
 }  // namespace qv

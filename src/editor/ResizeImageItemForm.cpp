@@ -2,7 +2,7 @@
 
 #include "editor/Mainform.h"
 #include "platform/graphics/Resamplers.h"
-#include "platform/pictures/PictureFormats.h"
+#include "pictures/PictureFormats.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

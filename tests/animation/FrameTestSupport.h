@@ -19,9 +19,6 @@
 
 namespace qv {
 
-// Columns of a text row after the caption.
-enum { tcColor, tcFontName, tcStyle, tcSize, tcShadow };
-
 // The row of tlv that alternates.
 inline int AlternatingRowOf(int composition) { return composition == cnOneText ? 0 : 1; }
 

@@ -378,7 +378,7 @@ TEST_F(TextEffects, EachEffectsFramesInTheAnimationsOrder)
         ASSERT_EQ(int(steps.size()), c.frames) << c.effect;
         std::unique_ptr<TBitmap32> frame;
         for (int step : steps) {
-            frame = RenderAlternationFrame(*f, c.effect, step, k);
+            frame = RenderAlternationFrame(f->CurrentBanner(), c.effect, step, k);
             ASSERT_EQ(frame->Width(), 468);
             ASSERT_EQ(frame->Height(), 60);
         }
@@ -388,7 +388,7 @@ TEST_F(TextEffects, EachEffectsFramesInTheAnimationsOrder)
     SetLine(1, -1, k - 1, "");
     const std::vector<int> steps = AlternationSteps(teLetterByLetter, 0);
     ASSERT_EQ(steps.size(), 1u);
-    EXPECT_TRUE(SameFrame(*RenderAlternationFrame(*f, teLetterByLetter, steps[0], k), *bare));
+    EXPECT_TRUE(SameFrame(*RenderAlternationFrame(f->CurrentBanner(), teLetterByLetter, steps[0], k), *bare));
 }
 
 // Pictures as frames, for looking at: one sheet per effect.

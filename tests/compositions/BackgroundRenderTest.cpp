@@ -95,32 +95,32 @@ TEST(ComposedSplit, RoundsHalfTheHeightToEven)
         EXPECT_EQ(ComposedSplitRow(H), m) << H;
 }
 
-TBackgroundInput Input(int kind, int W = 468, int H = 60)
+TBanner Input(int kind, int W = 468, int H = 60)
 {
-    TBackgroundInput in;
+    TBanner in;
     in.Width = W;
     in.Height = H;
-    in.Kind = kind;
+    in.Background.Kind = kind;
     return in;
 }
 
 TEST(RenderBackground, SolidAndNoneAndSize)
 {
     TBitmap32 B(3, 3);
-    TBackgroundInput in = Input(bgColor, 20, 7);
-    in.Solid = 0x00C4FFC4;
+    TBanner in = Input(bgColor, 20, 7);
+    in.Background.Solid = 0x00C4FFC4;
     RenderBackgroundTo(B, in);
     ASSERT_EQ(B.Width(), 20);
     ASSERT_EQ(B.Height(), 7);
     EXPECT_EQ(B.Pixel(0, 0), 0xFFC4FFC4u);
     EXPECT_EQ(B.Pixel(19, 6), 0xFFC4FFC4u);
 
-    in.Kind = 0;  // no radio selected
+    in.Background.Kind = 0;  // no radio selected
     RenderBackgroundTo(B, in);
     EXPECT_EQ(B.Pixel(5, 5), 0xFFFFFFFFu);
 
-    in.Kind = bgColor;
-    in.Solid = clBtnFace;  // system colours are resolved
+    in.Background.Kind = bgColor;
+    in.Background.Solid = clBtnFace;  // system colours are resolved
     RenderBackgroundTo(B, in);
     EXPECT_EQ(B.Pixel(1, 1), ToColor32(clBtnFace));
 }
@@ -128,9 +128,9 @@ TEST(RenderBackground, SolidAndNoneAndSize)
 TEST(RenderBackground, Composed)
 {
     TBitmap32 B;
-    TBackgroundInput in = Input(bgComposed, 10, 60);
-    in.Composed1 = clWhite;
-    in.Composed2 = 0x00FFDDBB;
+    TBanner in = Input(bgComposed, 10, 60);
+    in.Background.Composed1 = clWhite;
+    in.Background.Composed2 = 0x00FFDDBB;
     RenderBackgroundTo(B, in);
     EXPECT_EQ(B.Pixel(9, 29), 0xFFFFFFFFu);
     EXPECT_EQ(B.Pixel(0, 30), 0xFFBBDDFFu);
@@ -143,19 +143,19 @@ TEST(RenderBackground, Composed)
 TEST(RenderBackground, GradientBothDirections)
 {
     TBitmap32 B;
-    TBackgroundInput in = Input(bgGradient);
-    in.Gradient1 = 0x00000000;
-    in.Gradient2 = 0x000000FF;
-    in.GradientHorizontal = true;
+    TBanner in = Input(bgGradient);
+    in.Background.Gradient1 = 0x00000000;
+    in.Background.Gradient2 = 0x000000FF;
+    in.Background.GradientHorizontal = true;
     RenderBackgroundTo(B, in);
     EXPECT_EQ(RedComponent(B.Pixel(0, 0)), 0);
     EXPECT_EQ(RedComponent(B.Pixel(234, 17)), 128);
     EXPECT_EQ(RedComponent(B.Pixel(467, 59)), 254);
     EXPECT_EQ(AlphaComponent(B.Pixel(467, 59)), 0xFF);
 
-    in.GradientHorizontal = false;
-    in.Gradient1 = clWhite;
-    in.Gradient2 = 0x006FFFFF;
+    in.Background.GradientHorizontal = false;
+    in.Background.Gradient1 = clWhite;
+    in.Background.Gradient2 = 0x006FFFFF;
     RenderBackgroundTo(B, in);
     for (int y : {0, 30, 59}) {
         EXPECT_EQ(B.Pixel(0, y), B.Pixel(467, y));
@@ -172,8 +172,8 @@ TEST(RenderBackground, PatternStretchedNearestNeighbour)
         for (int x = 0; x < 468; ++x)
             tex.SetPixel(x, y, 0xFF000000u | (uint32_t(x) << 8) | uint32_t(y));
     TBitmap32 B;
-    TBackgroundInput in = Input(bgTexture);
-    in.Pattern = &tex;
+    TBanner in = Input(bgTexture);
+    in.Background.Pattern = &tex;
     RenderBackgroundTo(B, in);
     auto src = [&](int x, int y) {
         const TColor32 p = B.Pixel(x, y);
@@ -190,29 +190,32 @@ TEST(RenderBackground, PatternStretchedNearestNeighbour)
 
 TEST(RenderBackground, PatternTakesThePresetSize)
 {
-    // A pattern bitmap of another size is brought to the preset's size
-    // (a new size loses the pixels), and a larger banner stretches it.
+    // A pattern bitmap of another size shows as it would once brought to
+    // the preset's size (a new size loses the pixels: transparent black),
+    // and is left as it is; a larger banner stretches the preset's size.
     TBitmap32 tex(10, 10);
     tex.Clear(0xFF112233u);
     TBitmap32 B;
-    TBackgroundInput in = Input(bgTexture, 300, 250);
+    TBanner in = Input(bgTexture, 300, 250);
     in.SizePreset = spLargeRectangle;
-    in.Pattern = &tex;
+    in.Background.Pattern = &tex;
     RenderBackgroundTo(B, in);
-    EXPECT_EQ(tex.Width(), 300);
-    EXPECT_EQ(tex.Height(), 250);
+    EXPECT_EQ(B.Pixel(0, 0), 0u);
+    EXPECT_EQ(B.Pixel(299, 249), 0u);
+    EXPECT_EQ(tex.Width(), 10);
+    EXPECT_EQ(tex.Pixel(9, 9), 0xFF112233u);
 
     TBitmap32 big(234, 60);
     big.Clear(0xFF445566u);
     in = Input(bgTexture, 800, 120);
     in.SizePreset = spHalfBanner;
-    in.Pattern = &big;
+    in.Background.Pattern = &big;
     RenderBackgroundTo(B, in);
     EXPECT_EQ(B.Width(), 800);
     EXPECT_EQ(B.Pixel(799, 119), 0xFF445566u);
 
     // Without a pattern bitmap the cleared ground stays.
-    in.Pattern = nullptr;
+    in.Background.Pattern = nullptr;
     RenderBackgroundTo(B, in);
     EXPECT_EQ(B.Pixel(0, 0), 0x00FFFFFFu);
 }
@@ -222,8 +225,8 @@ TEST(RenderBackground, ExternalPictureOpaqueUnscaled)
     TBitmap32 pic(5, 3);
     pic.Clear(0x80102030u);  // half-transparent pixels still replace
     TBitmap32 B;
-    TBackgroundInput in = Input(bgImage, 8, 6);
-    in.Picture = &pic;
+    TBanner in = Input(bgImage, 8, 6);
+    in.Background.Picture = &pic;
     RenderBackgroundTo(B, in);
     EXPECT_EQ(B.Pixel(4, 2), 0x80102030u);
     EXPECT_EQ(B.Pixel(5, 2), 0xFFFFFFFFu);
@@ -231,7 +234,7 @@ TEST(RenderBackground, ExternalPictureOpaqueUnscaled)
 
     TBitmap32 large(20, 20);
     large.Clear(0xFF010203u);
-    in.Picture = &large;
+    in.Background.Picture = &large;
     RenderBackgroundTo(B, in);
     EXPECT_EQ(B.Width(), 8);
     EXPECT_EQ(B.Pixel(7, 5), 0xFF010203u);
@@ -257,7 +260,7 @@ TEST(RenderBorders, SidesAndCorners)
     for (const Case& cs : cases) {
         TBitmap32 B(W, H);
         B.Clear(bg);
-        RenderBordersTo(B, W, H, TBorderInput{cs.l, cs.r, cs.t, cs.b, 0x00969696});
+        RenderBordersTo(B, W, H, TBorderSettings{cs.l, cs.r, cs.t, cs.b, 0x00969696});
         const TPoint pts[8] = {{0, 0}, {W - 1, 0}, {W - 1, H - 1}, {0, H - 1}, {0, 1}, {1, 0}, {W - 1, 1}, {1, H - 1}};
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(B.Pixel(pts[i].X, pts[i].Y), cs.expect[i] ? c : bg)
@@ -278,7 +281,7 @@ TEST(RenderBorders, PlacedByCanvasSizeAndClipped)
 {
     TBitmap32 B(10, 10);
     B.Clear(0xFF000000u);
-    RenderBordersTo(B, 20, 20, TBorderInput{true, true, true, true, clRed});
+    RenderBordersTo(B, 20, 20, TBorderSettings{true, true, true, true, clRed});
     // The right and bottom sides lie outside the 10 x 10 bitmap.
     EXPECT_EQ(B.Pixel(9, 5), 0xFF000000u);
     EXPECT_EQ(B.Pixel(0, 5), 0xFFFF0000u);

@@ -2,7 +2,7 @@
 
 #include "document/ColorText.h"
 #include "document/ItemStrings.h"
-#include "platform/ui/TListView.h"
+#include "platform/system/TListView.h"
 
 #include <gtest/gtest.h>
 

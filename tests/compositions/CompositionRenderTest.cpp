@@ -7,7 +7,7 @@
 #include "document/ColorText.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/system/SysUtils.h"
-#include "platform/ui/TListView.h"
+#include "platform/system/TListView.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,11 @@ namespace {
 struct Banner {
     int composition = 1;
     int preset = 0;
-    TListView tlv;
-    TListView ilv;
+    TBanner banner;
+    TCanvasSelection sel;
+    TListView& tlv = banner.TextRows;
+    TListView& ilv = banner.ImageRows;
     std::array<TBitmap32, 6> pictures;
-    TCanvasDocument doc;
     TItemRects rects;
 
     Banner(int comp, int pre, int W = 0, int H = 0) : composition(comp), preset(pre)
@@ -35,69 +36,65 @@ struct Banner {
         EXPECT_TRUE(CompositionDefaultsFor(comp, pre, d));
         WriteTextRows(tlv, d.TextRows);
         const TSize size = PatternSizeOfPreset(pre);
-        doc.Width = W ? W : size.cx;
-        doc.Height = H ? H : size.cy;
-        doc.TextRows = &tlv;
-        doc.ImageRows = &ilv;
-        doc.TextsCount = int(d.Texts.size());
-        doc.ValuesCount = 3;
+        banner.Width = W ? W : size.cx;
+        banner.Height = H ? H : size.cy;
+        sel.TextsCount = int(d.Texts.size());
+        sel.ValuesCount = 3;
         if (comp != 1)
-            doc.ValuesCount = 1;  // the tree is filled from row 0's single line
+            sel.ValuesCount = 1;  // the tree is filled from row 0's single line
         Select(0);
         if (comp == 2) {
             for (int i = 0; i < 6; ++i) {
                 pictures[size_t(i)] = MakePlaceholderPicture();
                 pictures[size_t(i)].SetDrawMode(dmBlend);
-                doc.Pictures[size_t(i)] = &pictures[size_t(i)];
+                banner.Pictures[size_t(i)] = &pictures[size_t(i)];
             }
             TListItem& row = ilv.Add();
             row.SubItems = QStringList{"1", "clWhite", QString::number(d.Picture1.X), QString::number(d.Picture1.Y), "0"};
-            doc.ImagesCount = 1;
+            banner.PictureItems = 1;
         }
     }
-    static void ResetPositions()
-    {
-        TextPositions.fill(TPoint{});
-        AutoPositions.fill(true);
-    }
+    void ResetPositions() { banner.Slots = TTextSlots{}; }
     void Select(int line)
     {
-        doc.SelectedLine = line;
+        sel.SelectedLine = line;
         const int row = composition == 1 ? 0 : 1;
-        doc.Txt = GetLine(tlv.Item(row).Caption, line);
+        sel.Txt = GetLine(tlv.Item(row).Caption, line);
     }
     static QString GetLine(const QString& s, int n) { return s.split(QChar(u'\r')).value(n); }
     void Draw(TBitmap32& B)
     {
         switch (composition) {
         case 1:
-            DrawComposition1To(B, doc, rects);
+            DrawComposition1To(B, banner, sel, rects);
             break;
-        case 2:
-            DrawComposition2To(B, doc, rects);
+        case 2: {
+            // As the editor does, the pictures take their transparency first.
+            std::array<TBitmap32*, 6> shown{};
+            for (size_t i = 0; i < 6; ++i)
+                shown[i] = &pictures[i];
+            PreparePictures(shown, banner);
+            DrawComposition2To(B, banner, sel, rects);
             break;
+        }
         case 3:
-            DrawComposition3To(B, doc, rects);
+            DrawComposition3To(B, banner, sel, rects);
             break;
         }
     }
-    TBitmap32 Canvas(const TBackgroundInput& bg, const TBorderInput& borders = {})
+    TBitmap32 Canvas(const TBackgroundSettings& bg, const TBorderSettings& borders = {})
     {
         TBitmap32 B;
-        TBackgroundInput in = bg;
-        in.Width = doc.Width;
-        in.Height = doc.Height;
-        in.SizePreset = preset;
-        RenderBackgroundTo(B, in);
+        RenderBackgroundTo(B, banner.Width, banner.Height, preset, bg);
         Draw(B);
         RenderBordersTo(B, B.Width(), B.Height(), borders);
         return B;
     }
 };
 
-TBackgroundInput White()
+TBackgroundSettings White()
 {
-    TBackgroundInput in;
+    TBackgroundSettings in;
     in.Kind = bgColor;
     in.Solid = clWhite;
     return in;
@@ -117,8 +114,8 @@ TEST(Composition2, DefaultPlacesPictureAndTexts)
         Banner b(2, preset);
         const TBitmap32 B = b.Canvas(White());
         EXPECT_EQ(b.rects.Load(4), (THitRect{pic.X, pic.Y, 60, 40})) << preset;
-        const TPoint t1 = AutoTextPosition(2, trText1, b.doc.Width, b.doc.Height, 0, 0);
-        const TPoint t2 = AutoTextPosition(2, trAlternating, b.doc.Width, b.doc.Height, 0, 0);
+        const TPoint t1 = AutoTextPosition(2, trText1, b.banner.Width, b.banner.Height, 0, 0);
+        const TPoint t2 = AutoTextPosition(2, trAlternating, b.banner.Width, b.banner.Height, 0, 0);
         const TSize e1 = Extent(b.tlv, 0, 0, "Texte 1");
         EXPECT_EQ(b.rects.Load(0), (THitRect{t1.X, t1.Y, e1.cx, e1.cy})) << preset;
         EXPECT_EQ(b.rects.Load(1).Left, t2.X);
@@ -141,7 +138,7 @@ TEST(Composition2, DefaultPlacesPictureAndTexts)
 TEST(Composition2, TransparencyIsWrittenIntoThePictureAndUndone)
 {
     Banner b(2, 0);
-    TBackgroundInput bg = White();
+    TBackgroundSettings bg = White();
     bg.Solid = 0x00000080;  // maroon shows through
     TBitmap32 B = b.Canvas(bg);
     EXPECT_EQ(B.Pixel(56, 8), 0xFF800000u);
@@ -165,7 +162,7 @@ TEST(Composition2, FurtherPicturesFollowTheList)
     TBitmap32 B = b.Canvas(White());
     EXPECT_EQ(B.Pixel(305, 15), 0xFFFFFFFFu);
     EXPECT_EQ(b.rects.Load(5), (THitRect{300, 10, 60, 40}));
-    b.doc.ImagesCount = 2;
+    b.banner.PictureItems = 2;
     B = b.Canvas(White());
     EXPECT_EQ(B.Pixel(305, 15), 0xFF00FF00u);
     // Clipped at the banner's edge without harm.
@@ -183,7 +180,7 @@ TEST(Composition2, SixPictureRectangles)
         b.pictures[size_t(k)].Clear(0xFF000000u | uint32_t(k + 1));
         b.ilv.Add().SubItems = QStringList{"0", "clWhite", QString::number(70 * k), QString::number(k), "0"};
     }
-    b.doc.ImagesCount = 6;
+    b.banner.PictureItems = 6;
     const TBitmap32 B = b.Canvas(White());
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(b.rects.Raw(4 + k), (std::array<int32_t, 4>{70 * k, 10 + k, k, 20 + k})) << k;
@@ -194,22 +191,21 @@ TEST(Composition2, SixPictureRectangles)
 TEST(Composition2, OwnPositionsWhenNotAutomatic)
 {
     Banner b(2, 0);
-    AutoPositions[psText1] = false;
-    TextPositions[psText1] = TPoint{3, 2};
-    AutoPositions[psAlternation1] = false;
-    TextPositions[psAlternation1] = TPoint{-5, 40};
+    b.banner.Slots.Automatic[psText1] = false;
+    b.banner.Slots.Positions[psText1] = TPoint{3, 2};
+    b.banner.Slots.Automatic[psAlternation1] = false;
+    b.banner.Slots.Positions[psAlternation1] = TPoint{-5, 40};
     b.Canvas(White());
     EXPECT_EQ(b.rects.Load(0).Left, 3);
     EXPECT_EQ(b.rects.Load(0).Top, 2);
     EXPECT_EQ(b.rects.Load(1).Left, -5);
     EXPECT_EQ(b.rects.Load(3).Top, 40);
-    Banner::ResetPositions();
 }
 
 TEST(Composition3, ThirdAlternationAndSharedRectangles)
 {
     Banner b(3, 0);
-    b.doc.ValuesCount = 3;
+    b.sel.ValuesCount = 3;
     b.Select(2);
     b.Canvas(White());
     const TListItem& row = b.tlv.Item(1);
@@ -229,16 +225,15 @@ TEST(Composition3, ThirdAlternationAndSharedRectangles)
 TEST(Composition3, ThirdAlternationUsesSlot3)
 {
     Banner b(3, 0);
-    b.doc.ValuesCount = 3;
+    b.sel.ValuesCount = 3;
     b.Select(2);
-    AutoPositions[psAlternation3] = false;
-    TextPositions[psAlternation3] = TPoint{10, 11};
-    TextPositions[psText1] = TPoint{99, 99};  // automatic: not used
+    b.banner.Slots.Automatic[psAlternation3] = false;
+    b.banner.Slots.Positions[psAlternation3] = TPoint{10, 11};
+    b.banner.Slots.Positions[psText1] = TPoint{99, 99};  // automatic: not used
     b.Canvas(White());
     EXPECT_EQ(b.rects.Load(3).Left, 10);
     EXPECT_EQ(b.rects.Load(3).Top, 11);
     EXPECT_EQ(b.rects.Load(0).Top, 4);
-    Banner::ResetPositions();
 }
 
 TEST(Composition1, CanvasCentresByTruncation)
@@ -255,7 +250,7 @@ TEST(Composition1, CanvasCentresByTruncation)
             break;
     }
     ASSERT_NE((468 - e.cx) % 2, 0);
-    b.doc.Txt = text;
+    b.sel.Txt = text;
     b.Canvas(White());
     EXPECT_EQ(b.rects.Load(0), (THitRect{(468 - e.cx) / 2, (60 - e.cy) / 2, e.cx, e.cy}));
     EXPECT_EQ(AutoTextPosition(1, trAlternating, 468, 60, e.cx, e.cy).X, (468 - e.cx) / 2 + 1);
@@ -265,21 +260,20 @@ TEST(Composition1, CustomPositionAndNoSelection)
 {
     Banner b(1, 0);
     b.Select(2);
-    b.doc.Custom = true;
-    TextPositions[psAlternation3] = TPoint{7, 8};
-    TextPositions[psText1] = TPoint{1, 1};
+    b.sel.Custom = true;
+    b.banner.Slots.Positions[psAlternation3] = TPoint{7, 8};
+    b.banner.Slots.Positions[psText1] = TPoint{1, 1};
     b.Canvas(White());
     EXPECT_EQ(b.rects.Load(0).Left, 7);
     EXPECT_EQ(b.rects.Load(0).Top, 8);
 
     // No node selected: nothing drawn, the rectangles stay.
-    b.doc.SelectedLine = -1;
+    b.sel.SelectedLine = -1;
     const TBitmap32 B = b.Canvas(White());
     EXPECT_EQ(b.rects.Load(0).Left, 7);
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 468; ++x)
             ASSERT_EQ(B.Pixel(x, y), 0xFFFFFFFFu);
-    Banner::ResetPositions();
 }
 
 TEST(TextDrawing, ShadowOnlyForExactlyOne)
@@ -294,7 +288,7 @@ TEST(TextDrawing, ShadowOnlyForExactlyOne)
         b.tlv.Item(0).Caption = "Ombre";
         b.tlv.SetSubItem(0, 0, "clRed");
         b.tlv.SetSubItem(0, 4, QString::fromLatin1(c.shadow));
-        b.doc.Txt = "Ombre";
+        b.sel.Txt = "Ombre";
         const TBitmap32 B = b.Canvas(White());
         // Red text on white never gives a pure grey pixel; the shadow does.
         bool grey = false;
@@ -374,7 +368,7 @@ TEST(CanvasPictures, EveryCompositionPresetAndBackground)
             // The defaults as they stand: white ground.
             Save(b.Canvas(White()), QString("c%1-p%2-defaut").arg(comp).arg(preset));
             for (int kind = bgColor; kind <= bgImage; ++kind) {
-                TBackgroundInput bg;
+                TBackgroundSettings bg;
                 bg.Kind = kind;
                 bg.Solid = 0x00C4FFC4;
                 bg.Gradient1 = 0x0099CCFF;
@@ -384,8 +378,8 @@ TEST(CanvasPictures, EveryCompositionPresetAndBackground)
                 bg.Composed2 = d.Composed2 == clWhite ? TColor(0x00FFDDBB) : d.Composed2;
                 bg.Pattern = &tex;
                 bg.Picture = &photo;
-                TBorderInput borders{true, true, true, true, TColor(0x00969696)};
-                b.Select((kind - 1) % 3 < b.doc.ValuesCount ? (kind - 1) % 3 : 0);
+                TBorderSettings borders{true, true, true, true, TColor(0x00969696)};
+                b.Select((kind - 1) % 3 < b.sel.ValuesCount ? (kind - 1) % 3 : 0);
                 if (kind == bgComposed)
                     b.tlv.SetSubItem(b.composition == 1 ? 0 : 1, 4, "1\r1\r1");  // shadows
                 Save(b.Canvas(bg, borders), QString("c%1-p%2-%3").arg(comp).arg(preset).arg(kindNames[kind]));

@@ -80,7 +80,7 @@ protected:
         F->FillProjectRecord(record);
         WriteBytes(File(format, composition, example, ".qvnt"), ProjectFileBytes(record, F->ProjectPictures()));
         if (preview) {
-            std::unique_ptr<TGIFImage> gif = BuildBannerAnimation(*F, [](int) {});
+            std::unique_ptr<TGIFImage> gif = BuildBannerAnimation(F->CurrentBanner(), [](int) {});
             OptimizeBannerAnimation(*gif);
             TMemoryStream stream;
             gif->SaveToStream(stream);

@@ -12,7 +12,7 @@
 #include "editor/PictureEditing.h"
 #include "editor/ResizeImageItemForm.h"
 #include "editor/ShapeLibrary.h"
-#include "platform/pictures/PictureFormats.h"
+#include "pictures/PictureFormats.h"
 
 #include <QBuffer>
 #include <QDir>

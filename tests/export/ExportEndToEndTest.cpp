@@ -1,7 +1,9 @@
 // Files written by the banner-export utility, checked by independent
 // decoders: the blocks of the file, Pillow's pictures and delays against the
-// frames as built (before optimisation), gifsicle and ImageMagick.
+// frames as built (before optimisation), gifsicle and ImageMagick; and the
+// same file made from a banner value without any window.
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -49,6 +51,18 @@ TEST_P(ExportEndToEnd, IndependentDecodersShowTheBuiltFrames)
     const TRun made = RunProgram(QStringLiteral(QV_BANNER_EXPORT),
                           QStringList{gif, QStringLiteral("--frames"), frames} + c.args);
     ASSERT_EQ(made.ExitCode, 0) << made.Output.toStdString();
+
+    // The same banner made directly as a banner value, with no window: the
+    // renderers and the builder read nothing else, so the file is the same.
+    const QString windowless = dir.filePath(QStringLiteral("windowless.gif"));
+    const TRun direct =
+        RunProgram(QStringLiteral(QV_BANNER_EXPORT), QStringList{windowless, QStringLiteral("--no-window")} + c.args);
+    ASSERT_EQ(direct.ExitCode, 0) << direct.Output.toStdString();
+    EXPECT_EQ(direct.Output, made.Output);
+    QFile a(gif);
+    QFile b(windowless);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.readAll() == b.readAll()) << "the windowless banner differs";
 
     QStringList checkArgs{QStringLiteral(QV_EXPORT_CHECK_SCRIPT), gif, frames, QString::number(c.loops)};
     if (!optimized)

@@ -3,7 +3,7 @@
 // through Qt's reader), and on damaged files (cut short, huge declared
 // sizes, lengths past the end): a French error and the target unchanged.
 
-#include "platform/pictures/PictureFormats.h"
+#include "pictures/PictureFormats.h"
 #include "platform/system/SysUtils.h"
 
 #include <QBuffer>

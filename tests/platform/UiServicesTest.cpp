@@ -7,7 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TBalloonHint.h"
 #include "platform/ui/THintTracker.h"
-#include "platform/ui/TListView.h"
+#include "platform/system/TListView.h"
 
 #include <QDialog>
 #include <QFrame>

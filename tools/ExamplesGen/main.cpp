@@ -109,7 +109,7 @@ void MakeExample(TBannerSession& session, int format, int composition, int examp
     m.FillProjectRecord(record);
     ReplaceFileContents(ExampleFileName(format, composition, example, QStringLiteral(".qvnt")),
                         ProjectFileBytes(record, m.ProjectPictures()));
-    std::unique_ptr<TGIFImage> gif = BuildBannerAnimation(m, [](int) {});
+    std::unique_ptr<TGIFImage> gif = BuildBannerAnimation(m.CurrentBanner(), [](int) {});
     OptimizeBannerAnimation(*gif);
     SaveGIFFile(*gif, ExampleFileName(format, composition, example, QStringLiteral(".gif")));
 }

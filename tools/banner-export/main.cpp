@@ -17,10 +17,13 @@
 //     --pictures N             picture items of composition 2 (1 to 6)
 //     --no-optimize            write the animation as built
 //     --frames DIR             also write the built frames (PNG) and delays.txt into DIR
+//     --no-window              make the banner directly as a value and build it
+//                              without the editor's windows (same bytes)
 //   Effects: none zoomin zoomout letters fadein fadeout doublefade fadezoom scroll sweep (or 0..9).
 // Prints one line per frame of the written file: index, delay, disposal.
 
 #include "BannerMaker.h"
+#include "BannerValue.h"
 
 #include "animation/Export.h"
 
@@ -41,7 +44,7 @@ int Usage()
                  "usage: banner-export OUT.gif [--composition N] [--preset N | --size WxH] [--intro E]\n"
                  "       [--alt1 E] [--alt2 E] [--alt3 E] [--two] [--transition T] [--speed N] [--loops N]\n"
                  "       [--line TEXT]... [--text1 TEXT] [--pattern N] [--pictures N] [--no-optimize]\n"
-                 "       [--frames DIR]\n");
+                 "       [--frames DIR] [--no-window]\n");
     return 2;
 }
 
@@ -70,6 +73,7 @@ int main(int argc, char** argv)
         QString output;
         QString framesDir;
         bool optimize = true;
+        bool windowless = false;
         for (int i = 0; i < args.size(); ++i) {
             const QString& a = args[i];
             const auto value = [&]() -> QString {
@@ -112,6 +116,8 @@ int main(int argc, char** argv)
                 optimize = false;
             else if (a == "--frames")
                 framesDir = value();
+            else if (a == "--no-window")
+                windowless = true;
             else if (a.startsWith("--") || !output.isEmpty())
                 return Usage();
             else
@@ -120,16 +126,23 @@ int main(int argc, char** argv)
         if (output.isEmpty())
             return Usage();
 
-        TBannerSession session;
-        session.NewBanner(options);
-        Preview->BuildAnimation();
+        std::unique_ptr<TGIFImage> built;
+        if (windowless) {
+            const TBannerValue banner(options, QCoreApplication::applicationDirPath());
+            built = BuildBannerAnimation(banner.Banner(), {});
+        } else {
+            TBannerSession session;
+            session.NewBanner(options);
+            Preview->BuildAnimation();
+            built = std::move(Preview->Gif);
+        }
         if (!framesDir.isEmpty())
-            WriteBuiltFrames(BuiltFrames(*Preview->Gif), framesDir);
+            WriteBuiltFrames(BuiltFrames(*built), framesDir);
         if (optimize)
-            Preview->OptimizeAnimation();
-        SaveGIFFile(*Preview->Gif, output);
+            OptimizeBannerAnimation(*built);
+        SaveGIFFile(*built, output);
 
-        TGIFImageList& frames = *Preview->Gif->Frames();
+        TGIFImageList& frames = *built->Frames();
         for (int i = 0; i < frames.ItemCount(); ++i) {
             const TGIFGraphicControlExtension* gce = frames.FrameAt(i)->FControlExtension;
             std::printf("%d %d %d\n", i, gce ? gce->FrameDelay() : 0, gce ? int(gce->DisposalMethod()) : 0);

@@ -14,12 +14,6 @@ namespace qv {
 
 namespace {
 
-int ScaledSide(int side, double scale)
-{
-    const long double v = static_cast<long double>(side) * scale;
-    return int(std::clamp<long double>(Round(v), 0, 1 << 24));
-}
-
 TMouseButton ButtonOf(Qt::MouseButton b)
 {
     switch (b) {
@@ -56,21 +50,6 @@ TShiftState ShiftOf(const QMouseEvent* e, bool doubleClick = false)
 
 }  // namespace
 
-int TImage32Holder::Width() const
-{
-    if (AutoSize && !FBitmap.Empty())
-        return ScaledSide(FBitmap.Width(), Scale);
-    return FWidth;
-}
-
-int TImage32Holder::Height() const
-{
-    if (AutoSize && !FBitmap.Empty())
-        return ScaledSide(FBitmap.Height(), Scale);
-    return FHeight;
-}
-
-// ---------------------------------------------------------------------------
 
 TImage32::TImage32(QWidget* parent) : QWidget(parent)
 {
@@ -88,7 +67,7 @@ void TImage32::SetBitmap(const TBitmap32& bitmap)
 
 QSize TImage32::ScaledBitmapSize() const
 {
-    return QSize(ScaledSide(FBitmap.Width(), FScale), ScaledSide(FBitmap.Height(), FScale));
+    return QSize(ScaledBitmapSide(FBitmap.Width(), FScale), ScaledBitmapSide(FBitmap.Height(), FScale));
 }
 
 void TImage32::Changed()
@@ -156,7 +135,7 @@ QPoint TImage32::ControlToBitmap(const QPoint& p) const
 QPoint TImage32::BitmapToControl(const QPoint& p) const
 {
     const QPoint o = BitmapOffset();
-    return QPoint(o.x() + ScaledSide(p.x(), FScale), o.y() + ScaledSide(p.y(), FScale));
+    return QPoint(o.x() + ScaledBitmapSide(p.x(), FScale), o.y() + ScaledBitmapSide(p.y(), FScale));
 }
 
 void TImage32::paintEvent(QPaintEvent*)

@@ -1,8 +1,8 @@
 #pragma once
-// The display control of a 32-bit bitmap (TImage32), and a plain holder of
-// the same data for the hidden picture components that are never shown.
+// The display control of a 32-bit bitmap (TImage32).
 
 #include "platform/graphics/Bitmap32.h"
+#include "platform/graphics/Image32Holder.h"
 #include "platform/ui/Events.h"
 
 #include <QString>
@@ -11,9 +11,6 @@
 #include <functional>
 
 namespace qv {
-
-enum TBitmapAlign { baTopLeft, baCenter, baTile, baCustom };
-enum TScaleMode { smNormal, smStretch, smScale, smResize, smOptimal, smOptimalScaled };
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftStateFlag : unsigned {
@@ -30,39 +27,6 @@ using TShiftState = unsigned;  // a set of TShiftStateFlag bits
 using TImageMouseEvent =
     std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TImageMouseMoveEvent = std::function<void(QObject* Sender, TShiftState Shift, int X, int Y)>;
-
-// A hidden picture component: the bitmap and the properties that the
-// project file's picture streams carry, without a window.
-class TImage32Holder {
-public:
-    QString Name;
-    int Left = 0;
-    int Top = 0;
-    bool AutoSize = false;
-    TBitmapAlign BitmapAlign = baTopLeft;
-    double Scale = 1.0;
-    TScaleMode ScaleMode = smNormal;
-    TColor Color = clWindow;
-    bool ParentColor = true;
-    bool Visible = true;
-    int TabOrder = -1;
-    int Tag = 0;
-
-    TBitmap32& Bitmap() { return FBitmap; }
-    const TBitmap32& Bitmap() const { return FBitmap; }
-
-    // With AutoSize on and a picture present, the size follows the picture
-    // (times the scale); otherwise it is the size last set.
-    int Width() const;
-    int Height() const;
-    void SetWidth(int width) { FWidth = width; }
-    void SetHeight(int height) { FHeight = height; }
-
-private:
-    TBitmap32 FBitmap;
-    int FWidth = 0;
-    int FHeight = 0;
-};
 
 // Shows a TBitmap32 over a background colour. The bitmap is put down with
 // its own drawing mode, so parts that are not opaque show the background.

@@ -1,4 +1,4 @@
-#include "platform/ui/TListView.h"
+#include "platform/system/TListView.h"
 
 #include "platform/system/SysUtils.h"
 

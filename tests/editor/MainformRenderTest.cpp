@@ -1,6 +1,7 @@
 #include "compositions/CompositionDefaults.h"
 #include "document/ColorText.h"
 #include "editor/Mainform.h"
+#include "platform/system/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,29 @@ TEST_F(MainformRender, BordersArePlacedByTheCanvas)
     EXPECT_EQ(B.Pixel(0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(B.Pixel(0, 1), 0xFF000000u);
     EXPECT_EQ(B.Pixel(0, 59), 0xFF000000u);
+}
+
+// A renderer that raises on a bad colour, style or size line leaves the
+// canvas showing what was drawn until then: the control follows the newly
+// drawn bitmap (its size included) rather than keeping the previous picture.
+TEST_F(MainformRender, CanvasShowsWhatWasDrawnWhenARendererRaises)
+{
+    OpenComposition1();
+    f->rbColor->SetChecked(true);
+    f->Cl->SetSelectionColor(clWhite);
+    f->RedrawBanner(false);
+    ASSERT_EQ(f->img32->width(), 468);
+    ASSERT_EQ(f->img32->height(), 60);
+
+    f->Cl->SetSelectionColor(clRed);  // redraws, still at 468 x 60
+    f->tlv.SetSubItem(0, 0, "pasUneCouleur\rpasUneCouleur\rpasUneCouleur");
+    f->FBannerWidth = 300;
+    f->FBannerHeight = 50;
+    EXPECT_THROW(f->RedrawBanner(false), EConvertError);
+    EXPECT_EQ(f->img32->Bitmap().Width(), 300);
+    EXPECT_EQ(f->img32->Bitmap().Pixel(10, 10), 0xFFFF0000u);  // the background was drawn
+    EXPECT_EQ(f->img32->width(), 300);
+    EXPECT_EQ(f->img32->height(), 50);
 }
 
 }  // namespace

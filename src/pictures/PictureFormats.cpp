@@ -1,4 +1,4 @@
-#include "platform/pictures/PictureFormats.h"
+#include "pictures/PictureFormats.h"
 
 #include "gif/GIFImage.h"
 #include "platform/graphics/Bitmap.h"

@@ -1,0 +1,37 @@
+#pragma once
+// The text effect frame renderers: one whole frame of a banner for one step
+// of the entrance of text #1 or of alternation k (1 to 3) of the
+// alternating text. The steps each effect takes are listed by the animation
+// builder (EntranceSteps, AlternationSteps).
+
+#include "document/Banner.h"
+
+#include <memory>
+
+namespace qv {
+
+class TBitmap32;
+
+std::unique_ptr<TBitmap32> IntroFrameZoomIn(const TBanner& banner, int step);
+std::unique_ptr<TBitmap32> IntroFrameZoomOut(const TBanner& banner, int step);
+std::unique_ptr<TBitmap32> IntroFrameLetters(const TBanner& banner, int step);
+std::unique_ptr<TBitmap32> IntroFrameFade(const TBanner& banner, int step, bool fadeOut);
+std::unique_ptr<TBitmap32> IntroFrameDoubleFade(const TBanner& banner, int step);
+std::unique_ptr<TBitmap32> IntroFrameFadeZoom(const TBanner& banner, int step);
+std::unique_ptr<TBitmap32> IntroFrameScroll(const TBanner& banner, int step);
+// The sweep uncovers the line in stepCount parts (the entrance uses its
+// seven steps).
+std::unique_ptr<TBitmap32> IntroFrameSweep(const TBanner& banner, int step, int stepCount);
+
+std::unique_ptr<TBitmap32> AltFrameZoomIn(const TBanner& banner, int step, int k);
+std::unique_ptr<TBitmap32> AltFrameZoomOut(const TBanner& banner, int step, int k);
+std::unique_ptr<TBitmap32> AltFrameLetters(const TBanner& banner, int step, int k);
+std::unique_ptr<TBitmap32> AltFrameFade(const TBanner& banner, int step, bool fadeOut, int k);
+std::unique_ptr<TBitmap32> AltFrameDoubleFade(const TBanner& banner, int step, int k);
+std::unique_ptr<TBitmap32> AltFrameFadeZoom(const TBanner& banner, int step, int k);
+std::unique_ptr<TBitmap32> AltFrameScroll(const TBanner& banner, int step, int k);
+// The alternation sweep uncovers an eighth of the line per step over its
+// seven steps, so its last frame may still hide the lowest rows.
+std::unique_ptr<TBitmap32> AltFrameSweep(const TBanner& banner, int step, int k);
+
+}  // namespace qv
