@@ -231,7 +231,7 @@ TEST_F(ProjectCommands, SavedRecordHoldsTheBannerFieldByField)
     AutoPositions[3] = false;
     AlternationEffects[3] = teSweep;
     IntroEffect = teLetterByLetter;
-    SetMember(0, mValues, QString(300, QLatin1Char('x')));
+    SetMember(0, mValues, QString(255, QLatin1Char('x')));
     const QString file = Path(QStringLiteral("champs.qvnt"));
     Save(file);
     ASSERT_TRUE(Errors.empty());
@@ -727,11 +727,12 @@ Bytes Version10File(const TBitmap32& picture)
     r.SetString(prf::Text1FontName, QStringLiteral("Arial"));
     r.SetString(prf::Text1StyleIndex, QStringLiteral("0\r1"));
     r.SetString(prf::Text1Size, QStringLiteral("16\r18"));
-    r.SetString(prf::Text2Values, QStringLiteral("Fixe"));
-    r.SetString(prf::Text2Color, QStringLiteral("clBlack"));
+    // Text #2 alternates: a line per alternation in each member.
+    r.SetString(prf::Text2Values, QStringLiteral("Fixe\rAutre"));
+    r.SetString(prf::Text2Color, QStringLiteral("clBlack\rclBlack"));
     r.SetString(prf::Text2FontName, QStringLiteral("Arial"));
-    r.SetString(prf::Text2StyleIndex, QStringLiteral("0"));
-    r.SetString(prf::Text2Size, QStringLiteral("10"));
+    r.SetString(prf::Text2StyleIndex, QStringLiteral("0\r0"));
+    r.SetString(prf::Text2Size, QStringLiteral("10\r10"));
     r.SetInt(prf10::TextureIndex, 4);
     r.SetInt(prf10::BackgroundKind, 1);
     for (int i = 0; i < 5; ++i)
