@@ -23,6 +23,8 @@ using Bytes = std::vector<uint8_t>;
 
 const QString kRecent = QStringLiteral("\\Software\\Quintavore\\Recent");
 const QString kDamaged = QString::fromUtf8("Le fichier est endommagé ou n'est pas un projet Quintavore.");
+const QString kUnsupportedFormat = QString::fromUtf8(
+    "Format de fichier non supporté par cette version (utilisez une version plus récente de Quintavore).");
 
 // Everything of the open banner that a project file carries, and what the
 // window shows of it.
@@ -845,5 +847,350 @@ TEST_F(ProjectCommands, WindowConvertersWorkThroughThePictureComponents)
     EXPECT_THROW(F->ConvertV50(Path(QStringLiteral("absent.qvnt"))), EStreamError);
 }
 
+// ---- Every version: check then apply ---------------------------------------
+
+// Where the fields that differ between the layouts lie in a version's record
+// (-1: the version has no such field).
+struct TLayout {
+    int32_t Version;
+    int Size;
+    int SolidColor, BorderColor, TextureColor;
+    int BannerWidth, BannerHeight, ThreeAlternations, EffectAlt2;
+    int ImageCount, Images;  // the picture entries of versions 50 and 61
+    int Image1TransColor;    // the one picture of versions 10 to 40
+};
+
+const TLayout kLayouts[] = {
+    {10, ProjectRecord10Size, prf10::SolidColor, prf10::BorderColor, -1, -1, -1, -1, -1, -1, -1,
+     prf10::Image1TransColor},
+    {30, ProjectRecord30Size, prf10::SolidColor, prf10::BorderColor, prf10::TextureColor, -1, -1, -1,
+     prf10::EffectAlt2, -1, -1, prf10::Image1TransColor},
+    {40, ProjectRecord40Size, prf10::SolidColor, prf10::BorderColor, prf10::TextureColor, prf10::BannerWidth,
+     prf10::BannerHeight, -1, prf10::EffectAlt2, -1, -1, prf10::Image1TransColor},
+    {50, ProjectRecord50Size, prf::SolidColor - prf50::Shift, prf::BorderColor - prf50::Shift,
+     prf::TextureColor - prf50::Shift, prf::BannerWidth - prf50::Shift, prf::BannerHeight - prf50::Shift,
+     prf::ThreeAlternations - prf50::Shift, prf::EffectAlt2 - prf50::Shift, prf50::ImageCount, prf50::Images, -1},
+    {61, ProjectRecordSize, prf::SolidColor, prf::BorderColor, prf::TextureColor, prf::BannerWidth,
+     prf::BannerHeight, prf::ThreeAlternations, prf::EffectAlt2, prf::ImageCount, prf::Images, -1},
+};
+
+// A banner of composition 2 in a version's layout: a fixed text #1, text #2
+// alternating twice, colours everywhere, one picture item; no picture
+// streams (every picture opens empty).
+TRecordBytes LayoutRecord(const TLayout& l)
+{
+    TRecordBytes r(l.Size);
+    r.SetByte(prf::Composition, 2);
+    r.SetString(prf::Text1Values, QStringLiteral("Titre"));
+    r.SetString(prf::Text1Color, QStringLiteral("clNavy"));
+    r.SetString(prf::Text1FontName, QStringLiteral("Arial"));
+    r.SetString(prf::Text1StyleIndex, QStringLiteral("1"));
+    r.SetString(prf::Text1Size, QStringLiteral("14"));
+    r.SetString(prf::Text2Values, QStringLiteral("Un\r\nDeux\r\n"));
+    r.SetString(prf::Text2Color, QStringLiteral("clRed\r\nclBlue\r\n"));
+    r.SetString(prf::Text2FontName, QStringLiteral("Arial\r\nArial\r\n"));
+    r.SetString(prf::Text2StyleIndex, QStringLiteral("0\r\n2\r\n"));
+    r.SetString(prf::Text2Size, QStringLiteral("12\r\n16\r\n"));
+    for (int i = 0; i < 5; ++i)
+        r.SetString(l.SolidColor + 256 * i, QStringLiteral("clWhite"));
+    r.SetString(l.BorderColor, QStringLiteral("clBlack"));
+    if (l.TextureColor >= 0)
+        r.SetString(l.TextureColor, QStringLiteral("clSilver"));
+    if (l.BannerWidth >= 0) {
+        r.SetInt(l.BannerWidth, 300);
+        r.SetInt(l.BannerHeight, 100);
+    }
+    if (l.Version >= 50) {
+        // The shadows of the later layouts.
+        r.SetString(prf::Text1Shadow - (l.Version == 50 ? prf50::Shift : 0), QStringLiteral("0"));
+        r.SetString(prf::Text2Shadow - (l.Version == 50 ? prf50::Shift : 0), QStringLiteral("1\r\n0\r\n"));
+    }
+    if (l.Images >= 0) {
+        r.SetInt(l.ImageCount, 1);
+        r.SetString(l.Images + prf::ImageTransparent, QStringLiteral("1"));
+        r.SetString(l.Images + prf::ImageTransColor, QStringLiteral("clWhite"));
+        r.SetString(l.Images + prf::ImagePosX, QStringLiteral("5"));
+        r.SetString(l.Images + prf::ImagePosY, QStringLiteral("6"));
+    } else {
+        r.SetByte(prf10::Image1Transparent, 1);
+        r.SetString(l.Image1TransColor, QStringLiteral("clWhite"));
+        r.SetInt(prf10::Image1PosX, 5);
+        r.SetInt(prf10::Image1PosY, 6);
+    }
+    return r;
+}
+
+Bytes LayoutFile(const TLayout& l, const TRecordBytes& r)
+{
+    TMemoryStream s;
+    s.WriteValue<int32_t>(l.Version);
+    s.WriteBuffer(r.Bytes().data(), r.Size());
+    return s.Bytes();
+}
+
+TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
+{
+    struct Damage {
+        const char* What;
+        std::function<bool(const TLayout&, TRecordBytes&)> Apply;  // false: not in this layout
+    };
+    const auto text = [](int field, const char* value) {
+        return [=](const TLayout&, TRecordBytes& r) {
+            r.SetString(field, QString::fromLatin1(value));
+            return true;
+        };
+    };
+    const Damage damages[] = {
+        {"empty colour of text #1", text(prf::Text1Color, "")},
+        {"empty style of text #1", text(prf::Text1StyleIndex, "")},
+        {"empty size of text #1", text(prf::Text1Size, "")},
+        {"empty size of text #2", text(prf::Text2Size, "")},
+        {"text #2 colours short of an alternation", text(prf::Text2Color, "clRed")},
+        {"text #2 styles short of an alternation", text(prf::Text2StyleIndex, "0\r\n")},
+        {"text #2 sizes short of an alternation", text(prf::Text2Size, "12")},
+        {"a text #2 size that is no number", text(prf::Text2Size, "12\r\ngrand\r\n")},
+        {"text #1 sizes short of its second line",
+         [](const TLayout&, TRecordBytes& r) {
+             r.SetString(prf::Text1Values, QStringLiteral("Titre\rSous-titre"));
+             r.SetString(prf::Text1Color, QStringLiteral("clNavy\rclNavy"));
+             r.SetString(prf::Text1StyleIndex, QStringLiteral("1\r1"));
+             return true;
+         }},
+        {"empty solid colour",
+         [](const TLayout& l, TRecordBytes& r) {
+             r.SetString(l.SolidColor, QString());
+             return true;
+         }},
+        {"empty border colour",
+         [](const TLayout& l, TRecordBytes& r) {
+             r.SetString(l.BorderColor, QString());
+             return true;
+         }},
+        {"empty pattern colour",
+         [](const TLayout& l, TRecordBytes& r) {
+             if (l.TextureColor < 0)
+                 return false;
+             r.SetString(l.TextureColor, QString());
+             return true;
+         }},
+        {"empty colour of the picture",
+         [](const TLayout& l, TRecordBytes& r) {
+             r.SetString(l.Images >= 0 ? l.Images + prf::ImageTransColor : l.Image1TransColor, QString());
+             return true;
+         }},
+        {"three alternations with members of two lines",
+         [](const TLayout& l, TRecordBytes& r) {
+             if (l.ThreeAlternations < 0)
+                 return false;
+             r.SetByte(l.ThreeAlternations, 1);
+             return true;
+         }},
+        {"a second picture without a place",
+         [](const TLayout& l, TRecordBytes& r) {
+             if (l.Images < 0)
+                 return false;
+             r.SetInt(l.ImageCount, 2);
+             r.SetString(l.Images + 1024 + prf::ImageTransColor, QStringLiteral("clRed"));
+             return true;
+         }},
+    };
+
+    // The banner that stays open, unmodified, with a file of its own.
+    NewBanner(3, 4, 321, 77);
+    F->Image1.Bitmap().Assign(TestPicture(4, 4, 5));
+    const QString own = Path(QStringLiteral("ouvert.qvnt"));
+    Save(own);
+    ASSERT_TRUE(Errors.empty());
+    SetRecent({own, QStringLiteral("/b.qvnt"), QStringLiteral("/c.qvnt")});
+    const TBannerSnapshot before = Snapshot(F);
+    const QString caption = F->windowTitle();
+
+    const QString file = Path(QStringLiteral("abime.qvnt"));
+    for (const TLayout& l : kLayouts) {
+        for (const Damage& d : damages) {
+            TRecordBytes r = LayoutRecord(l);
+            if (!d.Apply(l, r))
+                continue;
+            const std::string what = std::to_string(l.Version) + ", " + d.What;
+            ReplaceFileContents(file, LayoutFile(l, r));
+            Dialogs->Calls.clear();
+            Dialogs->MessageAnswers.clear();
+            if (l.Version != ProjectFileVersion)
+                Dialogs->AnswerMessage(mrOk);  // convert
+            Open(file);
+            EXPECT_TRUE(Errors.empty()) << what << ": " << (Errors.empty() ? "" : Errors[0].toStdString());
+            Errors.clear();
+            ASSERT_FALSE(Messages().empty()) << what;
+            EXPECT_EQ(Messages().back(), kDamaged) << what;
+            EXPECT_TRUE(Snapshot(F) == before) << what;
+            EXPECT_EQ(F->windowTitle(), caption) << what;
+            EXPECT_EQ(F->sd.FileName, own) << what;
+            EXPECT_FALSE(F->Modified()) << what;
+            EXPECT_EQ((QStringList{Recent(1), Recent(2), Recent(3), Recent(4)}),
+                      (QStringList{own, QStringLiteral("/b.qvnt"), QStringLiteral("/c.qvnt"), QString()}))
+                << what;
+        }
+    }
+    // The same banner saved again is the same file: nothing of the damaged
+    // ones got into it.
+    const Bytes saved = FileBytes(own);
+    F->Tbsave->setEnabled(true);
+    Save(QString(), F->Sv);
+    EXPECT_EQ(FirstDifference(FileBytes(own), saved), -1);
+}
+
+// The animation of the open banner is built and written as a GIF without
+// any error box.
+void ExpectExports(TMainform* F, TScriptedDialogService* dialogs, const QString& gif, std::vector<QString>& errors,
+                   const std::string& what)
+{
+    QFile::remove(gif);
+    dialogs->AnswerFile(true, gif);
+    const TNotifyEvent exportCommand = [F](QObject* s) { F->ExportBtnClick(s); };
+    SafeInvoke(exportCommand, F->ExportBtn);
+    EXPECT_TRUE(errors.empty()) << what << ": " << (errors.empty() ? "" : errors[0].toStdString());
+    errors.clear();
+    const Bytes bytes = ReadWholeFile(gif);
+    ASSERT_GE(bytes.size(), 6u) << what;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a") << what;
+}
+
+TEST_F(ProjectCommands, EveryBannerThatOpensCanBePreviewedAndExported)
+{
+    struct Variant {
+        const char* What;
+        std::function<bool(const TLayout&, TRecordBytes&)> Apply;
+    };
+    const Variant variants[] = {
+        {"as made", [](const TLayout&, TRecordBytes&) { return true; }},
+        // Members the editor reads without converting may be short: an empty
+        // text, the first font, no shadow.
+        {"one text line for two alternations, spelled out letter by letter",
+         [](const TLayout& l, TRecordBytes& r) {
+             if (l.EffectAlt2 < 0)
+                 return false;
+             r.SetString(prf::Text2Values, QStringLiteral("Seul"));
+             r.SetInt(l.EffectAlt2, teLetterByLetter);
+             return true;
+         }},
+        {"one font and no shadow line",
+         [](const TLayout&, TRecordBytes& r) {
+             r.SetString(prf::Text2FontName, QStringLiteral("Verdana"));
+             return true;
+         }},
+        {"no text #1 at all", [](const TLayout&, TRecordBytes& r) {
+             r.SetString(prf::Text1Values, QString());
+             return true;
+         }},
+    };
+    const QString file = Path(QStringLiteral("version.qvnt"));
+    const QString gif = Path(QStringLiteral("version.gif"));
+    for (const TLayout& l : kLayouts) {
+        for (const Variant& v : variants) {
+            // The later variants on the current layout and the oldest only.
+            if (&v != &variants[0] && l.Version != 61 && l.Version != 10)
+                continue;
+            TRecordBytes r = LayoutRecord(l);
+            if (!v.Apply(l, r))
+                continue;
+            const std::string what = std::to_string(l.Version) + ", " + v.What;
+            ReplaceFileContents(file, LayoutFile(l, r));
+            MarkUnmodified();  // choosing texts below rewrites their lines
+            Dialogs->MessageAnswers.clear();
+            Dialogs->Calls.clear();
+            if (l.Version != ProjectFileVersion)
+                Dialogs->AnswerMessage(mrOk);
+            Open(file);
+            EXPECT_TRUE(Errors.empty()) << what << ": " << (Errors.empty() ? "" : Errors[0].toStdString());
+            Errors.clear();
+            ASSERT_EQ(F->Tag(), cnTextsImages) << what;
+            EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - version.qvnt")) << what;
+            EXPECT_FALSE(F->Modified()) << what;
+            // Every alternation can be chosen and shown in the controls.
+            ChooseText(1);
+            for (int k = 0; k < F->Values->Count(); ++k)
+                ChooseAlternation(k);
+            EXPECT_TRUE(Errors.empty()) << what << ": " << (Errors.empty() ? "" : Errors[0].toStdString());
+            ExpectExports(F, Dialogs, gif, Errors, what);
+        }
+    }
+}
+// ---- Files of any size -------------------------------------------------------
+
+// Bytes this process has read from files so far (the system's count).
+uint64_t BytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toULongLong();
+    return 0;
+}
+
+TEST_F(ProjectCommands, AHugeFileIsAnsweredFromTheBytesItsBannerNeeds)
+{
+    if (!QFile::exists(QStringLiteral("/proc/self/io")))
+        GTEST_SKIP() << "no count of the bytes read";
+    // A current banner as the program writes it.
+    NewBanner(2, 0);
+    const QString good = Path(QStringLiteral("bon.qvnt"));
+    Save(good);
+    const Bytes banner = FileBytes(good);
+    // A picture stream whose first property is a string of 900 MB that no
+    // picture component uses.
+    Bytes longProperty = {'T', 'P', 'F', '0', 8, 'T', 'I', 'm', 'a', 'g', 'e', '3', '2',
+                          6, 'I', 'm', 'a', 'g', 'e', '1', 4, 'H', 'i', 'n', 't', 12};
+    const uint32_t length = 900u << 20;
+    for (int i = 0; i < 4; ++i)
+        longProperty.push_back(uint8_t(length >> (8 * i)));
+    Bytes withLongProperty(banner.begin(), banner.begin() + ProjectPicturesOffset);
+    withLongProperty.insert(withLongProperty.end(), longProperty.begin(), longProperty.end());
+    const TLayout& v10 = kLayouts[0];
+
+    struct Case {
+        const char* What;
+        Bytes Start;  // then zeros up to 1 GB
+        QString Message;  // the box shown, empty when the file opens
+    };
+    const Case cases[] = {
+        {"zeros", Bytes{}, kUnsupportedFormat},
+        {"another format", Bytes{'G', 'I', 'F', '8', '9', 'a'}, kUnsupportedFormat},
+        {"current version, no banner", Bytes{61, 0, 0, 0}, kDamaged},
+        {"a banner and a long tail", banner, QString()},
+        {"a property of 900 MB", withLongProperty, QString()},
+        {"version 10 and a long tail", LayoutFile(v10, LayoutRecord(v10)), QString()},
+    };
+    const qint64 size = qint64(1) << 30;
+    const QString file = Path(QStringLiteral("grand.qvnt"));
+    for (const Case& c : cases) {
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(reinterpret_cast<const char*>(c.Start.data()), qint64(c.Start.size())),
+                      qint64(c.Start.size()));
+            ASSERT_TRUE(f.resize(size));  // sparse: no disk space taken
+        }
+        MarkUnmodified();
+        Dialogs->Calls.clear();
+        Dialogs->MessageAnswers.clear();
+        Dialogs->AnswerMessage(mrOk);  // the conversion of version 10
+        const uint64_t before = BytesReadSoFar();
+        Open(file);
+        const uint64_t read = BytesReadSoFar() - before;
+        EXPECT_LT(read * 100, uint64_t(size)) << c.What << ": " << read << " bytes read";
+        EXPECT_TRUE(Errors.empty()) << c.What << ": " << (Errors.empty() ? "" : Errors[0].toStdString());
+        Errors.clear();
+        if (c.Message.isEmpty()) {
+            EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - grand.qvnt")) << c.What;
+            EXPECT_EQ(F->Tag(), cnTextsImages) << c.What;
+        } else {
+            ASSERT_FALSE(Messages().empty()) << c.What;
+            EXPECT_EQ(Messages().back(), c.Message) << c.What;
+        }
+        F->setWindowTitle(QStringLiteral("Quintavore"));
+    }
+}
 }  // namespace
 }  // namespace qv::test
