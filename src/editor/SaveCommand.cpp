@@ -35,7 +35,7 @@ QString NameWithoutFolder(const QString& path) { return path.mid(path.lastIndexO
 // Stores a member in its short string whole, or stops the save: a cut member
 // would lose lines (and with them alternations) and a character replaced by
 // "?" would change the text, both without a word to the user. what names
-// the member ("Les textes du Texte #1").
+// the member ("les textes du Texte #1").
 void StoreWhole(TProjectRecord& r, int offset, const QString& value, const QString& what)
 {
     if (!TRecordBytes::FitsString(value)) {
@@ -79,12 +79,12 @@ void TMainform::FillProjectRecord(TProjectRecord& r)
         if (row >= tlv.Count())
             return;
         const QString of = QString::fromUtf8(" du Texte #%1").arg(row + 1);
-        StoreWhole(r, values, tlv[row].Caption, QStringLiteral("Les textes") + of);
-        StoreWhole(r, color, tlv.SubItem(row, 0), QStringLiteral("Les couleurs") + of);
-        StoreWhole(r, font, tlv.SubItem(row, 1), QStringLiteral("Les polices") + of);
-        StoreWhole(r, style, tlv.SubItem(row, 2), QStringLiteral("Les styles") + of);
-        StoreWhole(r, size, tlv.SubItem(row, 3), QStringLiteral("Les tailles") + of);
-        StoreWhole(r, shadow, tlv.SubItem(row, 4), QStringLiteral("Les ombres") + of);
+        StoreWhole(r, values, tlv[row].Caption, QStringLiteral("les textes") + of);
+        StoreWhole(r, color, tlv.SubItem(row, 0), QStringLiteral("les couleurs") + of);
+        StoreWhole(r, font, tlv.SubItem(row, 1), QStringLiteral("les polices") + of);
+        StoreWhole(r, style, tlv.SubItem(row, 2), QStringLiteral("les styles") + of);
+        StoreWhole(r, size, tlv.SubItem(row, 3), QStringLiteral("les tailles") + of);
+        StoreWhole(r, shadow, tlv.SubItem(row, 4), QStringLiteral("les ombres") + of);
     };
     text(0, prf::Text1Values, prf::Text1Color, prf::Text1FontName, prf::Text1StyleIndex, prf::Text1Size,
          prf::Text1Shadow);
@@ -138,7 +138,7 @@ void TMainform::FillProjectRecord(TProjectRecord& r)
         r.SetInt(prf::ImageCount, count);
         for (int k = 0; k < count && k < ProjectImageEntries; ++k) {
             const int at = prf::Images + k * prf::ImageEntrySize;
-            const QString what = QString::fromUtf8("Les réglages de l'Image #%1").arg(k + 1);
+            const QString what = QString::fromUtf8("les réglages de l'Image #%1").arg(k + 1);
             StoreWhole(r, at + prf::ImageTransparent, ilv.SubItem(k, 0), what);
             StoreWhole(r, at + prf::ImageTransColor, ilv.SubItem(k, 1), what);
             StoreWhole(r, at + prf::ImagePosX, ilv.SubItem(k, 2), what);

@@ -16,6 +16,9 @@
 #include <functional>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qv::test {
 namespace {
 
@@ -1190,6 +1193,138 @@ TEST_F(ProjectCommands, AHugeFileIsAnsweredFromTheBytesItsBannerNeeds)
             EXPECT_EQ(Messages().back(), c.Message) << c.What;
         }
         F->setWindowTitle(QStringLiteral("Quintavore"));
+    }
+}
+// ---- Links, members that do not fit, reasons in French -----------------------
+
+bool IsLink(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+TEST_F(ProjectCommands, SaveAndExportThroughALinkReplaceTheFileItPointsTo)
+{
+    ASSERT_TRUE(QDir(FDir.path()).mkpath(QStringLiteral("vrais")));
+    ASSERT_TRUE(QDir(FDir.path()).mkpath(QStringLiteral("liens")));
+    const QString project = Path(QStringLiteral("vrais/banniere.qvnt"));
+    const QString gif = Path(QStringLiteral("vrais/banniere.gif"));
+    ReplaceFileContents(project, Bytes{1, 2, 3});
+    ReplaceFileContents(gif, Bytes{4, 5, 6});
+    const QString projectLink = Path(QStringLiteral("liens/banniere.qvnt"));
+    const QString gifLink = Path(QStringLiteral("liens/banniere.gif"));
+    ASSERT_EQ(::symlink("../vrais/banniere.qvnt", QFile::encodeName(projectLink).constData()), 0);
+    ASSERT_EQ(::symlink("../vrais/banniere.gif", QFile::encodeName(gifLink).constData()), 0);
+
+    NewBanner(2, 0);
+    Save(projectLink);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    EXPECT_TRUE(IsLink(projectLink));
+    const Bytes saved = FileBytes(project);
+    ASSERT_GE(saved.size(), size_t(ProjectPicturesOffset));
+    EXPECT_EQ(saved[0], 61);
+    // The banner's file and the recent list keep the name the user chose.
+    EXPECT_EQ(F->sd.FileName, projectLink);
+    EXPECT_EQ(Recent(1), projectLink);
+    EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - banniere.qvnt"));
+
+    Dialogs->AnswerFile(true, gifLink);
+    const TNotifyEvent exportCommand = [this](QObject* s) { F->ExportBtnClick(s); };
+    SafeInvoke(exportCommand, F->ExportBtn);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    EXPECT_TRUE(IsLink(gifLink));
+    const Bytes exported = FileBytes(gif);
+    ASSERT_GE(exported.size(), 6u);
+    EXPECT_EQ(std::string(exported.begin(), exported.begin() + 6), "GIF89a");
+
+    // Nothing else is left in either folder.
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    };
+    const QStringList both{QStringLiteral("banniere.gif"), QStringLiteral("banniere.qvnt")};
+    EXPECT_EQ(entries(Path(QStringLiteral("vrais"))), both);
+    EXPECT_EQ(entries(Path(QStringLiteral("liens"))), both);
+}
+
+TEST_F(ProjectCommands, AMemberThatDoesNotFitItsFieldStopsTheSaveWithNothingWritten)
+{
+    struct Case {
+        const char* What;
+        int Row;
+        TMember Member;
+        QString Value;
+        const char* Said;  // part of the message
+    };
+    const Case cases[] = {
+        {"texts of 256 characters", 1, mValues,
+         QString(100, QLatin1Char('a')) + "\r\n" + QString(100, QLatin1Char('b')) + "\r\n" +
+             QString(50, QLatin1Char('c')) + "\r\n",
+         "les textes du Texte #2 occupent 256 caractères"},
+        {"a font name outside the code page", 0, mFontName, QString::fromUtf8("Noto Sans 日本"),
+         "les polices du Texte #1 contiennent des caractères qu'un fichier de projet ne peut pas garder (日本)"},
+        {"a text outside the code page", 1, mValues, QString::fromUtf8("Ça coûte 5 ₽\r\nB\r\nC\r\n"),
+         "les textes du Texte #2 contiennent des caractères qu'un fichier de projet ne peut pas garder (₽)"},
+    };
+    const QString file = Path(QStringLiteral("entier.qvnt"));
+    NewBanner(2, 0);
+    Save(file);
+    ASSERT_TRUE(Errors.empty());
+    const Bytes before = FileBytes(file);
+    SetRecent({Path(QStringLiteral("autre.qvnt")), file});
+    for (const Case& c : cases) {
+        NewBanner(2, 0, 0, 0, QStringLiteral("neuf"));
+        SetMember(c.Row, c.Member, c.Value);
+        F->Tbsave->setEnabled(true);
+        Errors.clear();
+        Save(file);
+        ASSERT_EQ(Errors.size(), 1u) << c.What;
+        EXPECT_TRUE(Errors[0].startsWith(QString::fromUtf8("La bannière n'a pas été enregistrée : "))) << c.What;
+        EXPECT_TRUE(Errors[0].contains(QString::fromUtf8(c.Said))) << c.What << ": " << Errors[0].toStdString();
+        EXPECT_EQ(FileBytes(file), before) << c.What;
+        EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - neuf")) << c.What;
+        EXPECT_EQ(TagOf(F->Sv), 0) << c.What;
+        EXPECT_TRUE(F->Modified()) << c.What;
+        EXPECT_EQ(Recent(1), Path(QStringLiteral("autre.qvnt"))) << c.What;
+    }
+    // A member of exactly 255 characters is stored whole.
+    NewBanner(2, 0);
+    const QString full = QString(126, QLatin1Char('x')) + "\r\n" + QString(125, QLatin1Char('y')) + "\r\n";
+    SetMember(1, mValues, full);
+    Errors.clear();
+    Save(file);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    TProjectRecord r;
+    const Bytes written = FileBytes(file);
+    std::copy(written.begin() + 4, written.begin() + 4 + ProjectRecordSize, r.Bytes().begin());
+    EXPECT_EQ(r.String(prf::Text2Values), full);
+}
+
+TEST_F(ProjectCommands, FileErrorBoxesGiveTheSystemsReasonInFrench)
+{
+    NewBanner(1, 0);
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(QStringLiteral("dossier.qvnt")));
+    struct Case {
+        const char* What;
+        std::function<void()> Run;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"open a name typed into the dialog that does not exist",
+         [this] { Open(Path(QStringLiteral("absent.qvnt"))); }, "Aucun fichier ou dossier de ce nom"},
+        {"open a folder", [this] { Open(Path(QStringLiteral("dossier.qvnt"))); }, "C'est un dossier"},
+        {"save into a folder that does not exist", [this] { Save(Path(QStringLiteral("absent/b.qvnt")), F->svs); },
+         "Aucun fichier ou dossier de ce nom"},
+        {"save over a folder", [this] { Save(Path(QStringLiteral("dossier.qvnt")), F->svs); }, "C'est un dossier"},
+    };
+    for (const Case& c : cases) {
+        MarkUnmodified();
+        Errors.clear();
+        c.Run();
+        ASSERT_EQ(Errors.size(), 1u) << c.What;
+        EXPECT_TRUE(Errors[0].contains(QString::fromUtf8(c.Reason))) << c.What << ": " << Errors[0].toStdString();
+        EXPECT_TRUE(Errors[0].contains(QStringLiteral(".qvnt\""))) << c.What << ": " << Errors[0].toStdString();
+        for (const char* english : {"No such file", "Is a directory", "Permission denied"})
+            EXPECT_FALSE(Errors[0].contains(QString::fromLatin1(english))) << c.What;
     }
 }
 }  // namespace
