@@ -3,9 +3,10 @@
 // text and number fields, and the seven picture components written one
 // after the other in the component-stream form ("TPF0").
 //
-// Everything here works on bytes in memory and on picture holders; the
-// commands that fill the record from the window and apply it back live with
-// the main window (SaveCommand.cpp, OpenCommand.cpp).
+// Everything here works on streams (a file read through, or bytes in memory)
+// and on picture holders; the commands that fill the record from the window
+// and apply it back live with the main window (SaveCommand.cpp,
+// OpenCommand.cpp).
 
 #include "platform/graphics/Colors.h"
 #include "platform/system/Files.h"

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -527,8 +528,14 @@ TEST(ProjectFile, ReplacingAFileIsAllOrNothing)
     const Bytes first(100, 1), second(5000, 2);
     ReplaceFileContents(target, first);
     EXPECT_EQ(ReadWholeFile(target), first);
+    // The replaced file keeps its permissions.
+    const QByteArray path = QFile::encodeName(target);
+    ASSERT_EQ(::chmod(path.constData(), 0640), 0);
     ReplaceFileContents(target, second);
     EXPECT_EQ(ReadWholeFile(target), second);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
     // Nothing but the target is left in the folder.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("banner.qvnt")});
 

@@ -943,6 +943,15 @@ TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
             return true;
         };
     };
+    // A colour field of the layout emptied (not made when it has none).
+    const auto emptied = [](int TLayout::*field) {
+        return [=](const TLayout& l, TRecordBytes& r) {
+            if (l.*field < 0)
+                return false;
+            r.SetString(l.*field, QString());
+            return true;
+        };
+    };
     const Damage damages[] = {
         {"empty colour of text #1", text(prf::Text1Color, "")},
         {"empty style of text #1", text(prf::Text1StyleIndex, "")},
@@ -959,23 +968,9 @@ TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
              r.SetString(prf::Text1StyleIndex, QStringLiteral("1\r1"));
              return true;
          }},
-        {"empty solid colour",
-         [](const TLayout& l, TRecordBytes& r) {
-             r.SetString(l.SolidColor, QString());
-             return true;
-         }},
-        {"empty border colour",
-         [](const TLayout& l, TRecordBytes& r) {
-             r.SetString(l.BorderColor, QString());
-             return true;
-         }},
-        {"empty pattern colour",
-         [](const TLayout& l, TRecordBytes& r) {
-             if (l.TextureColor < 0)
-                 return false;
-             r.SetString(l.TextureColor, QString());
-             return true;
-         }},
+        {"empty solid colour", emptied(&TLayout::SolidColor)},
+        {"empty border colour", emptied(&TLayout::BorderColor)},
+        {"empty pattern colour", emptied(&TLayout::TextureColor)},
         {"empty colour of the picture",
          [](const TLayout& l, TRecordBytes& r) {
              r.SetString(l.Images >= 0 ? l.Images + prf::ImageTransColor : l.Image1TransColor, QString());

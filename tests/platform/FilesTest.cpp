@@ -86,24 +86,6 @@ TEST(SysErrorMessage, FileReasonsAreFrenchAndNotTheLibrarysEnglish)
     EXPECT_EQ(SysErrorMessage(9999), "Erreur système 9999");
 }
 
-TEST(Files, AReplacedFileKeepsItsPermissions)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString target = dir.filePath(QStringLiteral("banniere.qvnt"));
-    const Bytes first(100, 1), second(70000, 2);
-    ReplaceFileContents(target, first);
-    EXPECT_EQ(ReadWholeFile(target), first);
-    const QByteArray path = QFile::encodeName(target);
-    ASSERT_EQ(::chmod(path.constData(), 0640), 0);
-    ReplaceFileContents(target, second);
-    EXPECT_EQ(ReadWholeFile(target), second);
-    struct stat st {};
-    ASSERT_EQ(::stat(path.constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("banniere.qvnt")});
-}
-
 TEST(Files, SymbolicLinksAreFollowedAndStayLinks)
 {
     QTemporaryDir dir;
