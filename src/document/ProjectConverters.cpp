@@ -4,6 +4,7 @@
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -120,27 +121,29 @@ void CopyFields(const TRecordBytes& from, TRecordBytes& to, const std::vector<TF
         CopyField(from, f.Offset, to, f.Offset + shift, f.Kind);
 }
 
-// An old file split into its record (zero past the end of a short file)
-// and the stream of its pictures.
+// An old file read from its start: its record (zero past the end of a short
+// file), then, on demand, its picture streams, which follow the record.
 struct TOldFile {
     TRecordBytes Record;
-    std::vector<uint8_t> Pictures;
+    TStream& File;
 
-    TOldFile(const std::vector<uint8_t>& file, int recordSize) : Record(recordSize)
+    TOldFile(TStream& file, int recordSize) : Record(recordSize), File(file)
     {
-        const size_t held = file.size() > 4 ? std::min<size_t>(file.size() - 4, size_t(recordSize)) : 0;
-        if (held > 0)
-            std::memcpy(Record.Bytes().data(), file.data() + 4, held);
-        if (file.size() > 4 + size_t(recordSize))
-            Pictures.assign(file.begin() + 4 + recordSize, file.end());
+        file.SetPosition(0);
+        int32_t version = 0;
+        if (!ReadProjectVersion(file, version))
+            return;
+        const int64_t held = file.Read(Record.Bytes().data(), recordSize);
+        // A file that ends inside its record has no pictures.
+        if (held < recordSize)
+            file.Seek(0, TSeekOrigin::soEnd);
     }
 
     // Reads the old streams into the given components, in order.
     void ReadPictures(std::initializer_list<TImage32Holder*> components) const
     {
         const std::vector<TImage32Holder*> list(components);
-        TReadOnlyMemoryStream s(Pictures.data(), static_cast<int64_t>(Pictures.size()));
-        ReadPictureStreams(s, list.data(), static_cast<int>(list.size()));
+        ReadPictureStreams(File, list.data(), static_cast<int>(list.size()));
     }
 };
 
@@ -187,7 +190,7 @@ QString PatternBackColorText(const QString& appDir, int32_t textureIndex)
     return ColorToText(static_cast<TColor>(0x0099CCFF));
 }
 
-std::vector<uint8_t> ConvertV10Bytes(const std::vector<uint8_t>& file, TConverterContext& c)
+std::vector<uint8_t> ConvertV10Bytes(TStream& file, TConverterContext& c)
 {
     const TOldFile old(file, ProjectRecord10Size);
     old.ReadPictures({c.Pictures[slImage1]});
@@ -205,7 +208,7 @@ std::vector<uint8_t> ConvertV10Bytes(const std::vector<uint8_t>& file, TConverte
     return NewFile(30, r, {c.Pictures[slImage1]});
 }
 
-std::vector<uint8_t> ConvertV30Bytes(const std::vector<uint8_t>& file, TConverterContext& c)
+std::vector<uint8_t> ConvertV30Bytes(TStream& file, TConverterContext& c)
 {
     const TOldFile old(file, ProjectRecord30Size);
     old.ReadPictures({c.Pictures[slImage1]});
@@ -220,7 +223,7 @@ std::vector<uint8_t> ConvertV30Bytes(const std::vector<uint8_t>& file, TConverte
     return NewFile(40, r, {c.Pictures[slImage1], c.Pictures[slExtimage]});
 }
 
-std::vector<uint8_t> ConvertV40Bytes(const std::vector<uint8_t>& file, TConverterContext& c)
+std::vector<uint8_t> ConvertV40Bytes(TStream& file, TConverterContext& c)
 {
     const TOldFile old(file, ProjectRecord40Size);
     old.ReadPictures({c.Pictures[slImage1], c.Pictures[slExtimage]});
@@ -252,7 +255,7 @@ std::vector<uint8_t> ConvertV40Bytes(const std::vector<uint8_t>& file, TConverte
     return ProjectFileBytes(r, c.Pictures);
 }
 
-std::vector<uint8_t> ConvertV50Bytes(const std::vector<uint8_t>& file, TConverterContext& c)
+std::vector<uint8_t> ConvertV50Bytes(TStream& file, TConverterContext& c)
 {
     const TOldFile old(file, ProjectRecord50Size);
     old.ReadPictures({c.Pictures[slImage1], c.Pictures[slExtimage], c.Pictures[slExtimage1],
@@ -276,10 +279,44 @@ std::vector<uint8_t> ConvertV50Bytes(const std::vector<uint8_t>& file, TConverte
     return ProjectFileBytes(r, c.Pictures);
 }
 
+namespace {
+
+std::vector<uint8_t> ConvertInMemory(const std::vector<uint8_t>& file, TConverterContext& context,
+                                     TConverterFunction converter)
+{
+    TReadOnlyMemoryStream s(file.data(), static_cast<int64_t>(file.size()));
+    return converter(s, context);
+}
+
+}  // namespace
+
+std::vector<uint8_t> ConvertV10Bytes(const std::vector<uint8_t>& file, TConverterContext& c)
+{
+    return ConvertInMemory(file, c, ConvertV10Bytes);
+}
+std::vector<uint8_t> ConvertV30Bytes(const std::vector<uint8_t>& file, TConverterContext& c)
+{
+    return ConvertInMemory(file, c, ConvertV30Bytes);
+}
+std::vector<uint8_t> ConvertV40Bytes(const std::vector<uint8_t>& file, TConverterContext& c)
+{
+    return ConvertInMemory(file, c, ConvertV40Bytes);
+}
+std::vector<uint8_t> ConvertV50Bytes(const std::vector<uint8_t>& file, TConverterContext& c)
+{
+    return ConvertInMemory(file, c, ConvertV50Bytes);
+}
+
 void ConvertProjectFile(const QString& fileName, TConverterFunction converter, TConverterContext& context)
 {
-    const std::vector<uint8_t> bytes = ReadWholeFile(fileName);
-    ReplaceFileContents(fileName, converter(bytes, context));
+    std::vector<uint8_t> bytes;
+    {
+        // Read through the file, not whole: only the record and the
+        // pictures are taken, whatever the file's size.
+        TFileStream file(QFile::encodeName(fileName).toStdString(), fmOpenRead);
+        bytes = converter(file, context);
+    }
+    ReplaceFileContents(fileName, bytes);
 }
 
 std::vector<TConverterFunction> ConverterChain(int32_t version)

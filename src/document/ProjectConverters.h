@@ -69,10 +69,16 @@ struct TConverterContext {
     QString AppDir;  // with its final separator
 };
 
-// Each takes the bytes of a whole file of its version (the version number
-// is not tested; a short file reads as zero past its end) and returns those
-// of the next version. The picture components end up holding the pictures
-// of the new file.
+// Each reads a file of its version from its start (the version number is
+// not tested; a short file reads as zero past its end) and returns the
+// bytes of the next version. Only the record and the picture streams are
+// read, whatever follows them. The picture components end up holding the
+// pictures of the new file.
+std::vector<uint8_t> ConvertV10Bytes(TStream& file, TConverterContext& context);
+std::vector<uint8_t> ConvertV30Bytes(TStream& file, TConverterContext& context);
+std::vector<uint8_t> ConvertV40Bytes(TStream& file, TConverterContext& context);
+std::vector<uint8_t> ConvertV50Bytes(TStream& file, TConverterContext& context);
+// The same for the whole file in memory.
 std::vector<uint8_t> ConvertV10Bytes(const std::vector<uint8_t>& file, TConverterContext& context);
 std::vector<uint8_t> ConvertV30Bytes(const std::vector<uint8_t>& file, TConverterContext& context);
 std::vector<uint8_t> ConvertV40Bytes(const std::vector<uint8_t>& file, TConverterContext& context);
@@ -83,10 +89,10 @@ std::vector<uint8_t> ConvertV50Bytes(const std::vector<uint8_t>& file, TConverte
 // or $0099CCFF when the file is missing, unreadable or smaller.
 QString PatternBackColorText(const QString& appDir, int32_t textureIndex);
 
-// Converts a file in place (read whole, converted, written through a
+// Converts a file in place (read through, converted, written through a
 // temporary file and a rename). Raises the file error when the file cannot
 // be read or replaced; the file then keeps its previous layout.
-using TConverterFunction = std::vector<uint8_t> (*)(const std::vector<uint8_t>&, TConverterContext&);
+using TConverterFunction = std::vector<uint8_t> (*)(TStream&, TConverterContext&);
 void ConvertProjectFile(const QString& fileName, TConverterFunction converter, TConverterContext& context);
 
 // The converters that lead from a version to the current one, in order;

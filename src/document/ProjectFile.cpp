@@ -7,20 +7,19 @@
 #include "platform/system/CodePage.h"
 #include "platform/system/SysUtils.h"
 
-#include <QFile>
-
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace qv {
 
 // ---- Record bytes ---------------------------------------------------------
+
+bool TRecordBytes::FitsString(const QString& value)
+{
+    return CanEncodeCP1252(value) && EncodeCP1252(value).size() <= 255;
+}
 
 void TRecordBytes::SetString(int offset, const QString& value)
 {
@@ -162,26 +161,29 @@ private:
     TStream& FStream;
 };
 
+// Reads a stream that does not change while it is read: its size and the
+// reader's place are taken once, so that a file stream is neither measured
+// nor asked for its place again at every value.
 class TStreamReader {
 public:
-    explicit TStreamReader(TStream& s) : FStream(s) {}
+    explicit TStreamReader(TStream& s) : FStream(s), FSize(s.Size()), FPos(s.Position()) {}
 
     void Need(int64_t n)
     {
-        if (n < 0 || FStream.Size() - FStream.Position() < n)
+        if (n < 0 || FSize - FPos < n)
             throw EReadError("Erreur de lecture du flux");
     }
     uint8_t Byte()
     {
         uint8_t b = 0;
-        Need(1);
-        FStream.ReadBuffer(&b, 1);
+        Bytes(&b, 1);
         return b;
     }
     void Bytes(void* p, int64_t n)
     {
         Need(n);
         FStream.ReadBuffer(p, n);
+        FPos += n;
     }
     int32_t Int32()
     {
@@ -197,14 +199,19 @@ public:
         Bytes(s.data(), n);
         return s;
     }
+    // Passes over n bytes without reading them.
     void Skip(int64_t n)
     {
         Need(n);
-        FStream.Seek(n, TSeekOrigin::soCurrent);
+        if (FStream.Seek(n, TSeekOrigin::soCurrent) != FPos + n)
+            throw EReadError("Erreur de lecture du flux");
+        FPos += n;
     }
 
 private:
     TStream& FStream;
+    int64_t FSize;
+    int64_t FPos;
 };
 
 [[noreturn]] void BadProperty(const std::string& name)
@@ -268,13 +275,12 @@ TValue ReadValue(TStreamReader& r, uint8_t type, const std::string& name)
     case vaBinary:
     case vaLString:
     case vaUTF8String: {
+        // No property that a picture component applies is of these types:
+        // their bytes, up to 2 GB, are passed over rather than held.
         const int32_t n = r.Int32();
         if (n < 0)
             BadProperty(name);
-        r.Need(n);
-        std::string s(static_cast<size_t>(n), '\0');
-        r.Bytes(s.data(), n);
-        v.Text = std::move(s);
+        r.Skip(n);
         break;
     }
     case vaSet:
@@ -332,17 +338,24 @@ void ApplyBitmapData(TStreamReader& r, TBitmap32& bitmap)
     const int64_t pixels = int64_t(w) * int64_t(h);
     if (int64_t(length) != 8 + 4 * pixels)
         BadProperty("Bitmap.Data");
-    std::vector<uint8_t> data(static_cast<size_t>(4 * pixels));
-    r.Bytes(data.data(), static_cast<int64_t>(data.size()));
     if (pixels == 0) {
         bitmap.SetSize(0, 0);
         return;
     }
+    // The pixels go straight into the picture, a block of rows at a time:
+    // the stream holds them all (checked above), and a failure empties the
+    // slot anyway.
     bitmap.SetSize(w, h);
     TColor32* p = bitmap.Bits();
-    for (int64_t i = 0; i < pixels; ++i) {
-        const uint8_t* q = data.data() + 4 * i;
-        p[i] = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
+    std::vector<uint8_t> block(static_cast<size_t>(std::min<int64_t>(4 * pixels, 1 << 16)));
+    for (int64_t done = 0; done < pixels;) {
+        const int64_t n = std::min<int64_t>(pixels - done, static_cast<int64_t>(block.size() / 4));
+        r.Bytes(block.data(), 4 * n);
+        for (int64_t i = 0; i < n; ++i) {
+            const uint8_t* q = block.data() + 4 * i;
+            p[done + i] = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
+        }
+        done += n;
     }
 }
 
@@ -599,86 +612,19 @@ std::vector<uint8_t> ProjectFileBytes(const TProjectRecord& record, const TProje
     return s.Bytes();
 }
 
-void ReplaceFileContents(const QString& fileName, const std::vector<uint8_t>& bytes)
-{
-    const std::string target = QFile::encodeName(fileName).toStdString();
-    const std::string shown = fileName.toStdString();
-    const auto failure = [&](const char* what, int error) -> std::string {
-        return std::string(what) + " \"" + shown + "\". " + std::strerror(error);
-    };
-    // Replacing by rename would go past a write-protected file: such a
-    // file is refused as the system refuses to open it for writing.
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
-        throw EFCreateError(failure("Impossible de créer le fichier", S_ISDIR(st.st_mode) ? EISDIR : EACCES));
-
-    const auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = folder + "/." + base + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        throw EFCreateError(failure("Impossible de créer le fichier", errno));
-    const auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw EWriteError(failure("Erreur d'écriture du fichier", error));
-    };
-    // A replaced file keeps its permissions; a new one gets those of any
-    // new file.
-    mode_t mode = 0;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0)
-        fail(errno);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            fail(n < 0 ? errno : ENOSPC);
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0)
-        fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw EWriteError(failure("Erreur d'écriture du fichier", error));
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw EFCreateError(failure("Impossible de créer le fichier", error));
-    }
-}
-
-std::vector<uint8_t> ReadWholeFile(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError("Impossible d'ouvrir le fichier \"" + fileName.toStdString() + "\". " +
-                          file.errorString().toStdString());
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError("Erreur de lecture du fichier \"" + fileName.toStdString() + "\". " +
-                          file.errorString().toStdString());
-    return std::vector<uint8_t>(data.begin(), data.end());
-}
-
 bool ReadProjectVersion(const std::vector<uint8_t>& bytes, int32_t& version)
 {
-    if (bytes.size() < 4)
+    TReadOnlyMemoryStream s(bytes.data(), static_cast<int64_t>(bytes.size()));
+    return ReadProjectVersion(s, version);
+}
+
+bool ReadProjectVersion(TStream& stream, int32_t& version)
+{
+    uint8_t b[4];
+    if (stream.Read(b, 4) != 4)
         return false;
-    version = static_cast<int32_t>(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                                   uint32_t(bytes[3]) << 24);
+    version = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                                   uint32_t(b[3]) << 24);
     return true;
 }
 
@@ -711,26 +657,29 @@ public:
             FOk = false;
         return v;
     }
-    // Every line of a multi-line member must pass the test.
-    template <typename Test> QString Lines(int offset, Test test)
+    // A multi-line member that must hold at least minLines lines, each of
+    // which passes the test.
+    template <typename Test> QString Lines(int offset, int minLines, Test test)
     {
         const QString s = Str(offset);
-        if (Held(offset))
-            for (const QString& line : SplitItemLines(s))
-                if (!test(line))
-                    FOk = false;
+        const QStringList lines = SplitItemLines(s);
+        if (lines.size() < minLines)
+            FOk = false;
+        for (const QString& line : lines)
+            if (!test(line))
+                FOk = false;
         return s;
     }
-    QString ColorLines(int offset)
+    QString ColorLines(int offset, int minLines)
     {
-        return Lines(offset, [](const QString& line) {
+        return Lines(offset, minLines, [](const QString& line) {
             TColor c = 0;
             return TryTextToColor(line, c);
         });
     }
-    QString IntLines(int offset)
+    QString IntLines(int offset, int minLines)
     {
-        return Lines(offset, [](const QString& line) {
+        return Lines(offset, minLines, [](const QString& line) {
             int32_t v = 0;
             return TryStrToInt(line.toStdString(), v);
         });
@@ -749,6 +698,40 @@ bool IsDecimal(const QString& s)
     return TryStrToInt(s.toStdString(), v);
 }
 
+// The lines of a text that the editor can show as alternations: the tree of
+// alternations holds at most three.
+constexpr int kMaxShownLines = 3;
+
+struct TTextFields {
+    int Values, Color, FontName, StyleIndex, Size, Shadow;
+};
+const TTextFields kText1Fields{prf::Text1Values, prf::Text1Color, prf::Text1FontName,
+                               prf::Text1StyleIndex, prf::Text1Size, prf::Text1Shadow};
+const TTextFields kText2Fields{prf::Text2Values, prf::Text2Color, prf::Text2FontName,
+                               prf::Text2StyleIndex, prf::Text2Size, prf::Text2Shadow};
+
+// One text item. Every line the editor draws, shows or edits is taken from
+// the colour, style and size members by its number, and each must convert:
+// the alternating text needs one per alternation, and any text one per line
+// of its texts that becomes a node of the alternation tree (the third one
+// too, since the three-alternations box may be ticked later). The other
+// members may be short: a missing text line is an empty text (which the
+// editor allows anyway), a missing font line the first font and a missing
+// shadow line no shadow, which is how the older files store the shadows.
+TProjectTextItem DecodeText(TRecordDecoder& d, const TTextFields& f, int alternations)
+{
+    TProjectTextItem t;
+    t.Values = d.Str(f.Values);
+    const int shown = std::max(1, std::min<int>(kMaxShownLines, SplitItemLines(t.Values).size()));
+    const int lines = std::max(shown, alternations);
+    t.Color = d.ColorLines(f.Color, lines);
+    t.FontName = d.Str(f.FontName);
+    t.StyleIndex = d.IntLines(f.StyleIndex, lines);
+    t.Size = d.IntLines(f.Size, lines);
+    t.Shadow = d.Str(f.Shadow);
+    return t;
+}
+
 }  // namespace
 
 bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectData& data)
@@ -758,21 +741,15 @@ bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectDa
     data.Composition = record.Byte(prf::Composition);
     if (data.Composition < cnOneText || data.Composition > cnTwoTexts)
         return false;
-    const bool twoTexts = data.Composition != cnOneText;
-
-    const auto text = [&](TProjectTextItem& t, int values, int color, int font, int style, int size, int shadow) {
-        t.Values = d.Str(values);
-        t.Color = d.ColorLines(color);
-        t.FontName = d.Str(font);
-        t.StyleIndex = d.IntLines(style);
-        t.Size = d.IntLines(size);
-        t.Shadow = d.Str(shadow);
-    };
-    text(data.Text1, prf::Text1Values, prf::Text1Color, prf::Text1FontName, prf::Text1StyleIndex, prf::Text1Size,
-         prf::Text1Shadow);
-    if (twoTexts)
-        text(data.Text2, prf::Text2Values, prf::Text2Color, prf::Text2FontName, prf::Text2StyleIndex,
-             prf::Text2Size, prf::Text2Shadow);
+    data.ThreeAlternations = record.Byte(prf::ThreeAlternations) != 0;
+    const int alternations = data.ThreeAlternations ? 3 : 2;
+    if (data.Composition == cnOneText) {
+        data.Text1 = DecodeText(d, kText1Fields, alternations);
+    } else {
+        // Text #1 is the fixed text, text #2 alternates.
+        data.Text1 = DecodeText(d, kText1Fields, 0);
+        data.Text2 = DecodeText(d, kText2Fields, alternations);
+    }
 
     data.TextureIndex = d.Int(prf::TextureIndex);
     data.BackgroundKind = d.Int(prf::BackgroundKind);
@@ -806,7 +783,6 @@ bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectDa
     for (const int32_t side : {data.BannerWidth, data.BannerHeight})
         if (side < 1 || side > MaxProjectSide)
             d.Fail();
-    data.ThreeAlternations = record.Byte(prf::ThreeAlternations) != 0;
 
     if (data.Composition == cnTextsImages) {
         data.ImageCount = d.Int(prf::ImageCount);
@@ -814,19 +790,11 @@ bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectDa
             const int at = prf::Images + k * prf::ImageEntrySize;
             TProjectImageItem item{d.Str(at + prf::ImageTransparent), d.Str(at + prf::ImageTransColor),
                                    d.Str(at + prf::ImagePosX), d.Str(at + prf::ImagePosY)};
-            // A picture item must name a colour and two positions. The
-            // first one is always shown when the banner opens, so it must
-            // be there; a later one past the end of a short file makes an
-            // empty row.
-            const bool counted = k == 0 || k < data.ImageCount;
-            if (counted && (k == 0 || d.Held(at + prf::ImageTransColor))) {
-                TColor c = 0;
-                if (!TryTextToColor(item.TransColor, c))
-                    d.Fail();
-            }
-            if (counted && (k == 0 || d.Held(at + prf::ImagePosX)) && !IsDecimal(item.PosX))
-                d.Fail();
-            if (counted && (k == 0 || d.Held(at + prf::ImagePosY)) && !IsDecimal(item.PosY))
+            // Every row the banner gets is drawn at its place and shown with
+            // its colour, so each must name a colour and two positions, even
+            // one that a short file did not hold.
+            TColor c = 0;
+            if (!TryTextToColor(item.TransColor, c) || !IsDecimal(item.PosX) || !IsDecimal(item.PosY))
                 d.Fail();
             data.ImageItems.push_back(item);
         }
@@ -834,22 +802,23 @@ bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectDa
     return d.Ok();
 }
 
-bool ParseProjectFile(const std::vector<uint8_t>& bytes, TProjectData& data, const TProjectPictures& pictures)
+bool ReadProjectBody(TStream& stream, TProjectData& data, const TProjectPictures& pictures)
 {
-    int32_t version = 0;
-    if (!ReadProjectVersion(bytes, version) || version != ProjectFileVersion)
-        return false;
     TProjectRecord record;
-    const int held = static_cast<int>(std::min<size_t>(bytes.size() - 4, ProjectRecordSize));
-    std::memcpy(record.Bytes().data(), bytes.data() + 4, static_cast<size_t>(held));
-    if (!DecodeProjectRecord(record, held, data))
+    const int64_t held = std::max<int64_t>(0, stream.Read(record.Bytes().data(), ProjectRecordSize));
+    if (!DecodeProjectRecord(record, static_cast<int>(held), data))
         return false;
     // The streams follow the whole record; a file that ends inside the
     // record has none, so every slot ends up empty.
-    const int64_t start = std::min<int64_t>(static_cast<int64_t>(bytes.size()), ProjectPicturesOffset);
-    TReadOnlyMemoryStream s(bytes.data() + start, static_cast<int64_t>(bytes.size()) - start);
-    ReadPictureStreams(s, pictures.data(), ProjectPictureCount);
+    ReadPictureStreams(stream, pictures.data(), ProjectPictureCount);
     return true;
+}
+
+bool ParseProjectFile(const std::vector<uint8_t>& bytes, TProjectData& data, const TProjectPictures& pictures)
+{
+    TReadOnlyMemoryStream s(bytes.data(), static_cast<int64_t>(bytes.size()));
+    int32_t version = 0;
+    return ReadProjectVersion(s, version) && version == ProjectFileVersion && ReadProjectBody(s, data, pictures);
 }
 
 }  // namespace qv

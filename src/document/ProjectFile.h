@@ -3,12 +3,14 @@
 // text and number fields, and the seven picture components written one
 // after the other in the component-stream form ("TPF0").
 //
-// Everything here works on bytes in memory and on picture holders; the
-// commands that fill the record from the window and apply it back live with
-// the main window (SaveCommand.cpp, OpenCommand.cpp).
+// Everything here works on streams (a file read through, or bytes in memory)
+// and on picture holders; the commands that fill the record from the window
+// and apply it back live with the main window (SaveCommand.cpp,
+// OpenCommand.cpp).
 
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Image32Holder.h"
+#include "platform/system/Files.h"
 
 #include <QString>
 #include <QStringList>
@@ -106,6 +108,9 @@ public:
 
     // A value longer than 255 bytes in Windows-1252 is cut after 255.
     void SetString(int offset, const QString& value);
+    // Whether a value fits a short string whole: at most 255 characters,
+    // each one of Windows-1252.
+    static bool FitsString(const QString& value);
     QString String(int offset) const;
     // The raw bytes of a short string (length byte and characters).
     void CopyString(int fromOffset, TRecordBytes& to, int toOffset) const;
@@ -152,14 +157,6 @@ void ReadPictureStreams(TStream& stream, TImage32Holder* const* targets, int cou
 // The bytes of a current file: version 61, the record, the seven streams.
 std::vector<uint8_t> ProjectFileBytes(const TProjectRecord& record, const TProjectPictures& pictures);
 
-// Writes bytes as the file: into a temporary file of the target's folder,
-// flushed to disk, then renamed over the target. An existing target that
-// may not be written, or any failure, raises EFCreateError / EWriteError
-// (French message naming the file) and leaves the target as it was.
-void ReplaceFileContents(const QString& fileName, const std::vector<uint8_t>& bytes);
-// The whole file; raises EFOpenError when it cannot be opened or read.
-std::vector<uint8_t> ReadWholeFile(const QString& fileName);
-
 // ---- Decoding and checking a record --------------------------------------
 
 // One text item as the file holds it (each member a multi-line string).
@@ -201,22 +198,38 @@ struct TProjectData {
 };
 
 // Decodes a record of which the first bytesRead bytes came from the file
-// (the rest is zero). The composition (1 to 3) and the banner's sides (1 to
-// MaxProjectSide) are always checked; every other field the file's
-// composition uses is checked when the file held it: preset 0 to 3,
-// effects within their range, colour texts, decimal numbers of the text
-// and picture items. The first picture item of composition 2 is always
-// checked (the open command shows it at once). Returns false for a record
-// that fails; other fields past the end of a short file read as zero.
+// (the rest is zero), and checks every value that applying it and the later
+// commands read, so that a record that passes opens whole, draws and
+// exports:
+// - the composition (1 to 3) and the banner's sides (1 to MaxProjectSide);
+// - each text the composition uses: its colour, style and size members
+//   hold a line per alternation when the text alternates (three when
+//   ThreeAlternations is set, else two), and a line for each line of its
+//   texts that the editor can show (at most three, at least one); every
+//   line of these members converts. The other members may be short (a
+//   missing line is an empty text, the first font or no shadow);
+// - the picture items composition 2 makes (entry 0 and each entry k <
+//   ImageCount): a colour and two decimal positions each, whether or not
+//   the file held them;
+// - when the file held them: preset 0 to 3, effects within their range and
+//   the colour texts of the background, the borders and the pattern.
+// Returns false for a record that fails; other fields past the end of a
+// short file read as zero.
 bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectData& data);
 
-// Parses a whole current file (version 61): the record decoded and checked,
-// and the seven picture streams read into the given slots (which the caller
-// empties first). Returns false for a damaged record.
-bool ParseProjectFile(const std::vector<uint8_t>& bytes, TProjectData& data, const TProjectPictures& pictures);
-
-// The version number at the start of a file; false when the file holds
-// fewer than 4 bytes.
+// The version number at the start of a file: the first 4 bytes, nothing
+// more is read. False when the file holds fewer.
+bool ReadProjectVersion(TStream& stream, int32_t& version);
 bool ReadProjectVersion(const std::vector<uint8_t>& bytes, int32_t& version);
+
+// Reads what follows the version of a current file (version 61): the record
+// decoded and checked, then the seven picture streams into the given slots
+// (which the caller empties first). Reads no further than the banner needs:
+// the record, the streams, and of each stream only the pictures it holds
+// (other values are passed over). Returns false for a damaged record, with
+// no picture read.
+bool ReadProjectBody(TStream& stream, TProjectData& data, const TProjectPictures& pictures);
+// The same for a whole current file in memory, version included.
+bool ParseProjectFile(const std::vector<uint8_t>& bytes, TProjectData& data, const TProjectPictures& pictures);
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include "document/BannerState.h"
 #include "document/ProjectFile.h"
 #include "editor/ExamplesForm.h"
+#include "editor/ProjectLoading.h"
 #include "editor/TexForm.h"
 
 #include <QFileInfo>
@@ -25,28 +26,17 @@ const QString kMissingExample = QString::fromUtf8(
 // current version, is damaged or holds another composition than the one
 // asked for counts as missing: applying half of it would leave the editor
 // with lists that do not match the composition.
-bool ReadExample(TMainform& form, const QString& fileName, int composition, TProjectData& data,
-                 std::array<TImage32Holder, 7>& pictures)
+bool ReadExample(const QString& fileName, int composition, TProjectData& data, TProjectPictureCopies& pictures)
 {
     if (!QFileInfo(fileName).isFile())
         return false;
-    std::vector<uint8_t> bytes;
     try {
-        bytes = ReadWholeFile(fileName);
+        int32_t version = 0;
+        return ReadProjectFile(fileName, version, data, pictures) == TProjectFileRead::Read &&
+               data.Composition == composition;
     } catch (const std::exception&) {
         return false;
     }
-    int32_t version = 0;
-    if (!ReadProjectVersion(bytes, version) || version != ProjectFileVersion)
-        return false;
-    const std::array<TImage32Holder*, 7> components = form.ProjectPictures();
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        pictures[i] = *components[i];
-        pictures[i].Bitmap() = TBitmap32();
-    }
-    const TProjectPictures slots_ = {&pictures[0], &pictures[1], &pictures[2], &pictures[3],
-                                     &pictures[4], &pictures[5], &pictures[6]};
-    return ParseProjectFile(bytes, data, slots_) && data.Composition == composition;
 }
 
 }  // namespace
@@ -69,10 +59,7 @@ void TMainform::CreatefromClick(QObject*)
 
     Previewpanel->hide();
     sd.FileName = dialog->Bnedit->Text();
-    Previewanimbtn->setEnabled(true);
-    ExportBtn->setEnabled(true);
-    CloseMi->setEnabled(true);
-    svs->setEnabled(true);
+    EnableBannerCommands();
 
     const int format = dialog->formatcombo->ItemIndex();
     const int composition = dialog->Models->ItemIndex() + 1;
@@ -86,64 +73,26 @@ void TMainform::CreatefromClick(QObject*)
     UpdateStatusBar();
 
     TProjectData data;
-    std::array<TImage32Holder, 7> pictures;
+    TProjectPictureCopies pictures(*this);
     const QString fileName =
         ExampleFileName(format, composition, dialog->Exlist->ItemIndex() + 1, QStringLiteral(".qvnt"));
-    if (ReadExample(*this, fileName, composition, data, pictures)) {
-        const std::array<TImage32Holder*, 7> components = ProjectPictures();
-        for (size_t i = 0; i < components.size(); ++i)
-            *components[i] = pictures[i];
+    if (ReadExample(fileName, composition, data, pictures)) {
+        pictures.MoveIntoForm();
         ApplyExampleRecord(data);
     } else {
         MessageBox(kMissingExample, QStringLiteral("Avertissement"), TMsgDlgType::mtWarning, mbOK);
-        switch (composition) {
-        case cnOneText:
-            ApplyComposition1Defaults();
-            break;
-        case cnTextsImages:
-            ApplyComposition2Defaults();
-            break;
-        case cnTwoTexts:
-            ApplyComposition3Defaults();
-            break;
-        default:
-            break;
-        }
+        ApplyCompositionDefaults(composition);
     }
 
-    if (Texts->Count() > 0)
-        Texts->SetItemIndex(0);
-    if (images->Count() > 0)
-        images->SetItemIndex(0);
-    if (Values->Count() > 0)
-        Values->SetSelected(Values->Node(0));
+    SelectFirstItems();
     ShowTextAttributes();
     ThreeVisibility();
     addimagebtn->setEnabled(true);
     supimagebtn->setEnabled(false);
 
-    welcomepanel->hide();
-    mainpanel->show();
-    bh->CancelHint();
-    Timer1->SetEnabled(true);
-    Timer2->SetEnabled(true);
-    Pages->setTabVisible(Pages->indexOf(TabImages), composition == cnTextsImages);
-    FormResize(this);
-    Pages->setCurrentIndex(0);
-
-    effectcombo->SetItemIndex(tnNone);
-    ApplyBackgroundKind();
-
-    AutoPositions.fill(true);
-    AnimationDefaults();
-    auto_->SetChecked(true);
-    textposx->SetValue(0);
-    textposy->SetValue(0);
-    TextPositions.fill(TPoint{0, 0});
-
-    // No background picture.
-    obg.FileName.clear();
-    extimage.Bitmap().SetSize(0, 0);
+    ShowDesignPanel();
+    ShowImagesTab();
+    StartWithDefaultSettings();
 
     RedrawBanner(false);
     // No file yet: the first save asks for a name, proposing the banner's.
@@ -152,37 +101,6 @@ void TMainform::CreatefromClick(QObject*)
     Fichier1Click(Fichier1);
 }
 
-void TMainform::ApplyExampleRecord(const TProjectData& data)
-{
-    const int composition = Tag();
-    LoadItemRows(data, composition);
-
-    // A picture background (5) is not taken: the example's picture is not
-    // kept, so the radio buttons stay as they were.
-    TRadioButton* const radios[] = {rbColor, rbTexture, rbgrad, rbcomposed};
-    if (data.BackgroundKind >= bgColor && data.BackgroundKind <= bgComposed)
-        radios[data.BackgroundKind - 1]->SetChecked(true);
-
-    LoadPatternColoursAndBorders(data);
-
-    for (size_t i = 0; i < 3; ++i) {
-        TextPositions[i] = TPoint{data.Positions[2 * i], data.Positions[2 * i + 1]};
-        AutoPositions[i] = data.Autos[i];
-    }
-    for (int k = 1; k <= 3; ++k)
-        AlternationEffects[k] = static_cast<TTextEffect>(data.AlternationEffects[static_cast<size_t>(k - 1)]);
-    IntroEffect = teNone;
-
-    LoadGradientDirectionAndPatternColour(data);
-
-    forever->SetChecked(data.LoopForever != 0);
-    noforever->SetChecked((data.LoopForever ^ 1) != 0);
-    loops->SetValue(data.LoopCount);
-    effectcombo->SetItemIndex(data.Transition);
-    Slider->SetPosition(data.Speed);
-
-    Tex.Bitmap().Assign(Texform->tx->Bitmap());
-    ValuesChange(Values, Values->Node(0));
-}
+void TMainform::ApplyExampleRecord(const TProjectData& data) { ApplyProjectRecord(data, true); }
 
 }  // namespace qv

@@ -653,16 +653,24 @@ private:
     // Settings of the project dialogs od and sd; binds the recent-file
     // menus and links.
     void SetUpFileCommands();
-    // The text and picture rows of a record with their lists and selection.
-    void LoadItemRows(const TProjectData& data, int composition);
-    // The background, border and pattern settings of a record (open and
-    // create-from-example set them in the same order).
-    void LoadPatternColoursAndBorders(const TProjectData& data);
-    void LoadGradientDirectionAndPatternColour(const TProjectData& data);
-    // Loads a checked project into the editor (the open command's last
-    // steps).
-    void ApplyProject(const QString& fileName, const TProjectData& data,
-                      std::array<TImage32Holder, 7>& pictures);
+    // The record-applying steps of the open and create-from-example
+    // commands (an example keeps less of its record, see OpenCommand.cpp).
+    void ApplyProjectRecord(const TProjectData& data, bool asExample);
+    // Loads a checked project, whose pictures the window's components hold
+    // already, into the editor (the open command's last steps).
+    void ApplyProject(const QString& fileName, const TProjectData& data);
+    // Steps that the new-banner, open and create-from-example commands
+    // share: the commands that need a banner enabled; the design panel shown
+    // in place of the welcome panel; the "Images" tab for composition 2 only;
+    // the defaults of a composition; the first text, picture and
+    // alternation selected; the first page, automatic positions, default
+    // animation and no background picture.
+    void EnableBannerCommands();
+    void ShowDesignPanel();
+    void ShowImagesTab();
+    void ApplyCompositionDefaults(int composition);
+    void SelectFirstItems();
+    void StartWithDefaultSettings();
     // Makes the canvas's frames, outline, handles and "x" buttons and binds
     // the canvas handlers and the size command.
     void SetUpCanvas();

@@ -27,33 +27,34 @@ void TMainform::AnimationDefaults()
     Slider->SetPosition(Slider->Max() / 2 + 1);
 }
 
-void TMainform::TbnewClick(QObject*)
-{
-    if (ShowModal(NewForm) != mrOk || NewForm->Models->ItemIndex() < 0)
-        return;
-    // Asked after the dialog: a Cancel keeps the old banner, and the dialog
-    // keeps the choices for the next time.
-    if (Modified() && AskSaveChanges())
-        return;
+// ---- Steps that the new-banner, open and create-from-example commands share
 
-    const QString name = NewForm->Bnedit->Text();
-    setWindowTitle(QStringLiteral("Quintavore - ") + name);
-    sd.FileName = name;
-    for (QWidget* w : {static_cast<QWidget*>(Previewanimbtn), static_cast<QWidget*>(ExportBtn)})
-        w->setEnabled(true);
+void TMainform::EnableBannerCommands()
+{
+    Previewanimbtn->setEnabled(true);
+    ExportBtn->setEnabled(true);
     CloseMi->setEnabled(true);
     svs->setEnabled(true);
+}
 
-    SetTag(NewForm->Models->ItemIndex() + 1);
-    FBannerWidth = std::clamp(NewForm->bannerwidth->Value(), kMinSide, kMaxSide);
-    FBannerHeight = std::clamp(NewForm->bannerheight->Value(), kMinSide, kMaxSide);
-    const int format = NewForm->formatcombo->ItemIndex();
-    FSizePreset = format >= spStandard && format <= spLargeBanner ? static_cast<TSizePreset>(format) : spStandard;
-    Texform->FillPatternList();
-    UpdateStatusBar();
-    ClearItemLists();
+void TMainform::ShowDesignPanel()
+{
+    welcomepanel->hide();
+    mainpanel->show();
+    bh->CancelHint();
+    Timer1->SetEnabled(true);
+    Timer2->SetEnabled(true);
+}
 
-    switch (Tag()) {
+void TMainform::ShowImagesTab()
+{
+    Pages->setTabVisible(Pages->indexOf(TabImages), Tag() == cnTextsImages);
+    FormResize(this);
+}
+
+void TMainform::ApplyCompositionDefaults(int composition)
+{
+    switch (composition) {
     case cnOneText:
         ApplyComposition1Defaults();
         break;
@@ -66,35 +67,22 @@ void TMainform::TbnewClick(QObject*)
     default:
         break;
     }
+}
 
+void TMainform::SelectFirstItems()
+{
     if (Texts->Count() > 0)
         Texts->SetItemIndex(0);
     if (images->Count() > 0)
         images->SetItemIndex(0);
     if (Values->Count() > 0)
         Values->SetSelected(Values->Node(0));
+}
 
-    TextEffectCombo->SetItemIndex(teNone);
-    ShowTextAttributes();
-    three->SetChecked(true);
-    ThreeVisibility();
-    addimagebtn->setEnabled(true);
-    supimagebtn->setEnabled(false);
-
-    welcomepanel->hide();
-    // A new banner replaces a preview that was showing, as open does: otherwise
-    // the old animation would keep playing beside the new banner.
-    Previewpanel->hide();
-    mainpanel->show();
-    bh->CancelHint();
-    Timer1->SetEnabled(true);
-    Timer2->SetEnabled(true);
-
-    Pages->setTabVisible(Pages->indexOf(TabImages), Tag() == cnTextsImages);
-    FormResize(this);
+void TMainform::StartWithDefaultSettings()
+{
     Pages->setCurrentIndex(0);
     effectcombo->SetItemIndex(tnNone);
-
     ApplyBackgroundKind();
     AutoPositions.fill(true);
     AnimationDefaults();
@@ -103,8 +91,49 @@ void TMainform::TbnewClick(QObject*)
     textposy->SetValue(0);
     TextPositions.fill(TPoint{0, 0});
 
+    // No background picture.
     obg.FileName.clear();
     extimage.Bitmap().SetSize(0, 0);
+}
+
+void TMainform::TbnewClick(QObject*)
+{
+    if (ShowModal(NewForm) != mrOk || NewForm->Models->ItemIndex() < 0)
+        return;
+    // Asked after the dialog: a Cancel keeps the old banner, and the dialog
+    // keeps the choices for the next time.
+    if (Modified() && AskSaveChanges())
+        return;
+
+    const QString name = NewForm->Bnedit->Text();
+    setWindowTitle(QStringLiteral("Quintavore - ") + name);
+    sd.FileName = name;
+    EnableBannerCommands();
+
+    SetTag(NewForm->Models->ItemIndex() + 1);
+    FBannerWidth = std::clamp(NewForm->bannerwidth->Value(), kMinSide, kMaxSide);
+    FBannerHeight = std::clamp(NewForm->bannerheight->Value(), kMinSide, kMaxSide);
+    const int format = NewForm->formatcombo->ItemIndex();
+    FSizePreset = format >= spStandard && format <= spLargeBanner ? static_cast<TSizePreset>(format) : spStandard;
+    Texform->FillPatternList();
+    UpdateStatusBar();
+    ClearItemLists();
+    ApplyCompositionDefaults(Tag());
+
+    SelectFirstItems();
+    TextEffectCombo->SetItemIndex(teNone);
+    ShowTextAttributes();
+    three->SetChecked(true);
+    ThreeVisibility();
+    addimagebtn->setEnabled(true);
+    supimagebtn->setEnabled(false);
+
+    // A new banner replaces a preview that was showing, as open does: otherwise
+    // the old animation would keep playing beside the new banner.
+    Previewpanel->hide();
+    ShowDesignPanel();
+    ShowImagesTab();
+    StartWithDefaultSettings();
 
     RedrawBanner(true);
     SetTagOf(Sv, 0);

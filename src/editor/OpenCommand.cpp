@@ -6,6 +6,7 @@
 #include "document/BannerState.h"
 #include "document/ProjectConverters.h"
 #include "document/ProjectFile.h"
+#include "editor/ProjectLoading.h"
 #include "editor/TexForm.h"
 #include "platform/system/Registry.h"
 
@@ -60,58 +61,52 @@ void TMainform::TbopenClick(QObject* Sender)
     if (Modified() && AskSaveChanges())
         return;
 
-    std::vector<uint8_t> bytes = ReadWholeFile(fileName);
-    int32_t version = 0;
-    if (!ReadProjectVersion(bytes, version)) {
-        ShowInformation(kDamagedFile);
-        return;
-    }
-    // The pictures are read into copies of the window's components whose
-    // pictures are new and empty: nothing of the open banner changes before
-    // the whole file has been read and checked, and no picture of it (nor
-    // its drawing mode, which a stream leaves out when it is the default)
-    // survives into the new one.
-    std::array<TImage32Holder, 7> pictures;
-    const std::array<TImage32Holder*, 7> components = ProjectPictures();
-    const auto emptyPictures = [&] {
-        for (size_t i = 0; i < pictures.size(); ++i) {
-            pictures[i] = *components[i];
-            pictures[i].Bitmap() = TBitmap32();
+    // Nothing of the open banner changes before the whole file has been
+    // read and checked.
+    TProjectPictureCopies pictures(*this);
+    TProjectData data;
+    bool converted = false;
+    for (;;) {
+        int32_t version = 0;
+        const TProjectFileRead read = ReadProjectFile(fileName, version, data, pictures);
+        if (read == TProjectFileRead::Read)
+            break;
+        if (read == TProjectFileRead::Damaged) {
+            ShowInformation(kDamagedFile);
+            return;
         }
-    };
-    emptyPictures();
-    const TProjectPictures slots_ = {&pictures[0], &pictures[1], &pictures[2], &pictures[3],
-                                     &pictures[4], &pictures[5], &pictures[6]};
-
-    if (version != ProjectFileVersion) {
         const std::vector<TConverterFunction> chain = ConverterChain(version);
-        if (chain.empty()) {
+        if (chain.empty() || converted) {
             MessageBox(kUnsupported, QStringLiteral("Avertissement"), TMsgDlgType::mtWarning, mbOK);
             return;
         }
         if (MessageBox(kOldFormat, QStringLiteral("Avertissement"), TMsgDlgType::mtWarning, mbOKCancel) != mrOk)
             return;
-        TConverterContext context{slots_, &Image2.Bitmap(), GetAppDir()};
+        // The converters work through the copies: the window's own
+        // components keep the open banner's pictures.
+        pictures.Empty();
+        TConverterContext context{pictures.Slots(), &Image2.Bitmap(), GetAppDir()};
         for (TConverterFunction converter : chain)
             ConvertProjectFile(fileName, converter, context);
-        bytes = ReadWholeFile(fileName);
-        emptyPictures();
+        converted = true;
     }
-
-    TProjectData data;
-    if (!ParseProjectFile(bytes, data, slots_)) {
-        ShowInformation(kDamagedFile);
-        return;
-    }
-    ApplyProject(fileName, data, pictures);
+    pictures.MoveIntoForm();
+    ApplyProject(fileName, data);
 }
 
-// The text and picture rows of a project record, the lists that show them and
-// the selection of their first entries, as open and create-from-example load
-// them.
-void TMainform::LoadItemRows(const TProjectData& data, int composition)
+// The record-applying steps that the open command and the create-from-example
+// command share, in their order. Setting a control runs its own handler as a
+// user's change would. An example keeps neither its picture background (5,
+// its picture is dropped) nor its text #1 entrance effect, takes positions
+// for the first three slots only (the command resets them all anyway) and
+// leaves the effect combo and the third alternation's box to the command.
+void TMainform::ApplyProjectRecord(const TProjectData& data, bool asExample)
 {
+    const int composition = Tag();
     const bool twoTexts = composition != cnOneText;
+
+    // The text and picture rows, the lists that show them and the selection
+    // of their first entries.
     tlv.Clear();
     const auto addText = [this](const TProjectTextItem& t) {
         TListItem& row = tlv.Add();
@@ -143,15 +138,18 @@ void TMainform::LoadItemRows(const TProjectData& data, int composition)
 
     TextsClick(Texts);
     three->SetChecked(data.ThreeAlternations);
-}
+    if (!asExample)
+        ThreeVisibility();
 
-// The pattern, the background colours and the borders of a record; the
-// controls' change handlers run as they do when the user sets them.
-void TMainform::LoadPatternColoursAndBorders(const TProjectData& data)
-{
+    // The background kind: any other value leaves the radio buttons.
+    TRadioButton* const radios[] = {rbColor, rbTexture, rbgrad, rbcomposed, rbImage};
+    const int lastKind = asExample ? bgComposed : bgImage;
+    if (data.BackgroundKind >= bgColor && data.BackgroundKind <= lastKind)
+        radios[data.BackgroundKind - 1]->SetChecked(true);
+
+    // The pattern, the background colours and the borders.
     Texform->list->SetItemIndex(data.TextureIndex);
     Texform->listClick(Texform->list);
-
     Cl->SetSelectionColor(data.SolidColor);
     cg1->SetSelectionColor(data.GradientColor1);
     cg2->SetSelectionColor(data.GradientColor2);
@@ -162,11 +160,19 @@ void TMainform::LoadPatternColoursAndBorders(const TProjectData& data)
     BrTop->SetChecked(data.Borders[2]);
     BrBottom->SetChecked(data.Borders[3]);
     clbord->SetSelectionColor(data.BorderColor);
-}
 
-// The gradient direction and the pattern's recolouring of a record.
-void TMainform::LoadGradientDirectionAndPatternColour(const TProjectData& data)
-{
+    // Positions and effects.
+    const size_t slotCount = asExample ? 3 : 4;
+    for (size_t i = 0; i < slotCount; ++i) {
+        TextPositions[i] = TPoint{data.Positions[2 * i], data.Positions[2 * i + 1]};
+        AutoPositions[i] = data.Autos[i];
+    }
+    for (int k = 1; k <= 3; ++k)
+        AlternationEffects[k] = static_cast<TTextEffect>(data.AlternationEffects[static_cast<size_t>(k - 1)]);
+    IntroEffect = asExample ? teNone : static_cast<TTextEffect>(data.IntroEffect);
+
+    // The gradient direction (any other value leaves both) and the
+    // pattern's recolouring.
     if (data.GradientDirection == 1) {
         dxH->SetChecked(true);
         dxV->SetChecked(false);
@@ -174,66 +180,13 @@ void TMainform::LoadGradientDirectionAndPatternColour(const TProjectData& data)
         dxV->SetChecked(true);
         dxH->SetChecked(false);
     }
-
     Texform->cp1->SetSelectionColor(data.TextureColor);
     Texform->cp1Change(Texform->cp1);
-}
 
-void TMainform::ApplyProject(const QString& fileName, const TProjectData& data,
-                             std::array<TImage32Holder, 7>& pictures)
-{
-    const std::array<TImage32Holder*, 7> components = ProjectPictures();
-    for (size_t i = 0; i < components.size(); ++i)
-        *components[i] = pictures[i];
-
-    Previewpanel->hide();
-    Previewanimbtn->setEnabled(true);
-    ExportBtn->setEnabled(true);
-    CloseMi->setEnabled(true);
-    svs->setEnabled(true);
-    sd.FileName = fileName;
-    setWindowTitle(QStringLiteral("Quintavore - ") + NameWithoutFolder(fileName));
-
-    const int composition = data.Composition;
-    SetTag(composition);
-    welcomepanel->hide();
-    mainpanel->show();
-    bh->CancelHint();
-    Timer1->SetEnabled(true);
-    Timer2->SetEnabled(true);
-
-    FSizePreset = static_cast<TSizePreset>(data.SizePreset & 0xFF);
-    Texform->FillPatternList();
-    FBannerWidth = data.BannerWidth;
-    FBannerHeight = data.BannerHeight;
-    // The status bar tells the composition and size of the banner shown.
-    UpdateStatusBar();
-
-    Pages->setTabVisible(Pages->indexOf(TabImages), composition == cnTextsImages);
-    FormResize(this);
-
-    LoadItemRows(data, composition);
-    ThreeVisibility();
-
-    TRadioButton* const radios[] = {rbColor, rbTexture, rbgrad, rbcomposed, rbImage};
-    if (data.BackgroundKind >= bgColor && data.BackgroundKind <= bgImage)
-        radios[data.BackgroundKind - 1]->SetChecked(true);
-
-    LoadPatternColoursAndBorders(data);
-
-    for (size_t i = 0; i < 4; ++i) {
-        TextPositions[i] = TPoint{data.Positions[2 * i], data.Positions[2 * i + 1]};
-        AutoPositions[i] = data.Autos[i];
-    }
-    for (int k = 1; k <= 3; ++k)
-        AlternationEffects[k] = static_cast<TTextEffect>(data.AlternationEffects[static_cast<size_t>(k - 1)]);
-    IntroEffect = static_cast<TTextEffect>(data.IntroEffect);
-
-    LoadGradientDirectionAndPatternColour(data);
-
-    if (composition != cnOneText)
+    if (!asExample && composition != cnOneText)
         TextEffectCombo->SetItemIndex(0);
 
+    // The animation.
     forever->SetChecked(data.LoopForever != 0);
     noforever->SetChecked((data.LoopForever ^ 1) != 0);
     loops->SetValue(data.LoopCount);
@@ -241,8 +194,30 @@ void TMainform::ApplyProject(const QString& fileName, const TProjectData& data,
     Slider->SetPosition(data.Speed);
 
     Tex.Bitmap().Assign(Texform->tx->Bitmap());
-
     ValuesChange(Values, Values->Node(0));
+}
+
+void TMainform::ApplyProject(const QString& fileName, const TProjectData& data)
+{
+    Previewpanel->hide();
+    EnableBannerCommands();
+    sd.FileName = fileName;
+    setWindowTitle(QStringLiteral("Quintavore - ") + NameWithoutFolder(fileName));
+
+    const int composition = data.Composition;
+    SetTag(composition);
+    ShowDesignPanel();
+
+    FSizePreset = static_cast<TSizePreset>(data.SizePreset & 0xFF);
+    Texform->FillPatternList();
+    FBannerWidth = data.BannerWidth;
+    FBannerHeight = data.BannerHeight;
+    // The status bar tells the composition and size of the banner shown.
+    UpdateStatusBar();
+    ShowImagesTab();
+
+    ApplyProjectRecord(data, false);
+
     Pages->setCurrentIndex(0);
     ValuesChange(Values, Values->Node(0));
 

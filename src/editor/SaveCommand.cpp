@@ -6,6 +6,7 @@
 #include "document/ColorText.h"
 #include "document/ProjectFile.h"
 #include "editor/TexForm.h"
+#include "platform/system/CodePage.h"
 #include "platform/system/Registry.h"
 #include "platform/system/SysUtils.h"
 
@@ -31,6 +32,36 @@ std::array<QString, 4> ReadRecentFiles()
 // The name of a file without its folder.
 QString NameWithoutFolder(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
+// Stores a member in its short string whole, or stops the save: a cut member
+// would lose lines (and with them alternations) and a character replaced by
+// "?" would change the text, both without a word to the user. what names
+// the member ("les textes du Texte #1").
+void StoreWhole(TProjectRecord& r, int offset, const QString& value, const QString& what)
+{
+    if (!TRecordBytes::FitsString(value)) {
+        QString reason;
+        if (!CanEncodeCP1252(value)) {
+            QString characters;
+            for (const char32_t c : value.toUcs4()) {
+                const QString one = QString::fromUcs4(&c, 1);
+                if (CP1252ByteOf(c) < 0 && !characters.contains(one) && characters.size() < 16)
+                    characters += one;
+            }
+            reason = QString::fromUtf8("%1 contiennent des caractères qu'un fichier de projet ne peut pas garder "
+                                       "(%2). Remplacez-les puis enregistrez de nouveau.")
+                         .arg(what, characters);
+        } else {
+            reason = QString::fromUtf8("%1 occupent %2 caractères avec leurs retours à la ligne, alors qu'un fichier "
+                                       "de projet en garde au plus 255. Raccourcissez-les puis enregistrez de "
+                                       "nouveau.")
+                         .arg(what)
+                         .arg(EncodeCP1252(value).size());
+        }
+        throw Exception(QString::fromUtf8("La bannière n'a pas été enregistrée : ").append(reason).toStdString());
+    }
+    r.SetString(offset, value);
+}
+
 }  // namespace
 
 std::array<TImage32Holder*, 7> TMainform::ProjectPictures()
@@ -47,12 +78,13 @@ void TMainform::FillProjectRecord(TProjectRecord& r)
     const auto text = [&](int row, int values, int color, int font, int style, int size, int shadow) {
         if (row >= tlv.Count())
             return;
-        r.SetString(values, tlv[row].Caption);
-        r.SetString(color, tlv.SubItem(row, 0));
-        r.SetString(font, tlv.SubItem(row, 1));
-        r.SetString(style, tlv.SubItem(row, 2));
-        r.SetString(size, tlv.SubItem(row, 3));
-        r.SetString(shadow, tlv.SubItem(row, 4));
+        const QString of = QString::fromUtf8(" du Texte #%1").arg(row + 1);
+        StoreWhole(r, values, tlv[row].Caption, QStringLiteral("les textes") + of);
+        StoreWhole(r, color, tlv.SubItem(row, 0), QStringLiteral("les couleurs") + of);
+        StoreWhole(r, font, tlv.SubItem(row, 1), QStringLiteral("les polices") + of);
+        StoreWhole(r, style, tlv.SubItem(row, 2), QStringLiteral("les styles") + of);
+        StoreWhole(r, size, tlv.SubItem(row, 3), QStringLiteral("les tailles") + of);
+        StoreWhole(r, shadow, tlv.SubItem(row, 4), QStringLiteral("les ombres") + of);
     };
     text(0, prf::Text1Values, prf::Text1Color, prf::Text1FontName, prf::Text1StyleIndex, prf::Text1Size,
          prf::Text1Shadow);
@@ -106,10 +138,11 @@ void TMainform::FillProjectRecord(TProjectRecord& r)
         r.SetInt(prf::ImageCount, count);
         for (int k = 0; k < count && k < ProjectImageEntries; ++k) {
             const int at = prf::Images + k * prf::ImageEntrySize;
-            r.SetString(at + prf::ImageTransparent, ilv.SubItem(k, 0));
-            r.SetString(at + prf::ImageTransColor, ilv.SubItem(k, 1));
-            r.SetString(at + prf::ImagePosX, ilv.SubItem(k, 2));
-            r.SetString(at + prf::ImagePosY, ilv.SubItem(k, 3));
+            const QString what = QString::fromUtf8("les réglages de l'Image #%1").arg(k + 1);
+            StoreWhole(r, at + prf::ImageTransparent, ilv.SubItem(k, 0), what);
+            StoreWhole(r, at + prf::ImageTransColor, ilv.SubItem(k, 1), what);
+            StoreWhole(r, at + prf::ImagePosX, ilv.SubItem(k, 2), what);
+            StoreWhole(r, at + prf::ImagePosY, ilv.SubItem(k, 3), what);
         }
     }
 }

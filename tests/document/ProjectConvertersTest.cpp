@@ -80,11 +80,12 @@ TRecordBytes Record10(int size = ProjectRecord10Size)
     r.SetString(prf::Text1FontName, QStringLiteral("Arial"));
     r.SetString(prf::Text1StyleIndex, QStringLiteral("1\r0"));
     r.SetString(prf::Text1Size, QStringLiteral("16\r12"));
-    r.SetString(prf::Text2Values, QStringLiteral("Fixe"));
-    r.SetString(prf::Text2Color, QStringLiteral("clBlack"));
+    // Text #2 alternates: a line per alternation in each member.
+    r.SetString(prf::Text2Values, QStringLiteral("Fixe\rDeux"));
+    r.SetString(prf::Text2Color, QStringLiteral("clBlack\rclBlack"));
     r.SetString(prf::Text2FontName, QStringLiteral("Verdana"));
-    r.SetString(prf::Text2StyleIndex, QStringLiteral("0"));
-    r.SetString(prf::Text2Size, QStringLiteral("10"));
+    r.SetString(prf::Text2StyleIndex, QStringLiteral("0\r2"));
+    r.SetString(prf::Text2Size, QStringLiteral("10\r11"));
     r.SetInt(prf10::TextureIndex, 4);
     r.SetInt(prf10::BackgroundKind, 2);
     const char* colours[] = {"clWhite", "clLime", "$00ABCDEF", "clNavy", "clSilver"};
@@ -136,8 +137,10 @@ bool SamePixels(const TBitmap32& a, const TBitmap32& b)
 
 Bytes RunChain(int32_t version, Bytes file, TConverterContext& context)
 {
-    for (TConverterFunction f : ConverterChain(version))
-        file = f(file, context);
+    for (TConverterFunction f : ConverterChain(version)) {
+        TReadOnlyMemoryStream s(file.data(), int64_t(file.size()));
+        file = f(s, context);
+    }
     return file;
 }
 
@@ -295,7 +298,12 @@ TEST(ProjectConverters, Version50KeepsItsPictureItems)
     r.SetByte(prf::Composition, 2);
     r.SetString(prf::Text1Values, QStringLiteral("Cinquante"));
     r.SetString(prf::Text1Color, QStringLiteral("clRed"));
-    r.SetString(prf::Text2Color, QStringLiteral("clRed"));
+    r.SetString(prf::Text1StyleIndex, QStringLiteral("0"));
+    r.SetString(prf::Text1Size, QStringLiteral("12"));
+    // Three alternations of text #2.
+    r.SetString(prf::Text2Color, QStringLiteral("clRed\rclRed\rclRed"));
+    r.SetString(prf::Text2StyleIndex, QStringLiteral("0\r0\r1"));
+    r.SetString(prf::Text2Size, QStringLiteral("9\r9\r9"));
     for (int off : {prf::SolidColor, prf::GradientColor1, prf::GradientColor2, prf::ComposedColor1,
                     prf::ComposedColor2, prf::BorderColor, prf::TextureColor})
         r.SetString(off - prf50::Shift, QStringLiteral("clGreen"));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -354,9 +355,11 @@ TProjectRecord GoodRecord()
     r.SetString(prf::Text1FontName, QStringLiteral("Arial"));
     r.SetString(prf::Text1StyleIndex, QStringLiteral("0\r\n1\r\n"));
     r.SetString(prf::Text1Size, QStringLiteral("16\r\n20\r\n"));
-    r.SetString(prf::Text2Color, QStringLiteral("clBlue"));
-    r.SetString(prf::Text2StyleIndex, QStringLiteral("2"));
-    r.SetString(prf::Text2Size, QStringLiteral("12"));
+    // Text #2 alternates: two alternations.
+    r.SetString(prf::Text2Values, QStringLiteral("A\r\nB\r\n"));
+    r.SetString(prf::Text2Color, QStringLiteral("clBlue\rclLime"));
+    r.SetString(prf::Text2StyleIndex, QStringLiteral("2\r0"));
+    r.SetString(prf::Text2Size, QStringLiteral("12\r12"));
     for (int off : {prf::SolidColor, prf::GradientColor1, prf::GradientColor2, prf::ComposedColor1,
                     prf::ComposedColor2, prf::BorderColor, prf::TextureColor})
         r.SetString(off, QStringLiteral("clWhite"));
@@ -456,18 +459,20 @@ TEST(ProjectRecord, FieldsAFileDoesNotUseOrDoesNotHoldAreNotChecked)
     ASSERT_TRUE(DecodeProjectRecord(cut, end, data));
     EXPECT_EQ(data.BannerWidth, 468);
     EXPECT_TRUE(data.Text1.Shadow.isEmpty());
-    // composition 2 needs its first picture item, later ones may be cut off.
+    // composition 2 needs its first picture item,
     cut.SetByte(prf::Composition, 2);
     EXPECT_FALSE(DecodeProjectRecord(cut, end, data));
     TProjectRecord cut2 = GoodRecord();
-    cut2.SetInt(prf::ImageCount, 3);
     cut2.SetInt(prf::PosAlt3X, 5);
     const int end2 = prf::Images + 1024;
     std::fill(cut2.Bytes().begin() + end2, cut2.Bytes().end(), 0);
     ASSERT_TRUE(DecodeProjectRecord(cut2, end2, data));
     EXPECT_EQ(data.Positions[6], 0);
-    ASSERT_EQ(data.ImageItems.size(), 3u);
-    EXPECT_TRUE(data.ImageItems[2].TransColor.isEmpty());
+    ASSERT_EQ(data.ImageItems.size(), 1u);
+    // and every other item that the count makes a row of: a row cut off
+    // would have no place to be drawn at.
+    cut2.SetInt(prf::ImageCount, 3);
+    EXPECT_FALSE(DecodeProjectRecord(cut2, end2, data));
     // ... while a field the file did hold is checked,
     cut.SetByte(prf::Composition, 3);
     cut.SetString(prf::BorderColor, QStringLiteral("?"));
@@ -523,8 +528,14 @@ TEST(ProjectFile, ReplacingAFileIsAllOrNothing)
     const Bytes first(100, 1), second(5000, 2);
     ReplaceFileContents(target, first);
     EXPECT_EQ(ReadWholeFile(target), first);
+    // The replaced file keeps its permissions.
+    const QByteArray path = QFile::encodeName(target);
+    ASSERT_EQ(::chmod(path.constData(), 0640), 0);
     ReplaceFileContents(target, second);
     EXPECT_EQ(ReadWholeFile(target), second);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
     // Nothing but the target is left in the folder.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("banner.qvnt")});
 

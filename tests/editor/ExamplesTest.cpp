@@ -217,7 +217,7 @@ TEST_F(Examples, OkOpensTheExampleAsANewBannerInTheChosenFormat)
     // its own loop settings and transition and own text places.
     MakeExample(1, 3, 2, [this] {
         SetMember(0, mValues, QStringLiteral("Soldes d'hiver"));
-        SetMember(1, mValues, QStringLiteral("Jusqu'à -50 %"));
+        SetMember(1, mValues, QString::fromUtf8("Jusqu'à -50 %\r\nDès lundi\r\nEn magasin\r\n"));
         IntroEffect = teZoomIn;
         AlternationEffects[1] = teFadeIn;
         F->rbgrad->SetChecked(true);

@@ -16,6 +16,9 @@
 #include <functional>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qv::test {
 namespace {
 
@@ -23,6 +26,8 @@ using Bytes = std::vector<uint8_t>;
 
 const QString kRecent = QStringLiteral("\\Software\\Quintavore\\Recent");
 const QString kDamaged = QString::fromUtf8("Le fichier est endommagé ou n'est pas un projet Quintavore.");
+const QString kUnsupportedFormat = QString::fromUtf8(
+    "Format de fichier non supporté par cette version (utilisez une version plus récente de Quintavore).");
 
 // Everything of the open banner that a project file carries, and what the
 // window shows of it.
@@ -231,7 +236,7 @@ TEST_F(ProjectCommands, SavedRecordHoldsTheBannerFieldByField)
     AutoPositions[3] = false;
     AlternationEffects[3] = teSweep;
     IntroEffect = teLetterByLetter;
-    SetMember(0, mValues, QString(300, QLatin1Char('x')));
+    SetMember(0, mValues, QString(255, QLatin1Char('x')));
     const QString file = Path(QStringLiteral("champs.qvnt"));
     Save(file);
     ASSERT_TRUE(Errors.empty());
@@ -727,11 +732,12 @@ Bytes Version10File(const TBitmap32& picture)
     r.SetString(prf::Text1FontName, QStringLiteral("Arial"));
     r.SetString(prf::Text1StyleIndex, QStringLiteral("0\r1"));
     r.SetString(prf::Text1Size, QStringLiteral("16\r18"));
-    r.SetString(prf::Text2Values, QStringLiteral("Fixe"));
-    r.SetString(prf::Text2Color, QStringLiteral("clBlack"));
+    // Text #2 alternates: a line per alternation in each member.
+    r.SetString(prf::Text2Values, QStringLiteral("Fixe\rAutre"));
+    r.SetString(prf::Text2Color, QStringLiteral("clBlack\rclBlack"));
     r.SetString(prf::Text2FontName, QStringLiteral("Arial"));
-    r.SetString(prf::Text2StyleIndex, QStringLiteral("0"));
-    r.SetString(prf::Text2Size, QStringLiteral("10"));
+    r.SetString(prf::Text2StyleIndex, QStringLiteral("0\r0"));
+    r.SetString(prf::Text2Size, QStringLiteral("10\r10"));
     r.SetInt(prf10::TextureIndex, 4);
     r.SetInt(prf10::BackgroundKind, 1);
     for (int i = 0; i < 5; ++i)
@@ -844,5 +850,477 @@ TEST_F(ProjectCommands, WindowConvertersWorkThroughThePictureComponents)
     EXPECT_THROW(F->ConvertV50(Path(QStringLiteral("absent.qvnt"))), EStreamError);
 }
 
+// ---- Every version: check then apply ---------------------------------------
+
+// Where the fields that differ between the layouts lie in a version's record
+// (-1: the version has no such field).
+struct TLayout {
+    int32_t Version;
+    int Size;
+    int SolidColor, BorderColor, TextureColor;
+    int BannerWidth, BannerHeight, ThreeAlternations, EffectAlt2;
+    int ImageCount, Images;  // the picture entries of versions 50 and 61
+    int Image1TransColor;    // the one picture of versions 10 to 40
+};
+
+const TLayout kLayouts[] = {
+    {10, ProjectRecord10Size, prf10::SolidColor, prf10::BorderColor, -1, -1, -1, -1, -1, -1, -1,
+     prf10::Image1TransColor},
+    {30, ProjectRecord30Size, prf10::SolidColor, prf10::BorderColor, prf10::TextureColor, -1, -1, -1,
+     prf10::EffectAlt2, -1, -1, prf10::Image1TransColor},
+    {40, ProjectRecord40Size, prf10::SolidColor, prf10::BorderColor, prf10::TextureColor, prf10::BannerWidth,
+     prf10::BannerHeight, -1, prf10::EffectAlt2, -1, -1, prf10::Image1TransColor},
+    {50, ProjectRecord50Size, prf::SolidColor - prf50::Shift, prf::BorderColor - prf50::Shift,
+     prf::TextureColor - prf50::Shift, prf::BannerWidth - prf50::Shift, prf::BannerHeight - prf50::Shift,
+     prf::ThreeAlternations - prf50::Shift, prf::EffectAlt2 - prf50::Shift, prf50::ImageCount, prf50::Images, -1},
+    {61, ProjectRecordSize, prf::SolidColor, prf::BorderColor, prf::TextureColor, prf::BannerWidth,
+     prf::BannerHeight, prf::ThreeAlternations, prf::EffectAlt2, prf::ImageCount, prf::Images, -1},
+};
+
+// A banner of composition 2 in a version's layout: a fixed text #1, text #2
+// alternating twice, colours everywhere, one picture item; no picture
+// streams (every picture opens empty).
+TRecordBytes LayoutRecord(const TLayout& l)
+{
+    TRecordBytes r(l.Size);
+    r.SetByte(prf::Composition, 2);
+    r.SetString(prf::Text1Values, QStringLiteral("Titre"));
+    r.SetString(prf::Text1Color, QStringLiteral("clNavy"));
+    r.SetString(prf::Text1FontName, QStringLiteral("Arial"));
+    r.SetString(prf::Text1StyleIndex, QStringLiteral("1"));
+    r.SetString(prf::Text1Size, QStringLiteral("14"));
+    r.SetString(prf::Text2Values, QStringLiteral("Un\r\nDeux\r\n"));
+    r.SetString(prf::Text2Color, QStringLiteral("clRed\r\nclBlue\r\n"));
+    r.SetString(prf::Text2FontName, QStringLiteral("Arial\r\nArial\r\n"));
+    r.SetString(prf::Text2StyleIndex, QStringLiteral("0\r\n2\r\n"));
+    r.SetString(prf::Text2Size, QStringLiteral("12\r\n16\r\n"));
+    for (int i = 0; i < 5; ++i)
+        r.SetString(l.SolidColor + 256 * i, QStringLiteral("clWhite"));
+    r.SetString(l.BorderColor, QStringLiteral("clBlack"));
+    if (l.TextureColor >= 0)
+        r.SetString(l.TextureColor, QStringLiteral("clSilver"));
+    if (l.BannerWidth >= 0) {
+        r.SetInt(l.BannerWidth, 300);
+        r.SetInt(l.BannerHeight, 100);
+    }
+    if (l.Version >= 50) {
+        // The shadows of the later layouts.
+        r.SetString(prf::Text1Shadow - (l.Version == 50 ? prf50::Shift : 0), QStringLiteral("0"));
+        r.SetString(prf::Text2Shadow - (l.Version == 50 ? prf50::Shift : 0), QStringLiteral("1\r\n0\r\n"));
+    }
+    if (l.Images >= 0) {
+        r.SetInt(l.ImageCount, 1);
+        r.SetString(l.Images + prf::ImageTransparent, QStringLiteral("1"));
+        r.SetString(l.Images + prf::ImageTransColor, QStringLiteral("clWhite"));
+        r.SetString(l.Images + prf::ImagePosX, QStringLiteral("5"));
+        r.SetString(l.Images + prf::ImagePosY, QStringLiteral("6"));
+    } else {
+        r.SetByte(prf10::Image1Transparent, 1);
+        r.SetString(l.Image1TransColor, QStringLiteral("clWhite"));
+        r.SetInt(prf10::Image1PosX, 5);
+        r.SetInt(prf10::Image1PosY, 6);
+    }
+    return r;
+}
+
+Bytes LayoutFile(const TLayout& l, const TRecordBytes& r)
+{
+    TMemoryStream s;
+    s.WriteValue<int32_t>(l.Version);
+    s.WriteBuffer(r.Bytes().data(), r.Size());
+    return s.Bytes();
+}
+
+TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
+{
+    struct Damage {
+        const char* What;
+        std::function<bool(const TLayout&, TRecordBytes&)> Apply;  // false: not in this layout
+    };
+    const auto text = [](int field, const char* value) {
+        return [=](const TLayout&, TRecordBytes& r) {
+            r.SetString(field, QString::fromLatin1(value));
+            return true;
+        };
+    };
+    // A colour field of the layout emptied (not made when it has none).
+    const auto emptied = [](int TLayout::*field) {
+        return [=](const TLayout& l, TRecordBytes& r) {
+            if (l.*field < 0)
+                return false;
+            r.SetString(l.*field, QString());
+            return true;
+        };
+    };
+    const Damage damages[] = {
+        {"empty colour of text #1", text(prf::Text1Color, "")},
+        {"empty style of text #1", text(prf::Text1StyleIndex, "")},
+        {"empty size of text #1", text(prf::Text1Size, "")},
+        {"empty size of text #2", text(prf::Text2Size, "")},
+        {"text #2 colours short of an alternation", text(prf::Text2Color, "clRed")},
+        {"text #2 styles short of an alternation", text(prf::Text2StyleIndex, "0\r\n")},
+        {"text #2 sizes short of an alternation", text(prf::Text2Size, "12")},
+        {"a text #2 size that is no number", text(prf::Text2Size, "12\r\ngrand\r\n")},
+        {"text #1 sizes short of its second line",
+         [](const TLayout&, TRecordBytes& r) {
+             r.SetString(prf::Text1Values, QStringLiteral("Titre\rSous-titre"));
+             r.SetString(prf::Text1Color, QStringLiteral("clNavy\rclNavy"));
+             r.SetString(prf::Text1StyleIndex, QStringLiteral("1\r1"));
+             return true;
+         }},
+        {"empty solid colour", emptied(&TLayout::SolidColor)},
+        {"empty border colour", emptied(&TLayout::BorderColor)},
+        {"empty pattern colour", emptied(&TLayout::TextureColor)},
+        {"empty colour of the picture",
+         [](const TLayout& l, TRecordBytes& r) {
+             r.SetString(l.Images >= 0 ? l.Images + prf::ImageTransColor : l.Image1TransColor, QString());
+             return true;
+         }},
+        {"three alternations with members of two lines",
+         [](const TLayout& l, TRecordBytes& r) {
+             if (l.ThreeAlternations < 0)
+                 return false;
+             r.SetByte(l.ThreeAlternations, 1);
+             return true;
+         }},
+        {"a second picture without a place",
+         [](const TLayout& l, TRecordBytes& r) {
+             if (l.Images < 0)
+                 return false;
+             r.SetInt(l.ImageCount, 2);
+             r.SetString(l.Images + 1024 + prf::ImageTransColor, QStringLiteral("clRed"));
+             return true;
+         }},
+    };
+
+    // The banner that stays open, unmodified, with a file of its own.
+    NewBanner(3, 4, 321, 77);
+    F->Image1.Bitmap().Assign(TestPicture(4, 4, 5));
+    const QString own = Path(QStringLiteral("ouvert.qvnt"));
+    Save(own);
+    ASSERT_TRUE(Errors.empty());
+    SetRecent({own, QStringLiteral("/b.qvnt"), QStringLiteral("/c.qvnt")});
+    const TBannerSnapshot before = Snapshot(F);
+    const QString caption = F->windowTitle();
+
+    const QString file = Path(QStringLiteral("abime.qvnt"));
+    for (const TLayout& l : kLayouts) {
+        for (const Damage& d : damages) {
+            TRecordBytes r = LayoutRecord(l);
+            if (!d.Apply(l, r))
+                continue;
+            const std::string what = std::to_string(l.Version) + ", " + d.What;
+            ReplaceFileContents(file, LayoutFile(l, r));
+            Dialogs->Calls.clear();
+            Dialogs->MessageAnswers.clear();
+            if (l.Version != ProjectFileVersion)
+                Dialogs->AnswerMessage(mrOk);  // convert
+            Open(file);
+            EXPECT_TRUE(Errors.empty()) << what << ": " << (Errors.empty() ? "" : Errors[0].toStdString());
+            Errors.clear();
+            ASSERT_FALSE(Messages().empty()) << what;
+            EXPECT_EQ(Messages().back(), kDamaged) << what;
+            EXPECT_TRUE(Snapshot(F) == before) << what;
+            EXPECT_EQ(F->windowTitle(), caption) << what;
+            EXPECT_EQ(F->sd.FileName, own) << what;
+            EXPECT_FALSE(F->Modified()) << what;
+            EXPECT_EQ((QStringList{Recent(1), Recent(2), Recent(3), Recent(4)}),
+                      (QStringList{own, QStringLiteral("/b.qvnt"), QStringLiteral("/c.qvnt"), QString()}))
+                << what;
+        }
+    }
+    // The same banner saved again is the same file: nothing of the damaged
+    // ones got into it.
+    const Bytes saved = FileBytes(own);
+    F->Tbsave->setEnabled(true);
+    Save(QString(), F->Sv);
+    EXPECT_EQ(FirstDifference(FileBytes(own), saved), -1);
+}
+
+// The animation of the open banner is built and written as a GIF without
+// any error box.
+void ExpectExports(TMainform* F, TScriptedDialogService* dialogs, const QString& gif, std::vector<QString>& errors,
+                   const std::string& what)
+{
+    QFile::remove(gif);
+    dialogs->AnswerFile(true, gif);
+    const TNotifyEvent exportCommand = [F](QObject* s) { F->ExportBtnClick(s); };
+    SafeInvoke(exportCommand, F->ExportBtn);
+    EXPECT_TRUE(errors.empty()) << what << ": " << (errors.empty() ? "" : errors[0].toStdString());
+    errors.clear();
+    const Bytes bytes = ReadWholeFile(gif);
+    ASSERT_GE(bytes.size(), 6u) << what;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a") << what;
+}
+
+TEST_F(ProjectCommands, EveryBannerThatOpensCanBePreviewedAndExported)
+{
+    struct Variant {
+        const char* What;
+        std::function<bool(const TLayout&, TRecordBytes&)> Apply;
+    };
+    const Variant variants[] = {
+        {"as made", [](const TLayout&, TRecordBytes&) { return true; }},
+        // Members the editor reads without converting may be short: an empty
+        // text, the first font, no shadow.
+        {"one text line for two alternations, spelled out letter by letter",
+         [](const TLayout& l, TRecordBytes& r) {
+             if (l.EffectAlt2 < 0)
+                 return false;
+             r.SetString(prf::Text2Values, QStringLiteral("Seul"));
+             r.SetInt(l.EffectAlt2, teLetterByLetter);
+             return true;
+         }},
+        {"one font and no shadow line",
+         [](const TLayout&, TRecordBytes& r) {
+             r.SetString(prf::Text2FontName, QStringLiteral("Verdana"));
+             return true;
+         }},
+        {"no text #1 at all", [](const TLayout&, TRecordBytes& r) {
+             r.SetString(prf::Text1Values, QString());
+             return true;
+         }},
+    };
+    const QString file = Path(QStringLiteral("version.qvnt"));
+    const QString gif = Path(QStringLiteral("version.gif"));
+    for (const TLayout& l : kLayouts) {
+        for (const Variant& v : variants) {
+            // The later variants on the current layout and the oldest only.
+            if (&v != &variants[0] && l.Version != 61 && l.Version != 10)
+                continue;
+            TRecordBytes r = LayoutRecord(l);
+            if (!v.Apply(l, r))
+                continue;
+            const std::string what = std::to_string(l.Version) + ", " + v.What;
+            ReplaceFileContents(file, LayoutFile(l, r));
+            MarkUnmodified();  // choosing texts below rewrites their lines
+            Dialogs->MessageAnswers.clear();
+            Dialogs->Calls.clear();
+            if (l.Version != ProjectFileVersion)
+                Dialogs->AnswerMessage(mrOk);
+            Open(file);
+            EXPECT_TRUE(Errors.empty()) << what << ": " << (Errors.empty() ? "" : Errors[0].toStdString());
+            Errors.clear();
+            ASSERT_EQ(F->Tag(), cnTextsImages) << what;
+            EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - version.qvnt")) << what;
+            EXPECT_FALSE(F->Modified()) << what;
+            // Every alternation can be chosen and shown in the controls.
+            ChooseText(1);
+            for (int k = 0; k < F->Values->Count(); ++k)
+                ChooseAlternation(k);
+            EXPECT_TRUE(Errors.empty()) << what << ": " << (Errors.empty() ? "" : Errors[0].toStdString());
+            ExpectExports(F, Dialogs, gif, Errors, what);
+        }
+    }
+}
+// ---- Files of any size -------------------------------------------------------
+
+// Bytes this process has read from files so far (the system's count).
+uint64_t BytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toULongLong();
+    return 0;
+}
+
+TEST_F(ProjectCommands, AHugeFileIsAnsweredFromTheBytesItsBannerNeeds)
+{
+    if (!QFile::exists(QStringLiteral("/proc/self/io")))
+        GTEST_SKIP() << "no count of the bytes read";
+    // A current banner as the program writes it.
+    NewBanner(2, 0);
+    const QString good = Path(QStringLiteral("bon.qvnt"));
+    Save(good);
+    const Bytes banner = FileBytes(good);
+    // A picture stream whose first property is a string of 900 MB that no
+    // picture component uses.
+    Bytes longProperty = {'T', 'P', 'F', '0', 8, 'T', 'I', 'm', 'a', 'g', 'e', '3', '2',
+                          6, 'I', 'm', 'a', 'g', 'e', '1', 4, 'H', 'i', 'n', 't', 12};
+    const uint32_t length = 900u << 20;
+    for (int i = 0; i < 4; ++i)
+        longProperty.push_back(uint8_t(length >> (8 * i)));
+    Bytes withLongProperty(banner.begin(), banner.begin() + ProjectPicturesOffset);
+    withLongProperty.insert(withLongProperty.end(), longProperty.begin(), longProperty.end());
+    const TLayout& v10 = kLayouts[0];
+
+    struct Case {
+        const char* What;
+        Bytes Start;  // then zeros up to 1 GB
+        QString Message;  // the box shown, empty when the file opens
+    };
+    const Case cases[] = {
+        {"zeros", Bytes{}, kUnsupportedFormat},
+        {"another format", Bytes{'G', 'I', 'F', '8', '9', 'a'}, kUnsupportedFormat},
+        {"current version, no banner", Bytes{61, 0, 0, 0}, kDamaged},
+        {"a banner and a long tail", banner, QString()},
+        {"a property of 900 MB", withLongProperty, QString()},
+        {"version 10 and a long tail", LayoutFile(v10, LayoutRecord(v10)), QString()},
+    };
+    const qint64 size = qint64(1) << 30;
+    const QString file = Path(QStringLiteral("grand.qvnt"));
+    for (const Case& c : cases) {
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(reinterpret_cast<const char*>(c.Start.data()), qint64(c.Start.size())),
+                      qint64(c.Start.size()));
+            ASSERT_TRUE(f.resize(size));  // sparse: no disk space taken
+        }
+        MarkUnmodified();
+        Dialogs->Calls.clear();
+        Dialogs->MessageAnswers.clear();
+        Dialogs->AnswerMessage(mrOk);  // the conversion of version 10
+        const uint64_t before = BytesReadSoFar();
+        Open(file);
+        const uint64_t read = BytesReadSoFar() - before;
+        EXPECT_LT(read * 100, uint64_t(size)) << c.What << ": " << read << " bytes read";
+        EXPECT_TRUE(Errors.empty()) << c.What << ": " << (Errors.empty() ? "" : Errors[0].toStdString());
+        Errors.clear();
+        if (c.Message.isEmpty()) {
+            EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - grand.qvnt")) << c.What;
+            EXPECT_EQ(F->Tag(), cnTextsImages) << c.What;
+        } else {
+            ASSERT_FALSE(Messages().empty()) << c.What;
+            EXPECT_EQ(Messages().back(), c.Message) << c.What;
+        }
+        F->setWindowTitle(QStringLiteral("Quintavore"));
+    }
+}
+// ---- Links, members that do not fit, reasons in French -----------------------
+
+bool IsLink(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+TEST_F(ProjectCommands, SaveAndExportThroughALinkReplaceTheFileItPointsTo)
+{
+    ASSERT_TRUE(QDir(FDir.path()).mkpath(QStringLiteral("vrais")));
+    ASSERT_TRUE(QDir(FDir.path()).mkpath(QStringLiteral("liens")));
+    const QString project = Path(QStringLiteral("vrais/banniere.qvnt"));
+    const QString gif = Path(QStringLiteral("vrais/banniere.gif"));
+    ReplaceFileContents(project, Bytes{1, 2, 3});
+    ReplaceFileContents(gif, Bytes{4, 5, 6});
+    const QString projectLink = Path(QStringLiteral("liens/banniere.qvnt"));
+    const QString gifLink = Path(QStringLiteral("liens/banniere.gif"));
+    ASSERT_EQ(::symlink("../vrais/banniere.qvnt", QFile::encodeName(projectLink).constData()), 0);
+    ASSERT_EQ(::symlink("../vrais/banniere.gif", QFile::encodeName(gifLink).constData()), 0);
+
+    NewBanner(2, 0);
+    Save(projectLink);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    EXPECT_TRUE(IsLink(projectLink));
+    const Bytes saved = FileBytes(project);
+    ASSERT_GE(saved.size(), size_t(ProjectPicturesOffset));
+    EXPECT_EQ(saved[0], 61);
+    // The banner's file and the recent list keep the name the user chose.
+    EXPECT_EQ(F->sd.FileName, projectLink);
+    EXPECT_EQ(Recent(1), projectLink);
+    EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - banniere.qvnt"));
+
+    Dialogs->AnswerFile(true, gifLink);
+    const TNotifyEvent exportCommand = [this](QObject* s) { F->ExportBtnClick(s); };
+    SafeInvoke(exportCommand, F->ExportBtn);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    EXPECT_TRUE(IsLink(gifLink));
+    const Bytes exported = FileBytes(gif);
+    ASSERT_GE(exported.size(), 6u);
+    EXPECT_EQ(std::string(exported.begin(), exported.begin() + 6), "GIF89a");
+
+    // Nothing else is left in either folder.
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    };
+    const QStringList both{QStringLiteral("banniere.gif"), QStringLiteral("banniere.qvnt")};
+    EXPECT_EQ(entries(Path(QStringLiteral("vrais"))), both);
+    EXPECT_EQ(entries(Path(QStringLiteral("liens"))), both);
+}
+
+TEST_F(ProjectCommands, AMemberThatDoesNotFitItsFieldStopsTheSaveWithNothingWritten)
+{
+    struct Case {
+        const char* What;
+        int Row;
+        TMember Member;
+        QString Value;
+        const char* Said;  // part of the message
+    };
+    const Case cases[] = {
+        {"texts of 256 characters", 1, mValues,
+         QString(100, QLatin1Char('a')) + "\r\n" + QString(100, QLatin1Char('b')) + "\r\n" +
+             QString(50, QLatin1Char('c')) + "\r\n",
+         "les textes du Texte #2 occupent 256 caractères"},
+        {"a font name outside the code page", 0, mFontName, QString::fromUtf8("Noto Sans 日本"),
+         "les polices du Texte #1 contiennent des caractères qu'un fichier de projet ne peut pas garder (日本)"},
+        {"a text outside the code page", 1, mValues, QString::fromUtf8("Ça coûte 5 ₽\r\nB\r\nC\r\n"),
+         "les textes du Texte #2 contiennent des caractères qu'un fichier de projet ne peut pas garder (₽)"},
+    };
+    const QString file = Path(QStringLiteral("entier.qvnt"));
+    NewBanner(2, 0);
+    Save(file);
+    ASSERT_TRUE(Errors.empty());
+    const Bytes before = FileBytes(file);
+    SetRecent({Path(QStringLiteral("autre.qvnt")), file});
+    for (const Case& c : cases) {
+        NewBanner(2, 0, 0, 0, QStringLiteral("neuf"));
+        SetMember(c.Row, c.Member, c.Value);
+        F->Tbsave->setEnabled(true);
+        Errors.clear();
+        Save(file);
+        ASSERT_EQ(Errors.size(), 1u) << c.What;
+        EXPECT_TRUE(Errors[0].startsWith(QString::fromUtf8("La bannière n'a pas été enregistrée : "))) << c.What;
+        EXPECT_TRUE(Errors[0].contains(QString::fromUtf8(c.Said))) << c.What << ": " << Errors[0].toStdString();
+        EXPECT_EQ(FileBytes(file), before) << c.What;
+        EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - neuf")) << c.What;
+        EXPECT_EQ(TagOf(F->Sv), 0) << c.What;
+        EXPECT_TRUE(F->Modified()) << c.What;
+        EXPECT_EQ(Recent(1), Path(QStringLiteral("autre.qvnt"))) << c.What;
+    }
+    // A member of exactly 255 characters is stored whole.
+    NewBanner(2, 0);
+    const QString full = QString(126, QLatin1Char('x')) + "\r\n" + QString(125, QLatin1Char('y')) + "\r\n";
+    SetMember(1, mValues, full);
+    Errors.clear();
+    Save(file);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    TProjectRecord r;
+    const Bytes written = FileBytes(file);
+    std::copy(written.begin() + 4, written.begin() + 4 + ProjectRecordSize, r.Bytes().begin());
+    EXPECT_EQ(r.String(prf::Text2Values), full);
+}
+
+TEST_F(ProjectCommands, FileErrorBoxesGiveTheSystemsReasonInFrench)
+{
+    NewBanner(1, 0);
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(QStringLiteral("dossier.qvnt")));
+    struct Case {
+        const char* What;
+        std::function<void()> Run;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"open a name typed into the dialog that does not exist",
+         [this] { Open(Path(QStringLiteral("absent.qvnt"))); }, "Aucun fichier ou dossier de ce nom"},
+        {"open a folder", [this] { Open(Path(QStringLiteral("dossier.qvnt"))); }, "C'est un dossier"},
+        {"save into a folder that does not exist", [this] { Save(Path(QStringLiteral("absent/b.qvnt")), F->svs); },
+         "Aucun fichier ou dossier de ce nom"},
+        {"save over a folder", [this] { Save(Path(QStringLiteral("dossier.qvnt")), F->svs); }, "C'est un dossier"},
+    };
+    for (const Case& c : cases) {
+        MarkUnmodified();
+        Errors.clear();
+        c.Run();
+        ASSERT_EQ(Errors.size(), 1u) << c.What;
+        EXPECT_TRUE(Errors[0].contains(QString::fromUtf8(c.Reason))) << c.What << ": " << Errors[0].toStdString();
+        EXPECT_TRUE(Errors[0].contains(QStringLiteral(".qvnt\""))) << c.What << ": " << Errors[0].toStdString();
+        for (const char* english : {"No such file", "Is a directory", "Permission denied"})
+            EXPECT_FALSE(Errors[0].contains(QString::fromLatin1(english))) << c.What;
+    }
+}
 }  // namespace
 }  // namespace qv::test

@@ -14,8 +14,13 @@
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -419,9 +424,17 @@ void ReadPicture(QImageReader& reader, TBitmap32& target, const QString& what)
 
 void TBitmap32::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(("Impossible d'ouvrir le fichier \"" + fileName + "\". " + file.errorString()).toStdString());
+    // Opened here so that the system's reason is told in French.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    const int error = fd < 0 ? errno : ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (error != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        throw EFOpenError("Impossible d'ouvrir le fichier \"" + fileName.toStdString() + "\". " + SysErrorMessage(error));
+    }
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     QImageReader reader(&file);
     reader.setAutoTransform(false);
     ReadPicture(reader, *this, fileName);

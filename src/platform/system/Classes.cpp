@@ -151,8 +151,8 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode) : FFileName
     FFile = std::fopen(fileName.c_str(), m);
     if (!FFile) {
         if (mode == fmCreate)
-            throw EFCreateError("Impossible de créer le fichier \"" + fileName + "\". " + std::strerror(errno));
-        throw EFOpenError("Impossible d'ouvrir le fichier \"" + fileName + "\". " + std::strerror(errno));
+            throw EFCreateError("Impossible de créer le fichier \"" + fileName + "\". " + SysErrorMessage(errno));
+        throw EFOpenError("Impossible d'ouvrir le fichier \"" + fileName + "\". " + SysErrorMessage(errno));
     }
     // A folder opens like a file here but reads nothing and reports a size
     // of the file system's choosing; the platform refuses to open it.
@@ -160,7 +160,7 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode) : FFileName
     if (fstat(fileno(FFile), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(FFile);
         FFile = nullptr;
-        throw EFOpenError("Impossible d'ouvrir le fichier \"" + fileName + "\". " + std::strerror(EISDIR));
+        throw EFOpenError("Impossible d'ouvrir le fichier \"" + fileName + "\". " + SysErrorMessage(EISDIR));
     }
 }
 

@@ -107,4 +107,80 @@ std::string IntToHex(uint64_t v, int digits)
     return buf;
 }
 
+std::string SysErrorMessage(int errorCode)
+{
+    switch (errorCode) {
+    case EPERM:
+        return "Opération non permise";
+    case ENOENT:
+        return "Aucun fichier ou dossier de ce nom";
+    case EINTR:
+        return "Appel système interrompu";
+    case EIO:
+        return "Erreur d'entrée/sortie";
+    case ENXIO:
+        return "Aucun périphérique ou adresse de ce nom";
+    case EBADF:
+        return "Descripteur de fichier incorrect";
+    case EAGAIN:
+        return "Ressource temporairement indisponible";
+    case ENOMEM:
+        return "Mémoire insuffisante";
+    case EACCES:
+        return "Permission refusée";
+    case EBUSY:
+        return "Périphérique ou ressource occupé";
+    case EEXIST:
+        return "Le fichier existe déjà";
+    case EXDEV:
+        return "Lien entre deux périphériques différents impossible";
+    case ENODEV:
+        return "Aucun périphérique de ce type";
+    case ENOTDIR:
+        return "Un élément du chemin n'est pas un dossier";
+    case EISDIR:
+        return "C'est un dossier";
+    case EINVAL:
+        return "Argument incorrect";
+    case ENFILE:
+        return "Trop de fichiers ouverts dans le système";
+    case EMFILE:
+        return "Trop de fichiers ouverts";
+    case ETXTBSY:
+        return "Fichier occupé";
+    case EFBIG:
+        return "Fichier trop volumineux";
+    case ENOSPC:
+        return "Plus d'espace disponible sur le périphérique";
+    case ESPIPE:
+        return "Déplacement impossible dans ce fichier";
+    case EROFS:
+        return "Système de fichiers en lecture seule";
+    case EMLINK:
+        return "Trop de liens";
+    case EPIPE:
+        return "Tube brisé";
+    case ENAMETOOLONG:
+        return "Nom de fichier trop long";
+    case ENOTEMPTY:
+        return "Le dossier n'est pas vide";
+    case ELOOP:
+        return "Trop de niveaux de liens symboliques";
+    case EOVERFLOW:
+        return "Valeur trop grande pour le type de données";
+    case EOPNOTSUPP:
+        return "Opération non prise en charge";
+    case ETIMEDOUT:
+        return "Délai d'attente dépassé";
+    case ESTALE:
+        return "Descripteur de fichier réseau périmé";
+    case EDQUOT:
+        return "Quota d'espace disque dépassé";
+    case ECANCELED:
+        return "Opération annulée";
+    default:
+        return "Erreur système " + std::to_string(errorCode);
+    }
+}
+
 }  // namespace qv

@@ -59,4 +59,9 @@ bool TryStrToInt(const std::string& s, int32_t& value);
 int32_t StrToIntDef(const std::string& s, int32_t def);
 std::string IntToHex(uint64_t v, int digits);   // upper-case
 
+// The reason of a system error number (errno) in French, for the messages
+// about files: the C library's own texts follow the process's locale, which
+// is not the interface's language.
+std::string SysErrorMessage(int errorCode);
+
 }  // namespace qv

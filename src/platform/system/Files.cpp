@@ -1,0 +1,185 @@
+#include "platform/system/Files.h"
+
+#include "platform/system/SysUtils.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qv {
+
+namespace {
+
+// As many links as the system itself follows before it gives up.
+constexpr int kMaxLinkHops = 40;
+
+std::string Encoded(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Reason(const QString& fileName, const char* what, int error)
+{
+    return std::string(what) + " \"" + fileName.toStdString() + "\". " + SysErrorMessage(error);
+}
+
+[[noreturn]] void CreateFailure(const QString& fileName, int error)
+{
+    throw EFCreateError(Reason(fileName, "Impossible de créer le fichier", error));
+}
+
+// Follows the links of an encoded path; false with errno set for a loop.
+bool FollowLinks(std::string& path)
+{
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t n = 0;
+        for (;;) {
+            n = ::readlink(path.c_str(), target.data(), target.size());
+            if (n < 0)
+                return true;  // gone in the meantime: the path is what it is
+            if (static_cast<size_t>(n) < target.size())
+                break;
+            target.resize(target.size() * 2);
+        }
+        target.resize(static_cast<size_t>(n));
+        // A relative target is relative to the link's folder.
+        path = !target.empty() && target[0] == '/' ? target : FolderOf(path) + "/" + target;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+QString FollowSymbolicLinks(const QString& fileName)
+{
+    std::string path = Encoded(fileName);
+    if (!FollowLinks(path))
+        CreateFailure(fileName, errno);
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+void ReplaceFileContents(const QString& fileName, const void* data, size_t size)
+{
+    std::string target = Encoded(fileName);
+    if (!FollowLinks(target))
+        CreateFailure(fileName, errno);
+
+    // Replacing by rename would go past a write-protected file or a folder:
+    // both are refused as opening them for writing would be.
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        CreateFailure(fileName, EISDIR);
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        CreateFailure(fileName, errno);
+
+    std::string temp = FolderOf(target) + "/." + BaseOf(target) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        CreateFailure(fileName, errno);
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw EWriteError(Reason(fileName, "Erreur d'écriture du fichier", error));
+    };
+    if (::fchmod(fd, exists ? st.st_mode & 07777 : NewFileMode()) != 0)
+        fail(errno);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(n < 0 ? errno : ENOSPC);
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        throw EWriteError(Reason(fileName, "Erreur d'écriture du fichier", error));
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        CreateFailure(fileName, error);
+    }
+    // The rename itself reaches the disk with its folder.
+    const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+void ReplaceFileContents(const QString& fileName, const std::vector<uint8_t>& bytes)
+{
+    ReplaceFileContents(fileName, bytes.data(), bytes.size());
+}
+
+std::vector<uint8_t> ReadWholeFile(const QString& fileName)
+{
+    const std::string path = Encoded(fileName);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        throw EFOpenError(Reason(fileName, "Impossible d'ouvrir le fichier", errno));
+    const auto fail = [&](int error) {
+        ::close(fd);
+        throw EReadError(Reason(fileName, "Erreur de lecture du fichier", error));
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        fail(errno);
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw EFOpenError(Reason(fileName, "Impossible d'ouvrir le fichier", EISDIR));
+    }
+    std::vector<uint8_t> bytes;
+    if (S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<size_t>(st.st_size));
+    uint8_t buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(errno);
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+}  // namespace qv

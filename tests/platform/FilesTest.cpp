@@ -1,0 +1,203 @@
+// The atomic file writer (temporary file beside the target, rename, links
+// followed), whole-file reading, and the French reasons of file errors.
+
+#include "platform/system/Files.h"
+#include "platform/system/Classes.h"
+#include "platform/system/SysUtils.h"
+#include "platform/graphics/Bitmap32.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace qv;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Every entry of a folder, hidden ones included (a temporary file left
+// behind would show here).
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+bool IsLink(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+void Link(const QString& target, const QString& link)
+{
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+}
+
+// The message of the error a call raises, empty when it raises none.
+template <typename Call> std::string ErrorOf(Call call)
+{
+    try {
+        call();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+TEST(SysErrorMessage, FileReasonsAreFrenchAndNotTheLibrarysEnglish)
+{
+    const struct {
+        int Error;
+        const char* Text;
+    } cases[] = {
+        {ENOSPC, "Plus d'espace disponible sur le périphérique"},
+        {EACCES, "Permission refusée"},
+        {EPERM, "Opération non permise"},
+        {EROFS, "Système de fichiers en lecture seule"},
+        {EFBIG, "Fichier trop volumineux"},
+        {ENOENT, "Aucun fichier ou dossier de ce nom"},
+        {EISDIR, "C'est un dossier"},
+        {ENOTDIR, "Un élément du chemin n'est pas un dossier"},
+        {EDQUOT, "Quota d'espace disque dépassé"},
+        {EIO, "Erreur d'entrée/sortie"},
+        {ENAMETOOLONG, "Nom de fichier trop long"},
+        {ELOOP, "Trop de niveaux de liens symboliques"},
+        {EMFILE, "Trop de fichiers ouverts"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SysErrorMessage(c.Error), c.Text) << c.Error;
+        EXPECT_NE(SysErrorMessage(c.Error), std::strerror(c.Error)) << c.Error;
+    }
+    // A number without a text of its own still says what it is.
+    EXPECT_EQ(SysErrorMessage(9999), "Erreur système 9999");
+}
+
+TEST(Files, SymbolicLinksAreFollowedAndStayLinks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("liens")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("projets")));
+    const QString real = dir.filePath(QStringLiteral("projets/vrai.qvnt"));
+    ReplaceFileContents(real, Bytes(10, 1));
+
+    // A relative link in another folder, a link to that link, an absolute
+    // link, and a link whose file does not exist yet.
+    const QString relative = dir.filePath(QStringLiteral("liens/relatif.qvnt"));
+    const QString chained = dir.filePath(QStringLiteral("liens/chaine.qvnt"));
+    const QString absolute = dir.filePath(QStringLiteral("absolu.qvnt"));
+    const QString dangling = dir.filePath(QStringLiteral("liens/nouveau.qvnt"));
+    Link(QStringLiteral("../projets/vrai.qvnt"), relative);
+    Link(QStringLiteral("relatif.qvnt"), chained);
+    Link(real, absolute);
+    Link(QStringLiteral("../projets/cree.qvnt"), dangling);
+
+    uint8_t value = 2;
+    for (const QString& link : {relative, chained, absolute}) {
+        const Bytes bytes(20 + value, value);
+        ReplaceFileContents(link, bytes);
+        EXPECT_TRUE(IsLink(link)) << link.toStdString();
+        EXPECT_EQ(ReadWholeFile(real), bytes) << link.toStdString();
+        ++value;
+    }
+    EXPECT_EQ(FollowSymbolicLinks(chained), dir.filePath(QStringLiteral("liens/../projets/vrai.qvnt")));
+    ReplaceFileContents(dangling, Bytes(5, 9));
+    EXPECT_TRUE(IsLink(dangling));
+    EXPECT_EQ(ReadWholeFile(dir.filePath(QStringLiteral("projets/cree.qvnt"))), Bytes(5, 9));
+
+    // The temporary files were made beside the files the links point to and
+    // none is left: the folders hold what they held.
+    EXPECT_EQ(Entries(dir.filePath(QStringLiteral("liens"))),
+              (QStringList{QStringLiteral("chaine.qvnt"), QStringLiteral("nouveau.qvnt"), QStringLiteral("relatif.qvnt")}));
+    EXPECT_EQ(Entries(dir.filePath(QStringLiteral("projets"))),
+              (QStringList{QStringLiteral("cree.qvnt"), QStringLiteral("vrai.qvnt")}));
+
+    // A loop of links is an error that names the file, and writes nothing.
+    const QString loopA = dir.filePath(QStringLiteral("a.qvnt"));
+    const QString loopB = dir.filePath(QStringLiteral("b.qvnt"));
+    Link(loopB, loopA);
+    Link(loopA, loopB);
+    const std::string error = ErrorOf([&] { ReplaceFileContents(loopA, Bytes(1, 1)); });
+    EXPECT_NE(error.find("a.qvnt"), std::string::npos) << error;
+    EXPECT_NE(error.find("Trop de niveaux de liens symboliques"), std::string::npos) << error;
+}
+
+TEST(Files, FailuresNameTheFileGiveTheReasonInFrenchAndKeepTheOldContent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString kept = dir.filePath(QStringLiteral("garde.qvnt"));
+    ReplaceFileContents(kept, Bytes(64, 7));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dossier.qvnt")));
+
+    struct Case {
+        const char* What;
+        std::function<void()> Call;
+        const char* Name;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"write into a missing folder", [&] { ReplaceFileContents(dir.filePath("absent/x.qvnt"), Bytes(3, 1)); },
+         "absent/x.qvnt", "Aucun fichier ou dossier de ce nom"},
+        {"write over a folder", [&] { ReplaceFileContents(dir.filePath("dossier.qvnt"), Bytes(3, 1)); },
+         "dossier.qvnt", "C'est un dossier"},
+        {"write through a file taken for a folder",
+         [&] { ReplaceFileContents(dir.filePath("garde.qvnt/x.qvnt"), Bytes(3, 1)); }, "garde.qvnt/x.qvnt",
+         "Un élément du chemin n'est pas un dossier"},
+        {"read a missing file", [&] { ReadWholeFile(dir.filePath("absent.qvnt")); }, "absent.qvnt",
+         "Aucun fichier ou dossier de ce nom"},
+        {"read a folder", [&] { ReadWholeFile(dir.filePath("dossier.qvnt")); }, "dossier.qvnt", "C'est un dossier"},
+        {"file stream of a missing file",
+         [&] { TFileStream(QFile::encodeName(dir.filePath("absent.qvnt")).toStdString(), fmOpenRead); },
+         "absent.qvnt", "Aucun fichier ou dossier de ce nom"},
+        {"picture of a missing file", [&] { TBitmap32().LoadFromFile(dir.filePath("absent.bmp")); }, "absent.bmp",
+         "Aucun fichier ou dossier de ce nom"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = ErrorOf(c.Call);
+        EXPECT_NE(error.find(c.Name), std::string::npos) << c.What << ": " << error;
+        EXPECT_NE(error.find(c.Reason), std::string::npos) << c.What << ": " << error;
+        EXPECT_EQ(error.find(std::strerror(ENOENT)), std::string::npos) << c.What << ": " << error;
+    }
+
+    // A file that grows past what the system allows: the reason in French,
+    // the old content whole, no temporary file left.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string error = ErrorOf([&] { ReplaceFileContents(kept, Bytes(100000, 8)); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(error.find("garde.qvnt"), std::string::npos) << error;
+    EXPECT_NE(error.find("Fichier trop volumineux"), std::string::npos) << error;
+    EXPECT_EQ(ReadWholeFile(kept), Bytes(64, 7));
+    EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("dossier.qvnt"), QStringLiteral("garde.qvnt")}));
+
+    // A protected file is refused as opening it for writing would be (the
+    // super-user may write it, so that case needs another user).
+    if (::geteuid() != 0) {
+        QFile::setPermissions(kept, QFileDevice::ReadOwner);
+        const std::string denied = ErrorOf([&] { ReplaceFileContents(kept, Bytes(1, 1)); });
+        EXPECT_NE(denied.find("Permission refusée"), std::string::npos) << denied;
+        EXPECT_EQ(ReadWholeFile(kept), Bytes(64, 7));
+    }
+}
+
+}  // namespace
