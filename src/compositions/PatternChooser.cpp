@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <exception>
 
 namespace qv {
 
@@ -105,7 +106,13 @@ bool TPatternChooser::LoadInto(TBitmap32& target, const QString& relativeName) c
     const QString path = FProgramDir + relativeName;
     if (!QFileInfo(path).isFile())
         return false;
-    target.LoadFromFile(path);
+    // The pattern files are outside data: one that cannot be read counts as
+    // missing (the reader leaves the target as it was when it fails).
+    try {
+        target.LoadFromFile(path);
+    } catch (const std::exception&) {
+        return false;
+    }
     return true;
 }
 
