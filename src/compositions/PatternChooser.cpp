@@ -2,6 +2,7 @@
 
 #include "compositions/BackgroundRender.h"
 #include "document/ColorText.h"
+#include "platform/pictures/PictureFormats.h"
 
 #include <QFileInfo>
 
@@ -106,10 +107,11 @@ bool TPatternChooser::LoadInto(TBitmap32& target, const QString& relativeName) c
     const QString path = FProgramDir + relativeName;
     if (!QFileInfo(path).isFile())
         return false;
-    // The pattern files are outside data: one that cannot be read counts as
+    // The pattern files are outside data, read by the picture registry that
+    // checks every size and length: one that cannot be read counts as
     // missing (the reader leaves the target as it was when it fails).
     try {
-        target.LoadFromFile(path);
+        LoadPictureFromFile(target, path);
     } catch (const std::exception&) {
         return false;
     }
