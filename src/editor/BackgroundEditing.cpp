@@ -141,9 +141,11 @@ void TMainform::LoadBgBtnClick(QObject*)
     if (!file.isFile())
         return;
     // The registry reads by the extension; a picture that cannot be read
-    // raises and leaves the previous one.
+    // raises and leaves the previous one. A picture with transparency is
+    // composed onto white, as the dialog previewed it.
     TBitmap32 picture;
     LoadPictureFromFile(picture, file.filePath());
+    ComposeOntoWhite(picture);
     extimage.Bitmap().Assign(picture);
     RedrawBanner(false);
 }
