@@ -429,7 +429,7 @@ public:
     TOpenDialog od;                 // project open dialog
     TSaveDialog sd;                 // project save dialog (its FileName is the banner's file)
     TSaveDialog spd;                // GIF export dialog
-    TOpenDialog obg;                // background picture dialog
+    TOpenPictureDialog obg;         // background picture dialog
     TBalloonHint* bh = nullptr;
     TFormPlacement* fp = nullptr;
     TFormStorage* fs = nullptr;

@@ -203,6 +203,7 @@ TEST_F(BackgroundEditing, ExternalPictureIsReadOnlyFromAReadableFile)
     EXPECT_EQ(dialogs[0].File.Title, "Charger une image");
     EXPECT_TRUE(dialogs[0].File.Filter.startsWith("Tous ("));
     EXPECT_TRUE(dialogs[0].File.Filter.contains("*.png"));
+    EXPECT_TRUE(dialogs[0].File.PicturePreview);
 
     // A confirmed name of a missing file, or a cancelled dialog: nothing.
     MarkUnmodified();

@@ -244,6 +244,7 @@ TEST_F(PictureEditing, LoadDialogTakesAFileAndCancelKeepsEveryPicture)
     const auto files = Dialogs->CallsOf(TCallKind::FileDialog);
     ASSERT_FALSE(files.empty());
     EXPECT_EQ(files.back().File.Filter, PictureFileFilter());
+    EXPECT_TRUE(files.back().File.PicturePreview);
 }
 
 TEST_F(PictureEditing, TransparentPicturesReachTheBannerAsTheDialogShowsThem)
