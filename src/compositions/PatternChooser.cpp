@@ -2,10 +2,12 @@
 
 #include "compositions/BackgroundRender.h"
 #include "document/ColorText.h"
+#include "pictures/PictureFormats.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <exception>
 
 namespace qv {
 
@@ -105,7 +107,14 @@ bool TPatternChooser::LoadInto(TBitmap32& target, const QString& relativeName) c
     const QString path = FProgramDir + relativeName;
     if (!QFileInfo(path).isFile())
         return false;
-    target.LoadFromFile(path);
+    // The pattern files are outside data, read by the picture registry that
+    // checks every size and length: one that cannot be read counts as
+    // missing (the reader leaves the target as it was when it fails).
+    try {
+        LoadPictureFromFile(target, path);
+    } catch (const std::exception&) {
+        return false;
+    }
     return true;
 }
 

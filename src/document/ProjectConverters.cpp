@@ -1,6 +1,7 @@
 #include "document/ProjectConverters.h"
 
 #include "document/ColorText.h"
+#include "pictures/PictureFormats.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace qv {
 
@@ -180,10 +182,10 @@ QString PatternBackColorText(const QString& appDir, int32_t textureIndex)
     if (QFileInfo(fileName).isFile()) {
         try {
             TBitmap32 pattern;
-            pattern.LoadFromFile(fileName);
+            LoadPictureFromFile(pattern, fileName);
             if (pattern.Width() >= 468 && pattern.Height() >= 60)
                 return ColorToText(WinColor(pattern.Pixel(467, 59)));
-        } catch (const Exception&) {
+        } catch (const std::exception&) {
             // An unreadable pattern counts as a missing one.
         }
     }

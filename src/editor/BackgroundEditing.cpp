@@ -17,7 +17,7 @@ namespace {
 
 // Which of the background controls a kind enables.
 struct TBackgroundControlsState {
-    bool Solid;     // Cl
+    bool Solid;     // Cl and its "x" button
     bool Pattern;   // Button3
     bool Gradient;  // dxH, dxV, cg1, cg2
     bool Composed;  // cc1, cc2
@@ -33,6 +33,9 @@ void EnableBackgroundControls(TMainform& f, TBackgroundKind kind)
 {
     const TBackgroundControlsState s = ControlsOf(kind);
     f.Cl->setEnabled(s.Solid);
+    // The "x" button picks the solid colour on the canvas: it goes with Cl.
+    if (f.Button16)
+        f.Button16->setEnabled(s.Solid);
     f.Button3->setEnabled(s.Pattern);
     for (QWidget* w : {static_cast<QWidget*>(f.dxH), static_cast<QWidget*>(f.dxV), static_cast<QWidget*>(f.cg1),
                        static_cast<QWidget*>(f.cg2)})
@@ -138,9 +141,11 @@ void TMainform::LoadBgBtnClick(QObject*)
     if (!file.isFile())
         return;
     // The registry reads by the extension; a picture that cannot be read
-    // raises and leaves the previous one.
+    // raises and leaves the previous one. A picture with transparency is
+    // composed onto white, as the dialog previewed it.
     TBitmap32 picture;
     LoadPictureFromFile(picture, file.filePath());
+    ComposeOntoWhite(picture);
     extimage.Bitmap().Assign(picture);
     RedrawBanner(false);
 }

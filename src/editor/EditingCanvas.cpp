@@ -136,6 +136,9 @@ TButton* MakePickButton(QWidget* picker, const char* name, const QString& hint)
     button->setFixedSize(22, 22);
     button->SetHint(hint);
     button->setToolTip(QString());
+    // The button starts enabled as its picker is; whatever enables the picker
+    // later enables the button with it.
+    button->setEnabled(!picker->testAttribute(Qt::WA_ForceDisabled));
     row->addWidget(button);
     row->addStretch(1);
     holder->setVisible(!picker->isHidden());

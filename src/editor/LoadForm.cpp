@@ -118,8 +118,10 @@ void TLoadform::Button1Click(QObject*)
     if (!opd.Execute())
         return;
     // A file that cannot be read raises (the error box shows it) and leaves
-    // the picture as it was.
+    // the picture as it was. A picture with transparency is composed onto
+    // white: what the dialog shows is what the banner gets.
     LoadPictureFromFile(Im->Bitmap(), opd.FileName);
+    ComposeOntoWhite(Im->Bitmap());
     Im->Changed();
 }
 
@@ -144,6 +146,7 @@ void TLoadform::Button3Click(QObject*)
     // The clipboard is as untrusted as a file: its size is checked and a
     // picture that cannot be taken leaves Im as it was.
     AssignClipboardPicture(Im->Bitmap(), service.ClipboardBitmap());
+    ComposeOntoWhite(Im->Bitmap());
     Im->Changed();
 }
 

@@ -40,7 +40,7 @@ public:
     TButton* Button3 = nullptr;
     TButton* Button5 = nullptr;  // "&OK"
     TButton* Button6 = nullptr;  // "&Annuler"
-    TOpenDialog opd;
+    TOpenPictureDialog opd;
 
 protected:
     void showEvent(QShowEvent* event) override;

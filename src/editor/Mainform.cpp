@@ -471,7 +471,26 @@ void TMainform::ClearItemLists()
     Texts->Clear();
 }
 
-QString TMainform::GetAppDir() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
+namespace {
+
+QString& AppDirOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+}  // namespace
+
+QString TMainform::GetAppDir()
+{
+    const QString& folder = AppDirOverride();
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') : folder;
+}
+
+void TMainform::SetAppDir(const QString& folder)
+{
+    AppDirOverride() = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
 
 bool TMainform::AskSaveChanges()
 {

@@ -149,6 +149,9 @@ public:
     bool AskSaveChanges();
     // The program's folder with its final separator.
     static QString GetAppDir();
+    // Tests only: another folder given as the program's (the pattern, example
+    // and help files are looked for there); empty returns to the program's.
+    static void SetAppDir(const QString& folder);
     // The program's command-line arguments after the program name; the open
     // command called with the main window as sender opens the first one.
     QStringList CommandLineArgs;
@@ -253,7 +256,9 @@ public:
     void ShowTextPosition();
     void ThreeVisibility();
     void EnableTextEffect();
-    void EnsureThirdAlternation();
+    // False when the alternating text has two lines and one of its members
+    // has no room left for a third (the text is then left unchanged).
+    bool EnsureThirdAlternation();
     void TextsClick(QObject* Sender);
     void ValuesChanging(QObject* Sender, TTreeNode* Node, bool& AllowChange);
     void ValuesChange(QObject* Sender, TTreeNode* Node);
@@ -441,7 +446,7 @@ public:
     TOpenDialog od;                 // project open dialog
     TSaveDialog sd;                 // project save dialog (its FileName is the banner's file)
     TSaveDialog spd;                // GIF export dialog
-    TOpenDialog obg;                // background picture dialog
+    TOpenPictureDialog obg;         // background picture dialog
     TBalloonHint* bh = nullptr;
     TFormPlacement* fp = nullptr;
     TFormStorage* fs = nullptr;

@@ -9,6 +9,9 @@
 #include "platform/system/CodePage.h"
 #include "platform/system/SysUtils.h"
 
+#include <array>
+#include <iterator>
+
 namespace qv {
 
 bool UnmodifiedBeforeSelection = false;
@@ -27,6 +30,9 @@ constexpr int kAttributeMembers[] = {kColorMember, kFontNameMember, kStyleMember
 
 // A project stores every member in a field of 255 bytes of Windows-1252.
 constexpr int kMemberFieldBytes = 255;
+
+const QString kNoRoomForThirdAlternation = QString::fromUtf8(
+    "Le texte est trop long pour une troisième alternance. Raccourcissez les deux premières alternances.");
 
 QString Member(const TListView& rows, int row, int member)
 {
@@ -187,26 +193,74 @@ void TMainform::ThreeVisibility()
 
 void TMainform::EnableTextEffect() { TextEffectCombo->setEnabled(true); }
 
-void TMainform::EnsureThirdAlternation()
+namespace {
+
+// The longest beginning of line that takes at most room bytes in
+// Windows-1252; a character is never split.
+QString CutToBytes(const QString& line, size_t room)
+{
+    size_t used = 0;
+    qsizetype end = 0;
+    while (end < line.size()) {
+        const bool pair = line[end].isHighSurrogate() && end + 1 < line.size() && line[end + 1].isLowSurrogate();
+        const qsizetype next = end + (pair ? 2 : 1);
+        const size_t bytes = EncodeCP1252(line.mid(end, next - end)).size();
+        if (used + bytes > room)
+            break;
+        used += bytes;
+        end = next;
+    }
+    return line.left(end);
+}
+
+// The member brought to three lines with copies of added, within its
+// 255-byte field. A line of text (the wording, the font name) is cut to
+// the room left; a value (colour, style, size, shadow) is copied whole,
+// since a cut one would read as another value or none. False when the
+// line does not fit (not even its line break).
+bool ExtendToThreeLines(QStringList& lines, const QString& added, bool cutAllowed)
+{
+    while (lines.size() < 3) {
+        const size_t used = EncodeCP1252(JoinItemLines(lines)).size();
+        const size_t needed = 2 + (cutAllowed ? 0 : EncodeCP1252(added).size());
+        if (used + needed > size_t(kMemberFieldBytes))
+            return false;
+        lines.append(CutToBytes(added, size_t(kMemberFieldBytes) - used - 2));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TMainform::EnsureThirdAlternation()
 {
     const int row = AlternatingRow(*this);
     if (row >= tlv.Count())
-        return;
+        return true;
     QStringList values = SplitItemLines(tlv.Item(row).Caption);
     if (values.size() != 2)
-        return;
-    values.append(Tag() == cnOneText ? QStringLiteral("Texte 1-3") : QStringLiteral("Texte 2 - alternance 3"));
-    tlv.Item(row).Caption = JoinItemLines(values);
-    for (int member : kAttributeMembers) {
-        QStringList lines = SplitItemLines(tlv.SubItem(row, member));
+        return true;
+    // Every member is extended before any is written: a text either gets
+    // its third alternation in all of them or stays as it was.
+    if (!ExtendToThreeLines(values,
+                            Tag() == cnOneText ? QStringLiteral("Texte 1-3") : QStringLiteral("Texte 2 - alternance 3"),
+                            true))
+        return false;
+    std::array<QStringList, std::size(kAttributeMembers)> attributes;
+    for (size_t i = 0; i < attributes.size(); ++i) {
+        const int member = kAttributeMembers[i];
+        attributes[i] = SplitItemLines(tlv.SubItem(row, member));
         // Alternation 3 starts with the attributes of alternation 1; a member
         // short of lines is brought to three, so that every alternation has
         // its attributes.
-        const QString first = lines.value(0);
-        while (lines.size() < 3)
-            lines.append(first);
-        tlv.SetSubItem(row, member, JoinItemLines(lines));
+        const QString first = attributes[i].value(0);
+        if (!ExtendToThreeLines(attributes[i], first, member == kFontNameMember))
+            return false;
     }
+    tlv.Item(row).Caption = JoinItemLines(values);
+    for (size_t i = 0; i < attributes.size(); ++i)
+        tlv.SetSubItem(row, kAttributeMembers[i], JoinItemLines(attributes[i]));
+    return true;
 }
 
 // ---- Selecting a text and an alternation ---------------------------------
@@ -337,7 +391,14 @@ void TMainform::shadowboxClick(QObject*)
 
 void TMainform::threeClick(QObject*)
 {
-    EnsureThirdAlternation();
+    if (!EnsureThirdAlternation() && three->Checked()) {
+        // The first two alternations fill the text's field: the box goes
+        // back to unchecked (which runs this handler again) and the text is
+        // left as it was.
+        MessageDlg(kNoRoomForThirdAlternation, TMsgDlgType::mtInformation, mbOK);
+        three->SetChecked(false);
+        return;
+    }
     const int row = AlternatingRow(*this);
     if (three->Checked()) {
         if (Tag() != cnNone && Texts->ItemIndex() == row && Values->Count() == 2)

@@ -1,5 +1,6 @@
 #include "pictures/PictureFormats.h"
 
+#include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/system/Classes.h"
@@ -485,6 +486,36 @@ void ReadPNGPicture(const uint8_t* data, size_t size, TBitmap32& target)
 
 // ---- GIF ------------------------------------------------------------------
 
+namespace {
+
+// A transparent GIF reads as a picture with an alpha channel: the first
+// frame's pixels of its transparent index, and the part of the screen that
+// the frame leaves uncovered, get alpha 0. The picture is the composite of
+// the first frame: the frame itself when it has the screen's size, else the
+// screen with the frame at its place.
+void ClearTransparentPixels(QImage& picture, TGIFSubImage& frame)
+{
+    const bool sameSize = frame.Width() == picture.width() && frame.Height() == picture.height();
+    const int left = sameSize ? 0 : frame.Left();
+    const int top = sameSize ? 0 : frame.Top();
+    const bool empty = frame.IsEmpty();
+    const int transparent =
+        frame.FIsTransparent && frame.FControlExtension ? int(frame.FControlExtension->TransparentIndex()) : -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const int fy = y - top;
+        const uint8_t* source = !empty && fy >= 0 && fy < frame.Height() ? frame.ScanlineAt(fy) : nullptr;
+        for (int x = 0; x < picture.width(); ++x) {
+            const int fx = x - left;
+            const bool covered = source && fx >= 0 && fx < frame.Width();
+            if (!covered || int(source[fx]) == transparent)
+                row[x] &= 0x00FFFFFFu;
+        }
+    }
+}
+
+}  // namespace
+
 void ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target)
 {
     if (size < 13 || std::memcmp(data, "GIF", 3) != 0)
@@ -505,7 +536,9 @@ void ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target)
                          gif.GetHeight() > MaxPictureSide;
         TBitmap* composite = sizeOutOfRange ? nullptr : gif.CompositeBitmap();
         if (composite != nullptr)
-            picture = composite->ToQImage();
+            picture = composite->ToQImage().convertToFormat(QImage::Format_ARGB32);
+        if (!picture.isNull())
+            ClearTransparentPixels(picture, *gif.Frames()->FrameAt(0));
     } catch (const EOutOfMemory&) {
         throw;
     } catch (const Exception&) {
@@ -618,6 +651,14 @@ QString PictureFileFilter()
         filter += QLatin1Char('|') + f.Description + QStringLiteral(" (") + m + QStringLiteral(")|") + m;
     }
     return filter;
+}
+
+void ComposeOntoWhite(TBitmap32& bitmap)
+{
+    TColor32* p = bitmap.Bits();
+    const size_t n = size_t(bitmap.Width()) * size_t(bitmap.Height());
+    for (size_t i = 0; i < n; ++i)
+        p[i] = BlendPixel(p[i], clWhite32, AlphaComponent(p[i]));
 }
 
 void LoadPictureFromData(TBitmap32& target, const QByteArray& data, const QString& extension)

@@ -74,6 +74,12 @@ void ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target);
 // Through Qt's reader of the named format ("tiff", "webp" ...).
 void ReadQtPicture(const uint8_t* data, size_t size, const QByteArray& format, TBitmap32& target);
 
+// A picture item or an external background has no alpha of its own (its
+// transparency is a chosen colour): a picture read with an alpha channel is
+// composed onto opaque white, as the picture dialogs show it. Opaque pixels
+// stay as they are; every pixel ends opaque.
+void ComposeOntoWhite(TBitmap32& bitmap);
+
 // A clipboard picture taken in as a picture item's bitmap, with the same
 // checks (sides 1 to MaxPictureSide); a null image raises too.
 void AssignClipboardPicture(TBitmap32& target, const QImage& image);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -240,6 +242,62 @@ TEST_F(SyntheticBack, MissingFilesAreSkipped)
     EXPECT_EQ(chooser.Preview().Pixel(5, 5), 0xFFC8D2DCu);  // preview left as it was
     EXPECT_EQ(chooser.BackColor(), colourBefore);
     EXPECT_EQ(chooser.Pattern().Pixel(5, 5), clBlack32);
+}
+
+TEST_F(SyntheticBack, DamagedFilesCountAsMissing)
+{
+    // A sound bitmap file of the preview's size, to cut and falsify.
+    QByteArray sound;
+    {
+        QBuffer buffer(&sound);
+        buffer.open(QIODevice::WriteOnly);
+        QImage img(234, 60, QImage::Format_RGB32);
+        img.fill(qRgb(9, 9, 9));
+        ASSERT_TRUE(img.save(&buffer, "BMP"));
+    }
+    QByteArray huge = sound.left(54);
+    huge[18] = char(0xA0), huge[19] = char(0x86), huge[20] = char(0x01);  // 100000 pixels wide
+    const struct { const char* what; QByteArray bytes; } damaged[] = {
+        {"garbage", QByteArray(300, char(0x5A))},
+        {"empty", QByteArray()},
+        {"cut after its header", sound.left(54)},
+        {"cut inside its pixels", sound.left(200)},
+        {"a huge declared width", huge},
+        {"another format's signature", QByteArray("\x89PNG\r\n\x1A\n") + QByteArray(40, char(1))},
+    };
+    const auto put = [this](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.path() + "/Back/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    chooser.FillPatternList(2);
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        // GR1: a sound preview and a sound pattern, then GR2 with its
+        // pattern damaged and GR3 with its preview damaged.
+        Write("hb-1.bmp", 234, 60, qRgb(200, 210, 220));
+        Write("gr-1.bmp", 300, 250, qRgb(30, 40, 50));
+        Write("hb-2.bmp", 234, 60, qRgb(60, 70, 80));
+        put("gr-2.bmp", d.bytes);
+        put("hb-3.bmp", d.bytes);
+        Write("gr-3.bmp", 300, 250, qRgb(90, 100, 110));
+        chooser.SetItemIndex(0);
+        chooser.ListClick();
+        const TColor colour = chooser.BackColor();
+        ASSERT_EQ(colour, TColor(0x0032281E));
+
+        chooser.SetItemIndex(1);
+        EXPECT_NO_THROW(chooser.ListClick());
+        EXPECT_EQ(chooser.Preview().Pixel(5, 5), 0xFF3C4650u);  // the sound preview
+        EXPECT_EQ(chooser.Pattern().Pixel(5, 5), clBlack32);
+        EXPECT_EQ(chooser.BackColor(), colour);
+
+        chooser.SetItemIndex(2);
+        EXPECT_NO_THROW(chooser.ListClick());
+        EXPECT_EQ(chooser.Preview().Pixel(5, 5), 0xFF3C4650u);  // left as it was
+        EXPECT_EQ(chooser.Pattern().Pixel(5, 5), clBlack32);
+        EXPECT_EQ(chooser.BackColor(), colour);
+    }
 }
 
 TEST_F(SyntheticBack, SmallPatternIsNotRecoloured)

@@ -231,6 +231,18 @@ TEST(ProjectConverters, PatternBackColourComesFromThePatternFile)
     EXPECT_EQ(PatternBackColorText(appDir, 6), ColorToText(TColor(0x00030201)));
     EXPECT_EQ(PatternBackColorText(appDir, 8), fallback);  // no such file
     EXPECT_EQ(PatternBackColorText(QStringLiteral("/nonexistent/"), 4), fallback);
+    // A damaged pattern is a missing one: cut inside its pixels, or no
+    // picture at all.
+    QFile sound(dir.filePath(QStringLiteral("Back/b-5.bmp")));
+    ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+    const QByteArray damaged[] = {sound.readAll().left(300), QByteArray(300, 'Z')};
+    for (const QByteArray& bytes : damaged) {
+        QFile f(dir.filePath(QStringLiteral("Back/b-10.bmp")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        EXPECT_EQ(PatternBackColorText(appDir, 9), fallback);
+    }
 
     // Through the converter.
     Components c(appDir);

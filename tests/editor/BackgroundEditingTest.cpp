@@ -5,6 +5,8 @@
 
 #include "EditingFixture.h"
 
+#include "editor/EditingCanvas.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -37,6 +39,13 @@ TEST_F(BackgroundEditing, EachKindEnablesItsOwnControls)
         EXPECT_TRUE(c.radio->Checked());
         EXPECT_TRUE(F->Modified());
         EXPECT_EQ(F->Cl->isEnabled(), c.solid);
+        // The "x" button beside Cl goes with it: disabled, a click starts
+        // no pick.
+        EXPECT_EQ(F->Button16->isEnabled(), c.solid);
+        if (!c.solid) {
+            F->Button16->click();
+            EXPECT_FALSE(PickBackgroundColor);
+        }
         EXPECT_EQ(F->Button3->isEnabled(), c.pattern);
         for (QWidget* w : std::initializer_list<QWidget*>{F->dxH, F->dxV, F->cg1, F->cg2})
             EXPECT_EQ(w->isEnabled(), c.gradient) << w->objectName().toStdString();
@@ -194,6 +203,7 @@ TEST_F(BackgroundEditing, ExternalPictureIsReadOnlyFromAReadableFile)
     EXPECT_EQ(dialogs[0].File.Title, "Charger une image");
     EXPECT_TRUE(dialogs[0].File.Filter.startsWith("Tous ("));
     EXPECT_TRUE(dialogs[0].File.Filter.contains("*.png"));
+    EXPECT_TRUE(dialogs[0].File.PicturePreview);
 
     // A confirmed name of a missing file, or a cancelled dialog: nothing.
     MarkUnmodified();
@@ -240,6 +250,7 @@ TEST_F(BackgroundEditing, ApplyBackgroundKindRunsTheHandlerOfTheCheckedRadio)
         MarkUnmodified();
         F->ApplyBackgroundKind();
         EXPECT_TRUE(c.enabled->isEnabled()) << c.radio->objectName().toStdString();
+        EXPECT_EQ(F->Button16->isEnabled(), c.enabled == F->Cl) << c.radio->objectName().toStdString();
         EXPECT_TRUE(F->Modified()) << c.radio->objectName().toStdString();
         for (QWidget* other : {static_cast<QWidget*>(F->Button3), static_cast<QWidget*>(F->cg1),
                                static_cast<QWidget*>(F->cc2), static_cast<QWidget*>(F->LoadBgBtn),

@@ -7,6 +7,7 @@
 #include "EditingFixture.h"
 
 #include "compositions/CompositionDefaults.h"
+#include "document/ProjectFile.h"
 #include "editor/BbForm.h"
 #include "editor/LoadForm.h"
 #include "editor/PictureEditing.h"
@@ -243,6 +244,85 @@ TEST_F(PictureEditing, LoadDialogTakesAFileAndCancelKeepsEveryPicture)
     const auto files = Dialogs->CallsOf(TCallKind::FileDialog);
     ASSERT_FALSE(files.empty());
     EXPECT_EQ(files.back().File.Filter, PictureFileFilter());
+    EXPECT_TRUE(files.back().File.PicturePreview);
+}
+
+TEST_F(PictureEditing, TransparentPicturesReachTheBannerAsTheDialogShowsThem)
+{
+    // Pictures with an alpha channel or a transparent GIF index (made by
+    // Pillow): their transparent and partly transparent pixels are composed
+    // onto white when read, for a picture item as for the external
+    // background; their files stay as they were.
+    const TColor32 white = Color32(255, 255, 255);
+    const struct { const char* file; std::vector<TColor32> composed; } pictures[] = {
+        {"alpha.png", {Color32(255, 0, 0), white, Color32(127, 127, 255), white, Color32(10, 20, 30),
+                       Color32(241, 216, 204), Color32(0, 0, 0), white}},
+        {"transparent.gif", {Color32(255, 0, 0), white, Color32(0, 0, 255), white, Color32(10, 20, 30), white,
+                             Color32(255, 0, 0), Color32(0, 0, 255)}},
+    };
+    BannerWithPictures(1);
+    Select(0);
+    // The banner's own ground and border stay out of the corner.
+    F->Cl->SetSelectionColor(TColor(0x00406080));
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.file);
+        const QString path = QStringLiteral(QV_TEST_DATA_DIR "/pictures/") + p.file;
+        const std::vector<uint8_t> fileBefore = ReadWholeFile(path);
+        const auto bannerCorner = [this] {
+            std::vector<TColor32> pixels;
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 4; ++x)
+                    pixels.push_back(F->img32->Bitmap().Pixel(x, y));
+            return pixels;
+        };
+
+        // A picture item at the banner's corner, without a transparent colour.
+        F->rbColor->SetChecked(true);
+        F->Imgtrans->SetChecked(false);
+        F->imgx->SetValue(0);
+        F->imgy->SetValue(0);
+        std::vector<TColor32> shown;
+        Dialogs->AnswerFile(true, path);
+        Dialogs->AnswerModal([&](QDialog*) {
+            Loadform->Button1Click(Loadform->Button1);
+            const TBitmap32& im = Loadform->Im->Bitmap();
+            shown.assign(im.Bits(), im.Bits() + size_t(im.Width()) * size_t(im.Height()));
+            return int(mrOk);
+        });
+        F->Button1Click(F->Button1);
+        EXPECT_EQ(shown, p.composed) << "the dialog";
+        EXPECT_EQ(bannerCorner(), p.composed) << "the picture item";
+        // With white as its transparent colour, the banner's ground shows
+        // through where the picture was transparent.
+        F->transclimg->SetSelectionColor(clWhite);
+        F->Imgtrans->SetChecked(true);
+        const std::vector<TColor32> keyed = bannerCorner();
+        for (size_t i = 0; i < keyed.size(); ++i)
+            EXPECT_EQ(keyed[i], p.composed[i] == white ? Color32(0x80, 0x60, 0x40) : p.composed[i]) << i;
+
+        // The external background, the picture item moved away.
+        F->imgx->SetValue(300);
+        Dialogs->AnswerFile(true, path);
+        F->LoadBgBtnClick(F->LoadBgBtn);
+        F->rbImage->SetChecked(true);
+        EXPECT_EQ(bannerCorner(), p.composed) << "the background";
+
+        EXPECT_EQ(ReadWholeFile(path), fileBefore);
+    }
+
+    // A clipboard picture with an alpha channel, pasted in the dialog.
+    QImage pasted(2, 1, QImage::Format_ARGB32);
+    pasted.setPixel(0, 0, qRgba(0, 0, 255, 128));
+    pasted.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    Dialogs->Clipboard = pasted;
+    Dialogs->AnswerModal([](QDialog*) {
+        Loadform->Button3Click(Loadform->Button3);
+        return int(mrOk);
+    });
+    F->Button1Click(F->Button1);
+    ASSERT_EQ(F->Image1.Bitmap().Width(), 2);
+    EXPECT_EQ(F->Image1.Bitmap().Pixel(0, 0) & 0x00FFFFFFu, Color32(127, 127, 255) & 0x00FFFFFFu);
+    EXPECT_EQ(F->Image1.Bitmap().Pixel(1, 0) & 0x00FFFFFFu, 0x00FFFFFFu);
 }
 
 TEST_F(PictureEditing, LoadDialogKeepsItsPictureOnADamagedFile)

@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -423,6 +424,60 @@ TEST_F(ProgramFixture, EventLoopEndsWhenTheMainWindowHasClosed)
     QApplication::exec();
     EXPECT_TRUE(closedByTest);
     EXPECT_FALSE(timedOut);
+}
+
+TEST_F(ProgramFixture, DamagedFilesBesideTheProgramCountAsMissing)
+{
+    // A program folder of its own, where the first pattern of the standard
+    // size and the example that the examples dialog shows first (and that
+    // the command opens first) are damaged; the second pattern is sound.
+    struct TAppDirScope {
+        explicit TAppDirScope(const QString& folder) { TMainform::SetAppDir(folder); }
+        ~TAppDirScope() { TMainform::SetAppDir(QString()); }
+    } scope(FDir.filePath("prog"));
+    const QString prog = TMainform::GetAppDir();
+    ASSERT_TRUE(QDir().mkpath(prog + "Back") && QDir().mkpath(prog + "Examples/LB"));
+    QImage pattern(468, 60, QImage::Format_RGB32);
+    pattern.fill(qRgb(10, 20, 30));
+    ASSERT_TRUE(pattern.save(prog + "Back/b-2.bmp", "BMP"));
+    QFile soundFile(prog + "Back/b-2.bmp");
+    ASSERT_TRUE(soundFile.open(QIODevice::ReadOnly));
+    const QByteArray sound = soundFile.readAll();
+
+    const struct { const char* what; QByteArray bytes; } damaged[] = {
+        {"garbage", QByteArray(5000, 'Z')},
+        {"empty", QByteArray()},
+        {"cut short", sound.left(100)},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        for (const char* name : {"Back/b-1.bmp", "Examples/LB/LB-E2-1.gif", "Examples/LB/LB-E2-1.qvnt"}) {
+            QFile f(prog + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(d.bytes);
+        }
+        FreeProgramWindows();
+        Dialogs->Calls.clear();
+        ASSERT_NO_THROW(StartProgram({}));
+        ASSERT_NE(Texform, nullptr);
+        EXPECT_TRUE(Messages().empty());
+        // The first pattern is none: tx cleared to black.
+        EXPECT_EQ(Texform->list->ItemIndex(), 0);
+        EXPECT_EQ(Texform->tx->Bitmap().Pixel(0, 0), clBlack32);
+        // The example's preview shows nothing.
+        EXPECT_EQ(Examplesform->Image->Graphic(), nullptr);
+        // The sound pattern still loads.
+        Texform->list->SetItemIndex(1);
+        Texform->listClick(Texform->list);
+        EXPECT_EQ(Texform->tx->Bitmap().Pixel(0, 0), 0xFF0A141Eu);
+        // The damaged example is a missing one for the command too.
+        Dialogs->AnswerModal(mrOk);
+        Mainform->CreatefromClick(Mainform->Createfrom);
+        const auto messages = Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].Text.startsWith(QString::fromUtf8("Le fichier de l'exemple choisi n'existe pas.")));
+        EXPECT_EQ(Mainform->Tag(), cnTextsImages);
+    }
 }
 
 TEST_F(ProgramFixture, HelpersOfTheMainWindow)

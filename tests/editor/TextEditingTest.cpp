@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 
+#include <array>
 #include <functional>
 
 using namespace qv;
@@ -235,6 +236,80 @@ TEST_F(TextEditing, ThirdAlternationIsAppendedOnceAndKeptWhenUnchecked)
         EXPECT_EQ(Member(c.row, mValues), "Un\r\nDeux\r\nTrois\r\n");
         EXPECT_EQ(Member(c.row, mColor), "clRed\r\nclBlue\r\nclGreen\r\n");
         EXPECT_EQ(TTreeView::NodeText(F->Values->Node(2)), "Trois");
+    }
+}
+
+TEST_F(TextEditing, ThirdAlternationFitsEveryMemberIntoItsField)
+{
+    // Two alternations whose members take `used` bytes; ticking the box
+    // appends the third line, cut to what the 255-byte field still holds
+    // for the wording and the font name, never past it.
+    const auto twoLines = [](int used, const QString& second) {
+        return QString(used - 4 - int(second.size()), QLatin1Char('a')) + CRLF + second + CRLF;
+    };
+    const struct {
+        const char* what;
+        int composition;
+        TMember member;  // the member that is nearly full
+        QString value;
+        bool added;
+        QString third;   // the line appended to that member
+    } cases[] = {
+        {"whole wording", 1, mValues, twoLines(244, "Deux"), true, "Texte 1-3"},
+        {"wording cut", 1, mValues, twoLines(250, "Deux"), true, "Tex"},
+        {"wording cut, composition 2", 2, mValues, twoLines(240, "Deux"), true, "Texte 2 - alt"},
+        {"only the line break", 1, mValues, twoLines(253, "Deux"), true, ""},
+        {"no room for the line break", 1, mValues, twoLines(254, "Deux"), false, ""},
+        {"full wording", 3, mValues, twoLines(255, "Deux"), false, ""},
+        {"font name cut", 1, mFontName, QString(126, 'f') + CRLF + "Arial" + CRLF, true, QString(118, 'f')},
+        {"a value is never cut", 1, mSize, QString(122, '0') + "16" + CRLF + "20" + CRLF, false, ""},
+        {"a value that fits whole", 1, mSize, QString(110, '0') + "16" + CRLF + "20" + CRLF, true,
+         QString(110, '0') + "16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewBanner(c.composition, 0);
+        const int row = c.composition == 1 ? 0 : 1;
+        ChooseText(row);
+        F->three->SetChecked(false);
+        // A text of two alternations, one member nearly full.
+        SetMember(row, mValues, "Un\r\nDeux\r\n");
+        SetMember(row, mColor, "clRed\r\nclBlue\r\n");
+        SetMember(row, mFontName, "Arial\r\nVerdana\r\n");
+        SetMember(row, mStyle, "1\r\n2\r\n");
+        SetMember(row, mSize, "20\r\n30\r\n");
+        SetMember(row, mShadow, "1\r\n0\r\n");
+        SetMember(row, c.member, c.value);
+        ChooseText(row);
+        // Selecting the text writes its controls back into line 0.
+        SetMember(row, c.member, c.value);
+        Dialogs->Calls.clear();
+        std::array<QString, 6> before;
+        for (int m = mValues; m <= mShadow; ++m)
+            before[size_t(m + 1)] = Member(row, TMember(m));
+
+        F->three->click();
+
+        EXPECT_EQ(F->three->Checked(), c.added);
+        EXPECT_EQ(F->Values->Count(), c.added ? 3 : 2);
+        const auto messages = Dialogs->CallsOf(TCallKind::Message);
+        EXPECT_EQ(messages.size(), c.added ? 0u : 1u);
+        for (int m = mValues; m <= mShadow; ++m) {
+            const QString member = Member(row, TMember(m));
+            EXPECT_LE(EncodeCP1252(member).size(), 255u) << m;
+            if (!c.added) {
+                EXPECT_EQ(member, before[size_t(m + 1)]) << m;
+                continue;
+            }
+            EXPECT_EQ(SplitItemLines(member).size(), 3) << m;
+            EXPECT_TRUE(member.endsWith(CRLF)) << m;
+        }
+        if (c.added) {
+            EXPECT_EQ(GetTextLine(Member(row, c.member), 2), c.third);
+            if (c.member == mValues) {
+                EXPECT_EQ(TTreeView::NodeText(F->Values->Node(2)), c.third);
+            }
+        }
     }
 }
 

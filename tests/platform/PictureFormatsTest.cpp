@@ -220,6 +220,50 @@ TEST(PictureFormats, RunLengthBMPDecodes)
     }
 }
 
+TEST(PictureFormats, TransparencyReadsAsAlphaAndComposesOntoWhite)
+{
+    // Pictures made by Pillow and gifsicle (tests/data/pictures): a PNG with
+    // opaque, transparent and partly transparent pixels; a GIF whose index 1
+    // (black) is transparent, alone and at (1, 1) of a 6 x 4 screen.
+    const TColor32 red = Color32(255, 0, 0), blue = Color32(0, 0, 255), dark = Color32(10, 20, 30);
+    const TColor32 white = Color32(255, 255, 255), black = Color32(0, 0, 0);
+    const TColor32 o = 0;  // transparent (only its alpha is compared)
+    const struct {
+        const char* file;
+        int width, height;
+        std::vector<TColor32> read;      // as read, alpha included
+        std::vector<TColor32> composed;  // onto white, every pixel opaque
+    } cases[] = {
+        {"alpha.png", 4, 2,
+         {red, o, 0x800000FFu, o, dark, 0x40C86432u, black, o},
+         {red, white, Color32(127, 127, 255), white, dark, Color32(241, 216, 204), black, white}},
+        {"transparent.gif", 4, 2,
+         {red, o, blue, o, dark, o, red, blue},
+         {red, white, blue, white, dark, white, red, blue}},
+        {"transparent-offset.gif", 6, 4,
+         {o, o, o, o, o, o, o, red, o, blue, o, o, o, dark, o, red, blue, o, o, o, o, o, o, o},
+         {white, white, white, white, white, white, white, red, white, blue, white, white,
+          white, dark, white, red, blue, white, white, white, white, white, white, white}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TBitmap32 b;
+        LoadPictureFromFile(b, QStringLiteral(QV_TEST_DATA_DIR "/pictures/") + c.file);
+        ASSERT_EQ(b.Width(), c.width);
+        ASSERT_EQ(b.Height(), c.height);
+        for (int i = 0; i < c.width * c.height; ++i) {
+            const TColor32 got = b.Bits()[i];
+            if (AlphaComponent(c.read[size_t(i)]) == 0) {
+                EXPECT_EQ(AlphaComponent(got), 0u) << i;
+            } else {
+                EXPECT_EQ(got, c.read[size_t(i)]) << i;
+            }
+        }
+        ComposeOntoWhite(b);
+        EXPECT_EQ(std::vector<TColor32>(b.Bits(), b.Bits() + c.width * c.height), c.composed);
+    }
+}
+
 TEST(PictureFormats, JPEGPNGGIFAndQtFormatsRead)
 {
     {

@@ -1,5 +1,6 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/PicturePreview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,8 +8,10 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
@@ -205,28 +208,50 @@ int TQtDialogService::MessageBox(const TMessageBoxRequest& request)
     return request.EscapeResult();
 }
 
-bool TQtDialogService::ExecuteFileDialog(TFileDialogRequest& request)
+std::unique_ptr<QFileDialog> MakeFileDialog(const TFileDialogRequest& request, QWidget* parent)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.Title, request.InitialDir);
+    auto dialog = std::make_unique<QFileDialog>(parent, request.Title, request.InitialDir);
+    // Set first: the dialog's own widgets are the ones the preview joins.
+    if (request.PicturePreview)
+        dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     const bool save = request.Kind == TFileDialogKind::Save;
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = FilterToQt(request.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
+        dialog->setNameFilters(filters);
         const int index = std::clamp(request.FilterIndex, 1, static_cast<int>(filters.size())) - 1;
-        dialog.selectNameFilter(filters[index]);
+        dialog->selectNameFilter(filters[index]);
     }
     if (!request.DefaultExt.isEmpty())
-        dialog.setDefaultSuffix(request.DefaultExt);
+        dialog->setDefaultSuffix(request.DefaultExt);
     if (!(request.Options & ofOverwritePrompt))
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (request.PicturePreview) {
+        auto* preview = new TPicturePreview(dialog.get());
+        // The dialog's grid: the preview takes a column of its own at the
+        // right, over all its rows.
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
+            grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+        QObject::connect(dialog.get(), &QFileDialog::currentChanged, preview, &TPicturePreview::ShowFile);
+        if (!request.FileName.isEmpty())
+            preview->ShowFile(QFileInfo(request.FileName).isAbsolute()
+                                  ? request.FileName
+                                  : QDir(request.InitialDir).filePath(request.FileName));
+    }
     if (!request.FileName.isEmpty())
-        dialog.selectFile(request.FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        dialog->selectFile(request.FileName);
+    return dialog;
+}
+
+bool TQtDialogService::ExecuteFileDialog(TFileDialogRequest& request)
+{
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(request, QApplication::activeWindow());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
-    request.FileName = ApplyDefaultExt(dialog.selectedFiles().front(), request.DefaultExt);
-    request.FilterIndex = std::max(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    const QStringList filters = dialog->nameFilters();
+    request.FileName = ApplyDefaultExt(dialog->selectedFiles().front(), request.DefaultExt);
+    request.FilterIndex = std::max(1, static_cast<int>(filters.indexOf(dialog->selectedNameFilter())) + 1);
     request.InitialDir = QFileInfo(request.FileName).absolutePath();
     return true;
 }
@@ -448,6 +473,7 @@ bool TOpenDialog::Execute()
     FRequest.FileName = FileName;
     FRequest.DefaultExt = DefaultExt;
     FRequest.Options = Options;
+    FRequest.PicturePreview = PicturePreview;
     if (!DialogService().ExecuteFileDialog(FRequest))
         return false;
     FileName = FRequest.FileName;

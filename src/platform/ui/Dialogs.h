@@ -16,6 +16,7 @@
 #include <vector>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace qv {
@@ -81,6 +82,9 @@ struct TFileDialogRequest {
     QString FileName;
     QString DefaultExt;     // without the dot
     unsigned Options = 0;   // TOpenOption bits
+    // An open-picture dialog: the picture of the selected file shows beside
+    // the list of files.
+    bool PicturePreview = false;
 };
 
 // Splits a platform filter into (description, masks) pairs; masks are
@@ -148,6 +152,12 @@ public:
 private:
     std::unique_ptr<TDialogService> FPrevious;
 };
+
+// The Qt file dialog that the Qt service runs for a request, made and set
+// up but not shown; an open-picture request gets Qt's own dialog (a native
+// one cannot hold the preview) with a TPicturePreview beside the files,
+// following the selection.
+std::unique_ptr<QFileDialog> MakeFileDialog(const TFileDialogRequest& request, QWidget* parent);
 
 // The service over Qt widgets.
 class TQtDialogService : public TDialogService {
@@ -261,6 +271,9 @@ public:
     QString FileName;
     QString DefaultExt;
     unsigned Options = ofHideReadOnly | ofEnableSizing;
+    // Shows the picture of the selected file beside the list (the
+    // platform's open-picture dialog).
+    bool PicturePreview = false;
     std::function<void(TOpenDialog* Sender)> OnShow;
 
     // True and FileName set when the user chose a file.
@@ -273,6 +286,12 @@ private:
 class TSaveDialog : public TOpenDialog {
 public:
     TSaveDialog() : TOpenDialog(TFileDialogKind::Save) {}
+};
+
+// The open dialog of pictures: it previews the selected picture.
+class TOpenPictureDialog : public TOpenDialog {
+public:
+    TOpenPictureDialog() { PicturePreview = true; }
 };
 
 class TColorDialog {
