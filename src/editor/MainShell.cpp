@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPointer>
-#include <QSpacerItem>
 
 #include <algorithm>
 #include <limits>

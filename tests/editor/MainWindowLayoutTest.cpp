@@ -48,6 +48,13 @@ protected:
         Settle();
     }
     static void Click(QWidget* w) { ClickAt(w, w->rect().center()); }
+    // A tip timer's time has come.
+    static void Fire(TTimer* timer)
+    {
+        timer->SetEnabled(true);
+        timer->OnTimer(timer);
+        Settle();
+    }
     void Key(int key)
     {
         QTest::keyClick(F->windowHandle(), Qt::Key(key));
@@ -327,41 +334,33 @@ TEST_F(MainWindowLayout, TipsFollowTheirControlAndLeaveWithIt)
 {
     NewBanner(1, 0);
     Settle();
-    const auto fireTextTip = [&] {
-        F->Timer1->SetEnabled(true);
-        F->Timer1->OnTimer(F->Timer1);
-        Settle();
-    };
     // Shown next to the text field; the window moves, the tip with it.
-    fireTextTip();
+    Fire(F->Timer1);
     ASSERT_TRUE(F->bh->IsShowing());
     EXPECT_TRUE(NextTo(F->bh->Window()->geometry(), OnScreen(F->Txt)));
     F->move(F->pos() + QPoint(-30, -20));
     Settle();
     EXPECT_TRUE(NextTo(F->bh->Window()->geometry(), OnScreen(F->Txt)));
-    // The page goes: so does the tip, and it does not come back.
+    // The page goes (from the keyboard: no click withdraws the tip here):
+    // so does the tip, and it does not come back.
     QTabBar* tabs = F->Pages->tabBar();
-    ClickAt(tabs, tabs->tabRect(2).center());
-    ASSERT_EQ(F->Pages->currentIndex(), 2);
+    QTest::keyClick(tabs, Qt::Key_Right);
+    Settle();
+    ASSERT_NE(F->Pages->currentIndex(), 0);
     EXPECT_FALSE(F->bh->IsShowing());
     // A tip about a control that is not on screen is not shown.
-    fireTextTip();
+    Fire(F->Timer1);
     EXPECT_FALSE(F->bh->IsShowing());
     ClickAt(tabs, tabs->tabRect(0).center());
     EXPECT_FALSE(F->bh->IsShowing());
 
     // The new-banner dialog's tip: not after the dialog has gone, and gone
     // with the dialog.
-    const auto fireFormatTip = [&] {
-        F->tim->SetEnabled(true);
-        F->tim->OnTimer(F->tim);
-        Settle();
-    };
-    fireFormatTip();
+    Fire(F->tim);
     EXPECT_FALSE(F->bh->IsShowing());
     NewForm->show();
     Settle();
-    fireFormatTip();
+    Fire(F->tim);
     ASSERT_TRUE(F->bh->IsShowing());
     EXPECT_TRUE(NextTo(F->bh->Window()->geometry(), OnScreen(NewForm->formatcombo)));
     NewForm->hide();
@@ -373,9 +372,7 @@ TEST_F(MainWindowLayout, ATipTakesNoClick)
 {
     NewBanner(1, 0);
     Settle();
-    F->Timer1->SetEnabled(true);
-    F->Timer1->OnTimer(F->Timer1);
-    Settle();
+    Fire(F->Timer1);
     ASSERT_TRUE(F->bh->IsShowing());
     QWidget* tip = F->bh->Window();
     // What is under the tip is what a click there reaches.

@@ -146,6 +146,11 @@ void TBalloonHint::StopFollowing()
         qApp->removeEventFilter(this);
 }
 
+bool TBalloonHint::Follows(const QObject* object) const
+{
+    return std::any_of(FFollowed.begin(), FFollowed.end(), [object](const QPointer<QWidget>& w) { return w == object; });
+}
+
 bool TBalloonHint::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -158,13 +163,14 @@ bool TBalloonHint::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Hide:
     case QEvent::Close:
-        if (std::any_of(FFollowed.begin(), FFollowed.end(), [watched](const QPointer<QWidget>& w) { return w == watched; }))
+        // The control, its page or its window has gone.
+        if (Follows(watched))
             CancelHint();
         break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
-        if (std::any_of(FFollowed.begin(), FFollowed.end(), [watched](const QPointer<QWidget>& w) { return w == watched; }))
+        if (Follows(watched))
             Place();
         break;
     default:

@@ -62,6 +62,7 @@ private:
     void Place();
     void Follow(QWidget* control);
     void StopFollowing();
+    bool Follows(const QObject* object) const;
     QFrame* FWindow = nullptr;
     QLabel* FHeaderLabel = nullptr;
     QLabel* FTextLabel = nullptr;
