@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QPointer>
 
+#include <algorithm>
 #include <limits>
 
 namespace qv {
@@ -84,6 +85,85 @@ private:
     quint64 FLastTimestamp = 0;
     QPointer<QWidget> FLastReceiver;
 };
+
+// The layout of a side panel: its header and content stacked from the top at
+// their own heights, never squeezed. The panel's height (open or closed)
+// clips what does not fit, so a closed panel shows its header alone and no
+// control of its content lands on the header. An item that grows vertically
+// (the quick-help text) also takes the rest of an open panel.
+class TSidePanelLayout : public QLayout {
+public:
+    explicit TSidePanelLayout(QWidget* panel) : QLayout(panel) { setContentsMargins(0, 0, 0, 0); }
+    ~TSidePanelLayout() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+
+    void addItem(QLayoutItem* item) override { FItems.append(item); }
+    int count() const override { return int(FItems.size()); }
+    QLayoutItem* itemAt(int index) const override { return FItems.value(index); }
+    QLayoutItem* takeAt(int index) override
+    {
+        return index >= 0 && index < FItems.size() ? FItems.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    QSize sizeHint() const override
+    {
+        QSize size;
+        for (const QLayoutItem* item : FItems)
+            if (!item->isEmpty())
+                size = QSize(std::max(size.width(), item->sizeHint().width()), size.height() + Height(item));
+        return size;
+    }
+    QSize minimumSize() const override
+    {
+        // Any height: what does not fit is clipped.
+        int width = 0;
+        for (const QLayoutItem* item : FItems)
+            if (!item->isEmpty())
+                width = std::max(width, item->minimumSize().width());
+        return QSize(width, 0);
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        int y = rect.top();
+        for (QLayoutItem* item : FItems) {
+            if (item->isEmpty())
+                continue;
+            int h = Height(item);
+            if (item->expandingDirections() & Qt::Vertical)
+                h = std::clamp(rect.bottom() + 1 - y, h, std::max(h, item->maximumSize().height()));
+            item->setGeometry(QRect(rect.left(), y, rect.width(), h));
+            y += h;
+        }
+    }
+
+private:
+    static int Height(const QLayoutItem* item)
+    {
+        return std::clamp(item->sizeHint().height(), item->minimumSize().height(), item->maximumSize().height());
+    }
+    QList<QLayoutItem*> FItems;
+};
+
+// Gives a side panel the layout above, with the widgets of the one it had.
+void UseSidePanelLayout(QWidget* panel)
+{
+    std::vector<QWidget*> widgets;
+    if (QLayout* old = panel->layout()) {
+        while (QLayoutItem* item = old->takeAt(0)) {
+            if (item->widget())
+                widgets.push_back(item->widget());
+            delete item;
+        }
+        delete old;
+    }
+    auto* layout = new TSidePanelLayout(panel);
+    for (QWidget* w : widgets)
+        layout->addWidget(w);
+}
 
 // One side panel: its expand and collapse icons and heights.
 void OpenPanel(QWidget* panel, QWidget* expand, QWidget* collapse, int height)
@@ -227,9 +307,11 @@ void TMainform::MainMenu1GetItemParams(QMenu* Menu)
     QFont font = Menu->font();
     font.setFamily(QStringLiteral("Arial"));
     Menu->setFont(font);
+    // Enabled items only: a disabled one keeps the platform's grey.
     QPalette palette = Menu->palette();
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        palette.setColor(role, QColor(0, 0, 255));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            palette.setColor(group, role, QColor(0, 0, 255));
     Menu->setPalette(palette);
 }
 
@@ -430,7 +512,13 @@ void TMainform::SetUpShell()
         });
     }
 
-    // Side panels: header images, captions and icons.
+    // Side panels: header images, captions and icons. The whole header row
+    // takes the click (its blank right end lets it through to the image).
+    for (QWidget* panel : {panelback, pnlbord, Pnlhelp})
+        UseSidePanelLayout(panel);
+    Help->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    for (QWidget* pad : {backHeaderPad, bordHeaderPad, helpHeaderPad})
+        pad->setAttribute(Qt::WA_TransparentForMouseEvents);
     Headbackimage->OnClick = [this](QObject* s) { HeadbackimageClick(s); };
     Headbacklab->OnClick = [this](QObject* s) { HeadbackimageClick(s); };
     Headbordimage->OnClick = [this](QObject* s) { HeadbordimageClick(s); };
@@ -487,6 +575,13 @@ void TMainform::SetUpShell()
     WelShape->setAttribute(Qt::WA_TransparentForMouseEvents);
     welcomepanel->OnResize = [this](QObject* s) { welcomepanelResize(s); };
     mainpanel->OnResize = [this](QObject* s) { FormResize(s); };
+
+    // The "Textes" page keeps its width whichever text is chosen: the third
+    // alternation's check box keeps its room while it is hidden ("Ombre"
+    // stays in place).
+    QSizePolicy threePolicy = three->sizePolicy();
+    threePolicy.setRetainSizeWhenHidden(true);
+    three->setSizePolicy(threePolicy);
 }
 
 }  // namespace qv

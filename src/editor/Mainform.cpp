@@ -398,6 +398,18 @@ void TMainform::SetUpStoredState()
     fs->setObjectName(QStringLiteral("fs"));
     fs->IniSection = QStringLiteral("Software\\Quintavore\\Mainform Settings");
     fs->Options = 0;
+    // Both components write to the same store: when it cannot be written,
+    // the user hears of it once per close request, not once per component.
+    const auto reportOnce = [this](std::exception_ptr error) {
+        if (FStoreErrorReported)
+            return;
+        FStoreErrorReported = true;
+        HandleException(error);
+        // The next close request (or start) may report again.
+        QMetaObject::invokeMethod(this, [this] { FStoreErrorReported = false; }, Qt::QueuedConnection);
+    };
+    fp->OnError = reportOnce;
+    fs->OnError = reportOnce;
 
     auto visible = [](const QString& name, QWidget* w) {
         return TStoredProp::Bool(name, [w] { return !w->isHidden(); }, [w](bool v) { w->setVisible(v); });

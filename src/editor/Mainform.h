@@ -683,6 +683,9 @@ private:
     void SetUpStoredState();
 
     std::unique_ptr<Ui::Mainform> FUi;
+    // An error of the stored window state was reported in this round of
+    // writes.
+    bool FStoreErrorReported = false;
 };
 
 // The one main window.

@@ -361,7 +361,9 @@ TEST_F(MainShellTest, EachTipShowsAtMostItsNumberOfTimesAndStopsItsTimer)
     };
     const std::vector<TTip> tips = {
         {"Timer1", [&] { F->Timer1->SetEnabled(true); F->Timer1->OnTimer(F->Timer1); }, F->Timer1, F->Txt, 2, 4000},
-        {"tim", [&] { F->tim->SetEnabled(true); F->tim->OnTimer(F->tim); }, F->tim, NewForm->formatcombo, 2, 11000},
+        // (A tip shows only on a control on screen: the dialog is open.)
+        {"tim", [&] { NewForm->show(); F->tim->SetEnabled(true); F->tim->OnTimer(F->tim); }, F->tim,
+         NewForm->formatcombo, 2, 11000},
         {"Image3", [&] { F->panelitems->show(); F->Image3Click(F->Image3); }, F->Image3, F->Image5, 2, 5000},
         {"Timer2", [&] { F->Timer2->SetEnabled(true); F->Timer2->OnTimer(F->Timer2); }, F->Timer2, nullptr, 0, 0},
     };
@@ -378,6 +380,7 @@ TEST_F(MainShellTest, EachTipShowsAtMostItsNumberOfTimesAndStopsItsTimer)
             }
         }
     }
+    NewForm->hide();
     EXPECT_FALSE(F->Timer1->Enabled());
     EXPECT_FALSE(F->Timer2->Enabled());
     EXPECT_FALSE(F->tim->Enabled());
@@ -417,6 +420,7 @@ TEST_F(MainShellTest, TipCountersAreKeptBetweenRuns)
     F->panelitems->show();
     F->Image3Click(F->Image3);
     EXPECT_EQ(F->bh->ShowCount(), shown);
+    F->Image3Click(F->Image5);  // the pages again, with the text field
     F->Timer1Timer(F->Timer1);
     EXPECT_EQ(F->bh->ShowCount(), shown + 1);
     EXPECT_EQ(F->bh->LastText(), QString::fromUtf8("Modifiez les textes de la bannière."));

@@ -115,11 +115,13 @@ void TFormPlacement::FormDestroy()
 
 void TFormPlacement::Save(bool destroying)
 {
+    // A write that failed at a close request is not tried again when the
+    // window is destroyed: it would only report the same error once more.
+    FSaved = true;
     try {
         TRegIniFile store(IniFileName);
         SaveValues(store, destroying);
         store.UpdateFile();
-        FSaved = true;
     } catch (...) {
         ReportError(std::current_exception());
     }

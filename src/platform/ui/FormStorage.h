@@ -4,7 +4,7 @@
 // component reads its section when the window is shown for the first time,
 // writes it when the window is asked to close (before the window's own close
 // handler, also when the close is then cancelled), and once more when the
-// window is destroyed without a close request having written it.
+// window is destroyed without a close request having tried to write it.
 
 #include <QObject>
 #include <QString>
@@ -46,8 +46,8 @@ public:
     // Writes the section (done at every close request).
     void SaveFormPlacement();
     // For the window's destruction: writes the section, with "Visible" = "1",
-    // unless a close request already wrote it. Call it first thing in the
-    // window's destructor.
+    // unless a close request already wrote it (or failed to). Call it first
+    // thing in the window's destructor.
     void FormDestroy();
 
     // Errors while reading or writing go here instead of stopping the start

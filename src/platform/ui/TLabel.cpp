@@ -4,7 +4,12 @@
 
 namespace qv {
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
+TLabel::TLabel(QWidget* parent) : QLabel(parent)
+{
+    // A caption is shown as it is: a file name or a hint with "<" in it is
+    // no markup.
+    setTextFormat(Qt::PlainText);
+}
 
 void TLabel::SetFontColor(TColor color)
 {

@@ -1,5 +1,6 @@
 #pragma once
-// Label with the events the welcome links and panel headers need.
+// Label with the events the welcome links and panel headers need. Its
+// caption is plain text, never interpreted as markup.
 
 #include "platform/graphics/Colors.h"
 #include "platform/ui/Events.h"

@@ -1,7 +1,10 @@
 #include "platform/ui/TRxSpinEdit.h"
 
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -97,6 +100,25 @@ void TRxSpinEdit::stepBy(int steps)
     WriteText(QString::number(FValue), true);
     lineEdit()->selectAll();
 }
+
+QSize TRxSpinEdit::sizeHint() const
+{
+    ensurePolished();
+    const bool bounded = FMaxValue > FMinValue;
+    const QFontMetrics fm(fontMetrics());
+    int width = 0;
+    for (long long v : {bounded ? FMinValue : std::numeric_limits<int>::min(),
+                        bounded ? FMaxValue : std::numeric_limits<int>::max()})
+        width = std::max(width, fm.horizontalAdvance(QString::number(v) + QLatin1Char(' ')));
+    // Room for the text cursor after the last digit.
+    width += 2;
+    const int height = lineEdit()->sizeHint().height();
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &option, QSize(width, height), this);
+}
+
+QSize TRxSpinEdit::minimumSizeHint() const { return sizeHint(); }
 
 QAbstractSpinBox::StepEnabled TRxSpinEdit::stepEnabled() const
 {

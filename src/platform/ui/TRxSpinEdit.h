@@ -29,9 +29,14 @@ public:
 
     int MinValue() const { return FMinValue; }
     int MaxValue() const { return FMaxValue; }
-    void SetMinValue(int value) { FMinValue = value; }
-    void SetMaxValue(int value) { FMaxValue = value; }
-    void SetBounds(int minValue, int maxValue) { FMinValue = minValue; FMaxValue = maxValue; }
+    void SetMinValue(int value) { SetBounds(value, FMaxValue); }
+    void SetMaxValue(int value) { SetBounds(FMinValue, value); }
+    void SetBounds(int minValue, int maxValue)
+    {
+        FMinValue = minValue;
+        FMaxValue = maxValue;
+        updateGeometry();
+    }
     int Increment() const { return FIncrement; }
     void SetIncrement(int value) { FIncrement = value; }
 
@@ -46,6 +51,11 @@ public:
     TNotifyEvent OnExit;
 
     void stepBy(int steps) override;
+    // Wide enough for every value within the bounds (or any integer when
+    // there are none), so that no digit is ever cut off; a layout does not
+    // squeeze the field below that.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     StepEnabled stepEnabled() const override;
