@@ -103,13 +103,13 @@ uint16_t LoopCountOf(bool loopsForever, long double loops)
 {
     if (loopsForever)
         return 0;
-    if (std::isnan(loops))
-        return 0;
-    // Past the range of a 64-bit integer only the low 16 bits would be kept
-    // anyway; such values give 0 (forever) rather than an undefined result.
-    if (std::fabs(loops) >= 9.2e18L)
-        return 0;
-    return static_cast<uint16_t>(static_cast<uint64_t>(Trunc(loops)) & 0xFFFFu);
+    // A count of 0 would loop forever, and only 16 bits are stored: a count
+    // out of range goes to the nearest one the file can hold.
+    if (std::isnan(loops) || loops < 1)
+        return 1;
+    if (loops >= 65535)
+        return 65535;
+    return static_cast<uint16_t>(Trunc(loops));
 }
 
 std::vector<int> EntranceSteps(TTextEffect effect, int letters)
@@ -236,7 +236,7 @@ std::unique_ptr<TGIFImage> BuildBannerAnimation(const TBanner& banner, const std
     TGIFSubImage* first = frames.FrameAt(0);
     auto* loop = new TGIFAppExtNSLoop(first);
     first->FFrameExtensions->AppendItem(loop);
-    loop->FLoopCount = banner.Animation.Forever ? 0 : static_cast<uint16_t>(banner.Animation.Loops);
+    loop->FLoopCount = LoopCountOf(banner.Animation.Forever, banner.Animation.Loops);
     report(60);
 
     // Delays: the hold frames first, then every other frame with none.

@@ -30,8 +30,8 @@ QV_DECLARE_EXCEPTION(EInvalidCast, Exception);
 // to nearest with halves to even (15 x (15 - position) for the usual max 15).
 int HoldDelay(int position, int max);
 
-// The loop count stored in the loop extension: 0 (forever) when `loopsForever`,
-// else `loops` truncated toward zero and kept modulo 65536.
+// The loop count stored in the loop extension: 0 (forever) when
+// `loopsForever`, else `loops` truncated toward zero and held to 1..65535.
 uint16_t LoopCountOf(bool loopsForever, long double loops);
 
 // The steps the renderers are called with, in order. `letters` is the length

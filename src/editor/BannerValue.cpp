@@ -2,7 +2,6 @@
 // and fields in one place: everything that draws or builds the banner works
 // on this value and reads no control itself.
 
-#include "animation/AnimationBuilder.h"
 #include "document/BannerState.h"
 #include "editor/Mainform.h"
 
@@ -63,7 +62,7 @@ TBanner TMainform::CurrentBanner() const
 
     TAnimationSettings& a = b.Animation;
     a.Forever = forever->Checked();
-    a.Loops = LoopCountOf(false, loops->Value());
+    a.Loops = loops->ClampedValue();
     a.Transition = effectcombo->ItemIndex();
     a.Speed = Slider->Position();
     a.SpeedMax = Slider->Max();

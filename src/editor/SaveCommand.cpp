@@ -125,7 +125,7 @@ void TMainform::FillProjectRecord(TProjectRecord& r)
     r.SetByte(prf::GradientDirection, dxH->Checked() ? 1 : 2);
     r.SetString(prf::TextureColor, ColorToText(Texform->cp1->SelectionColor()));
     r.SetByte(prf::LoopForever, forever->Checked());
-    r.SetInt(prf::LoopCount, loops->Value());
+    r.SetInt(prf::LoopCount, loops->ClampedValue());
     r.SetInt(prf::Transition, effectcombo->ItemIndex());
     r.SetInt(prf::Speed, Slider->Position());
     r.SetInt(prf::SizePreset, FSizePreset);

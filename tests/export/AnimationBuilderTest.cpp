@@ -32,11 +32,12 @@ TEST(AnimationRules, HoldDelayFollowsTheSpeed)
         EXPECT_EQ(HoldDelay(c.position, c.max), c.delay) << c.position << "/" << c.max;
 }
 
-TEST(AnimationRules, LoopCountIsTruncatedAndKeptModulo65536)
+TEST(AnimationRules, LoopCountIsTruncatedAndHeldToItsRange)
 {
     const struct { bool forever; long double loops; uint16_t stored; } cases[] = {
-        {true, 3, 0},          {false, 3, 3},       {false, 3.99L, 3}, {false, 65535, 65535},
-        {false, 65536, 0},     {false, 65537, 1},   {false, 1e30L, 0}, {false, 131075, 3},
+        {true, 3, 0},           {false, 3, 3},           {false, 3.99L, 3},   {false, 65535, 65535},
+        {false, 65536, 65535},  {false, 70000, 65535},   {false, 1e30L, 65535}, {false, 131075, 65535},
+        {false, 0, 1},          {false, 0.5L, 1},        {false, -7, 1},      {false, 1, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LoopCountOf(c.forever, c.loops), c.stored) << double(c.loops);

@@ -25,6 +25,9 @@ public:
 
     int Value() const { return FValue; }
     int AsInteger() const { return FValue; }
+    // Value() held to the bounds: the value the field takes once it loses
+    // the focus, for whatever reads it while a typed value still stands.
+    int ClampedValue() const { return Clamp(FValue); }
     void SetValue(double value);
 
     int MinValue() const { return FMinValue; }

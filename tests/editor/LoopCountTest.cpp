@@ -1,0 +1,112 @@
+// The loop count a build and a save use is always one the file can hold,
+// also while the field still has the focus and holds what the user typed.
+
+#include "EditingFixture.h"
+
+#include "document/ProjectFile.h"
+#include "editor/Preview.h"
+#include "platform/system/Files.h"
+#include "gif/GIFExtensions.h"
+#include "gif/GIFImage.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+namespace qv::test {
+namespace {
+
+class LoopCount : public EditingFixture {
+protected:
+    void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+
+    // Types into the loop field as a user does; the field keeps the focus.
+    void TypeLoops(const QString& typed)
+    {
+        F->Pages->setCurrentWidget(F->TabAnim);
+        F->loops->setFocus();
+        Settle();
+        QLineEdit* edit = F->loops->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        Settle();
+    }
+
+    void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(F->windowHandle(), key, modifiers);
+        Settle();
+    }
+
+    // The count of the file's "NETSCAPE2.0" block, read from its bytes.
+    static int StoredLoopCount(const QString& fileName)
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray bytes = file.readAll();
+        const int at = int(bytes.indexOf(QByteArray("NETSCAPE2.0\x03\x01", 13)));
+        if (at < 0 || at + 15 > bytes.size())
+            return -1;
+        return uint8_t(bytes[at + 13]) | (uint8_t(bytes[at + 14]) << 8);
+    }
+
+    static int BuiltLoopCount()
+    {
+        TGIFSubImage* first = Preview->Gif->Frames()->FrameAt(0);
+        for (int i = 0; i < first->FFrameExtensions->ItemCount(); ++i)
+            if (auto* loop = dynamic_cast<TGIFAppExtNSLoop*>(first->FFrameExtensions->ExtensionAt(i)))
+                return loop->FLoopCount;
+        return -1;
+    }
+};
+
+TEST_F(LoopCount, TypedCountIsHeldToItsRangeByTheExportThePreviewAndTheSave)
+{
+    NewBanner(1, 0);
+    F->show();
+    F->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F));
+    const struct { const char* typed; int stored; } cases[] = {
+        {"65536", 65535}, {"0", 1}, {"70000", 65535}, {"12", 12},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromLatin1(c.typed);
+        TypeLoops(typed);
+        ASSERT_TRUE(F->loops->hasFocus()) << c.typed;
+        ASSERT_EQ(F->loops->Text(), typed);
+        ASSERT_TRUE(F->noforever->Checked());
+
+        const QString gif = FDir.filePath(typed + QStringLiteral(".gif"));
+        Dialogs->AnswerFile(true, gif);
+        Keys(Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(StoredLoopCount(gif), c.stored) << c.typed;
+
+        const QString project = FDir.filePath(typed + QStringLiteral(".qvnt"));
+        Dialogs->AnswerFile(true, project);
+        F->TbsaveClick(F->svs);
+        TProjectData saved;
+        std::array<TImage32Holder, ProjectPictureCount> pictures;
+        TProjectPictures targets{};
+        for (size_t i = 0; i < pictures.size(); ++i)
+            targets[i] = &pictures[i];
+        ASSERT_TRUE(ParseProjectFile(ReadWholeFile(project), saved, targets)) << c.typed;
+        EXPECT_EQ(saved.LoopCount, c.stored) << c.typed;
+
+        F->loops->setFocus();
+        TypeLoops(typed);
+        Keys(Qt::Key_F7);
+        ASSERT_NE(Preview->Gif, nullptr);
+        EXPECT_EQ(BuiltLoopCount(), c.stored) << c.typed;
+        F->closeprvbtnClick(F->closeprvbtn);
+        Settle();
+    }
+}
+
+}  // namespace
+}  // namespace qv::test
