@@ -244,38 +244,27 @@ TEST(GIFReader, FileStreamsReadLikeMemoryAndStandWhereTheReadingEnded)
             TFileStream out(path, fmCreate);
             out.WriteBuffer(c.file.data(), int64_t(c.file.size()));
         }
-        TFileStream in(path, fmOpenRead);
-        in.SetPosition(c.start);
-        TGIFImage image;
-        std::vector<int> percents;
-        image.OnProgress = [&](TPersistent*, TProgressStage stage, uint8_t percent, bool, const TRect&,
-                               const std::string&) {
-            if (stage == TProgressStage::psRunning)
-                percents.push_back(percent);
-        };
-        try {
-            image.LoadFromStream(in);
-            EXPECT_EQ(image.FFrames->ItemCount(), c.frames);
-        } catch (const GIFException& e) {
-            EXPECT_EQ(c.frames, -1) << e.Message();
-        }
-        EXPECT_EQ(in.Position(), c.end);
-        // The same reading from memory reports the same progress.
+        TFileStream file(path, fmOpenRead);
         TMemoryStream memory(c.file);
-        memory.SetPosition(c.start);
-        TGIFImage again;
-        std::vector<int> memoryPercents;
-        again.OnProgress = [&](TPersistent*, TProgressStage stage, uint8_t percent, bool, const TRect&,
-                               const std::string&) {
-            if (stage == TProgressStage::psRunning)
-                memoryPercents.push_back(percent);
-        };
-        try {
-            again.LoadFromStream(memory);
-        } catch (const GIFException&) {
+        std::vector<std::vector<int>> percents;
+        for (TStream* stream : {static_cast<TStream*>(&file), static_cast<TStream*>(&memory)}) {
+            stream->SetPosition(c.start);
+            TGIFImage image;
+            percents.emplace_back();
+            image.OnProgress = [&](TPersistent*, TProgressStage stage, uint8_t percent, bool, const TRect&,
+                                   const std::string&) {
+                if (stage == TProgressStage::psRunning)
+                    percents.back().push_back(percent);
+            };
+            try {
+                image.LoadFromStream(*stream);
+                EXPECT_EQ(image.FFrames->ItemCount(), c.frames);
+            } catch (const GIFException& e) {
+                EXPECT_EQ(c.frames, -1) << e.Message();
+            }
+            EXPECT_EQ(stream->Position(), c.end);
         }
-        EXPECT_EQ(percents, memoryPercents);
-        EXPECT_EQ(memory.Position(), c.end);
+        EXPECT_EQ(percents[0], percents[1]) << "the same progress from a file and from memory";
     }
 }
 

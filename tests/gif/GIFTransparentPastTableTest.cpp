@@ -74,16 +74,6 @@ void WriteAndRead(TGIFImage& image, TGIFImage& back)
     back.LoadFromStream(stream);
 }
 
-void ExpectSameTimeline(const std::vector<TShown>& expected, const TGIFImage& image, const std::string& name)
-{
-    const std::vector<TShown> now = Timeline(image);
-    ASSERT_EQ(now.size(), expected.size()) << name;
-    for (size_t i = 0; i < now.size(); ++i) {
-        EXPECT_TRUE(now[i].Screen == expected[i].Screen) << name << ": display " << i;
-        EXPECT_EQ(now[i].Delay, expected[i].Delay) << name << ": display " << i;
-    }
-}
-
 }  // namespace
 
 TEST(GIFTransparentPastTable, SortingTheTablesKeepsPixelsAndIndex)
@@ -128,11 +118,11 @@ TEST(GIFTransparentPastTable, OptimisingKeepsTheAnimationAndTheFileWrites)
             BuildAnimation(image, local);
             const std::vector<TShown> before = Timeline(image);
             image.OptimizeFrames(options, crmNone, dtmNearest, 8);
-            ExpectSameTimeline(before, image, name);
+            ExpectSameAnimation(before, image, name);
 
             TGIFImage back;
             ASSERT_NO_THROW(WriteAndRead(image, back)) << name;
-            ExpectSameTimeline(before, back, name + " / read back");
+            ExpectSameAnimation(before, back, name + " / read back");
         }
 }
 

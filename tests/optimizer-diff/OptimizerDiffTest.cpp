@@ -189,10 +189,5 @@ TEST(OptimizerDiff, FileOptimisedByGifsicleOptimisesAgainToTheSameAnimation)
     EXPECT_EQ(status, 0) << output;
     TGIFImage reread;
     reread.LoadFromFile(again.string());
-    const std::vector<TShown> after = Timeline(reread);
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < after.size(); ++i) {
-        EXPECT_TRUE(after[i].Screen == before[i].Screen) << "display " << i;
-        EXPECT_EQ(after[i].Delay, before[i].Delay) << "display " << i;
-    }
+    ExpectSameAnimation(before, reread, "read back");
 }
