@@ -25,7 +25,7 @@ void CheckImageDimensions(int64_t width, int64_t height)
 void CheckStreamPixels(int64_t pixels, int64_t streamSize)
 {
     const int64_t byData = GIFMaxPixelsPerDataByte * std::max<int64_t>(streamSize, 0);
-    const int64_t limit = std::min(GIFMaxTotalPixels, std::max(GIFMaxImagePixels, byData));
+    const int64_t limit = std::min(GIFMaxTotalPixels, std::max(GIFPixelsAnyStreamMayHold, byData));
     if (pixels > limit)
         RaiseGIFError("Invalid image dimensions");
 }

@@ -446,7 +446,7 @@ extern bool DisplayNeedsDithering;
 void CheckImageDimensions(int64_t width, int64_t height);
 // Raises "Invalid image dimensions" when frames holding `pixels` pixels in all
 // are more than one stream of `streamSize` bytes may bring (see
-// GIFMaxTotalPixels / GIFMaxPixelsPerDataByte).
+// GIFPixelsAnyStreamMayHold / GIFMaxPixelsPerDataByte / GIFMaxTotalPixels).
 void CheckStreamPixels(int64_t pixels, int64_t streamSize);
 
 }  // namespace qv

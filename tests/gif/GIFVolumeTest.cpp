@@ -88,8 +88,8 @@ TEST(GIFVolume, ReadingWritingAndFreeingGrowLinearlyWithFramesAndExtensions)
         int blocks;
         int otherItems;  // items of the file besides the blocks
     } cases[] = {
-        {"frames of one pixel", &TinyFrames, 2000, 0},
-        {"empty comments", &Comments, 10000, 1},
+        {"frames of one pixel", &TinyFrames, 1500, 0},
+        {"empty comments", &Comments, 8000, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,19 +113,22 @@ TEST(GIFVolume, ReadingWritingAndFreeingGrowLinearlyWithFramesAndExtensions)
 
 TEST(GIFVolume, StreamsBringAtMostThePixelsTheirDataCanFill)
 {
-    const int64_t big = GIFMaxImagePixels;
+    const int64_t free = GIFPixelsAnyStreamMayHold;
+    const int64_t perByte = GIFMaxPixelsPerDataByte;
     const struct {
         int64_t pixels;
         int64_t streamSize;
         bool accepted;
     } cases[] = {
-        // One frame of the largest size reads from any stream.
-        {big, 30, true},
-        {big + 1, 30, false},
-        // Past it, the stream must be large enough for its data to fill them.
-        {big + 1, big / GIFMaxPixelsPerDataByte + 1, true},
-        {2 * big, 2 * big / GIFMaxPixelsPerDataByte, true},
-        {2 * big + 1, 2 * big / GIFMaxPixelsPerDataByte, false},
+        // A few pixels read from any stream, however short.
+        {free, 0, true},
+        {free, 30, true},
+        {free + 1, 30, false},
+        // Past them, the stream must be large enough for its data to fill
+        // them: one frame of the largest size needs a few kilobytes.
+        {GIFMaxImagePixels, GIFMaxImagePixels / perByte, true},
+        {GIFMaxImagePixels, GIFMaxImagePixels / perByte - 1, false},
+        {3 * GIFMaxImagePixels, 3 * GIFMaxImagePixels / perByte, true},
         // However large the stream, never more than the total limit.
         {GIFMaxTotalPixels, int64_t(1) << 40, true},
         {GIFMaxTotalPixels + 1, int64_t(1) << 40, false},
@@ -145,35 +148,44 @@ TEST(GIFVolume, StreamsBringAtMostThePixelsTheirDataCanFill)
     }
 }
 
-TEST(GIFVolume, AFewBytesDeclaringHugeFramesAllocateOneFrameAtMost)
+TEST(GIFVolume, AFewBytesDeclaringHugeFramesAreRefusedBeforeTheirPixelsAreSet)
 {
-    // 8 frames of 6000 x 6000 pixels without a code of image data (the
-    // minimum code size and the terminator): 8 x 36 M pixels in 117 bytes.
-    Bytes file = ScreenWithGlobalTable(6000, 6000);
+    // A frame of one pixel, then 8 frames of 8192 x 8192 pixels without a
+    // code of image data (the minimum code size and the terminator): 512 M
+    // pixels claimed in 134 bytes.
+    const Bytes onePixel = Concat({Descriptor(0, 0, 1, 1), OnePixelData()});
+    Bytes file = Concat({ScreenWithGlobalTable(8192, 8192), onePixel});
     for (int i = 0; i < 8; ++i)
-        for (const Bytes& part : {Descriptor(0, 0, 6000, 6000), Bytes{0x02, 0x00}})
-            file.insert(file.end(), part.begin(), part.end());
+        file = Concat({file, Descriptor(0, 0, 8192, 8192), Bytes{0x02, 0x00}});
     file.push_back(0x3B);
     // Frames of width 0 take the logical screen's size: the same claim.
-    Bytes zeroSized = ScreenWithGlobalTable(6000, 6000);
+    Bytes zeroSized = Concat({ScreenWithGlobalTable(8192, 8192), onePixel});
     for (int i = 0; i < 8; ++i)
-        for (const Bytes& part : {Descriptor(0, 0, 0, 0), Bytes{0x02, 0x00}})
-            zeroSized.insert(zeroSized.end(), part.begin(), part.end());
+        zeroSized = Concat({zeroSized, Descriptor(0, 0, 0, 0), Bytes{0x02, 0x00}});
+    // A frame as large as a short stream may bring is read, its pixels set
+    // to the transparent index that no data reaches.
+    const int side = 2048;
+    const Bytes withinReach = Concat({ScreenWithGlobalTable(side, side), Bytes{0x21, 0xF9, 4, 1, 0, 0, 1, 0},
+                                      Descriptor(0, 0, side, side), Bytes{0x02, 0x00}, Bytes{0x3B}});
 
-    for (const Bytes& bytes : {file, zeroSized}) {
+    for (const Bytes* bytes : {&file, &zeroSized}) {
         TGIFImage image;
         image.OnGIFWarning = [](TPersistent*, int, const std::string&) {};
         try {
-            Load(image, bytes);
+            Load(image, *bytes);
             ADD_FAILURE() << "read";
         } catch (const GIFException& e) {
             EXPECT_EQ(e.Message(), "Invalid image dimensions");
         }
-        // What the image holds after the refusal is what was allocated.
-        int64_t held = 0;
-        for (int i = 0; i < image.FFrames->ItemCount(); ++i)
-            held += image.FFrames->FrameAt(i)->FPixelCount;
-        EXPECT_LE(held, GIFMaxImagePixels);
-        EXPECT_LE(image.FFrames->ItemCount(), 1);
+        // The frame read before the refusal is all that was allocated.
+        ASSERT_EQ(image.FFrames->ItemCount(), 1);
+        EXPECT_EQ(image.FFrames->FrameAt(0)->FPixelCount, 1);
     }
+    TGIFImage image;
+    image.OnGIFWarning = [](TPersistent*, int, const std::string&) {};
+    Load(image, withinReach);
+    ASSERT_EQ(image.FFrames->ItemCount(), 1);
+    const TGIFSubImage* frame = image.FFrames->FrameAt(0);
+    ASSERT_EQ(frame->FPixelCount, side * side);
+    EXPECT_TRUE(std::all_of(frame->Pixels(), frame->Pixels() + frame->FPixelCount, [](uint8_t p) { return p == 1; }));
 }
