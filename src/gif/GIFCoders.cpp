@@ -307,10 +307,9 @@ public:
         // Codes below the clear code stand for themselves; the rest start
         // empty. Entries are only ever written at the next free code, so a
         // clear code needs to empty just those below it (see ResetTable).
-        // A code read is always below the code limit and an entry is only
-        // written at the next free code, so entries are made empty only as
-        // those first reach them: a small frame does not pay for the whole
-        // table.
+        // A code read is always below the code limit, so the rest is made
+        // empty only as the limit or the next free code first reaches it: a
+        // small frame does not pay for the whole table.
         for (int i = 0; i < FClearCode; ++i) {
             FPrefix[i] = 0;
             FSuffix[i] = static_cast<uint8_t>(i);
