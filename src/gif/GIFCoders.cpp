@@ -96,22 +96,33 @@ namespace {
 
 // Exact map from (prefix code, pixel) keys to codes for one frame. Open
 // addressing with linear probing over a power-of-two table that is at most a
-// quarter full (4094 entries in 16384 slots), so every probe ends at a hit or a
-// free slot. A slot holds (key shl 12) or code; keys stay below 0xFFFFF
-// because prefixes stay below 4095, so no entry looks free.
+// quarter full, so every probe ends at a hit or a free slot. The table is
+// sized for the entries the frame can make (at most 4094 between two clear
+// codes, 16384 slots; a tiny frame needs a tiny table, which keeps a file of
+// many small frames from clearing 64 KB per frame). A slot holds (key shl 12)
+// or code; keys stay below 0xFFFFF because prefixes stay below 4095, so no
+// entry looks free.
 class THashTable {
 public:
-    static constexpr int kBits = 14;
-    static constexpr uint32_t kSize = 1u << kBits;
     static constexpr uint32_t kFree = 0xFFFFFFFFu;
+
+    explicit THashTable(int64_t maxEntries)
+    {
+        const uint32_t entries = static_cast<uint32_t>(std::clamp<int64_t>(maxEntries, 1, kCodeCount));
+        FBits = 6;
+        while ((1u << FBits) < 4 * entries)
+            ++FBits;
+        FSlots = std::make_unique_for_overwrite<uint32_t[]>(size_t(1) << FBits);
+    }
 
     // Slots are undefined until the first Reset (the encoder starts with a
     // clear code, which resets).
-    void Reset() { std::memset(FSlots, 0xFF, sizeof FSlots); }
+    void Reset() { std::memset(FSlots.get(), 0xFF, sizeof(uint32_t) << FBits); }
 
     // The code stored for key, or -1 with slot set to where the key goes.
     int FindCode(uint32_t key, uint32_t& slot) const
     {
+        const uint32_t mask = (1u << FBits) - 1;
         uint32_t s = HashSlotOf(key);
         for (;;) {
             const uint32_t e = FSlots[s];
@@ -121,32 +132,36 @@ public:
             }
             if ((e >> 12) == key)
                 return static_cast<int>(e & 0xFFF);
-            s = (s + 1) & (kSize - 1);
+            s = (s + 1) & mask;
         }
     }
     void StoreAt(uint32_t slot, uint32_t key, int code) { FSlots[slot] = (key << 12) | (static_cast<uint32_t>(code) & 0xFFF); }
 
 private:
-    static uint32_t HashSlotOf(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kBits); }
+    uint32_t HashSlotOf(uint32_t key) const { return (key * 0x9E3779B1u) >> (32 - FBits); }
 
-    uint32_t FSlots[kSize];
+    int FBits;
+    std::unique_ptr<uint32_t[]> FSlots;
 };
 
 class TLZWEncoder {
 public:
-    TLZWEncoder(TGIFWriter& writer, int minCodeSize)
+    // pixelCount bounds the dictionary entries the frame can make.
+    TLZWEncoder(TGIFWriter& writer, int minCodeSize, int64_t pixelCount)
         : FWriter(writer),
           FInitialCodeWidth(minCodeSize + 1),
           FClearCode(1 << minCodeSize),
           FEndCode(FClearCode + 1),
-          FFirstFreeCode(FClearCode + 2)
+          FFirstFreeCode(FClearCode + 2),
+          FTable(pixelCount)
     {
         FCodeWidth = FInitialCodeWidth;
         FLargestCode = WidthMask(FCodeWidth);
         FNextFreeCode = FFirstFreeCode;
     }
 
-    void EncodePixelStream(const uint8_t* pixels, int width, int height, bool interlaced, int colorCount);
+    void EncodePixelStream(const uint8_t* pixels, int width, int height, bool interlaced, int colorCount,
+                           int extraIndex);
     void EmitEndCode()
     {
         EmitCode(FEndCode);
@@ -201,16 +216,18 @@ private:
     THashTable FTable;
 };
 
-void TLZWEncoder::EncodePixelStream(const uint8_t* pixels, int width, int height, bool interlaced, int colorCount)
+void TLZWEncoder::EncodePixelStream(const uint8_t* pixels, int width, int height, bool interlaced, int colorCount,
+                                    int extraIndex)
 {
     EmitClearCode();
 
     // Rows in output order; without interlacing the frame is one run.
     const std::vector<int> rows = interlaced ? FrameRowOrder(height, true) : std::vector<int>{0};
     const size_t runLength = interlaced ? static_cast<size_t>(width) : static_cast<size_t>(width) * static_cast<size_t>(height);
-    // Indices from colorCount on are refused; a count of 256 or more lets all
-    // bytes through.
+    // Indices from colorCount on are refused, except extraIndex; a count of
+    // 256 or more lets all bytes through.
     const unsigned limit = static_cast<unsigned>(std::clamp(colorCount, 0, 256));
+    const auto refused = [limit, extraIndex](unsigned c) { return c >= limit && int(c) != extraIndex; };
 
     bool first = true;
     int prefix = 0;
@@ -218,14 +235,14 @@ void TLZWEncoder::EncodePixelStream(const uint8_t* pixels, int width, int height
         const uint8_t* p = pixels + static_cast<size_t>(row) * static_cast<size_t>(width);
         const uint8_t* const end = p + runLength;
         if (first) {
-            if (*p >= limit)
+            if (refused(*p))
                 RaiseGIFError("Color not in color table");
             prefix = *p++;
             first = false;
         }
         for (; p < end; ++p) {
             const unsigned c = *p;
-            if (c >= limit)
+            if (refused(c))
                 RaiseGIFError("Color not in color table");
             const uint32_t key = (static_cast<uint32_t>(prefix) << 8) | c;
             uint32_t slot;
@@ -248,7 +265,7 @@ void TLZWEncoder::EncodePixelStream(const uint8_t* pixels, int width, int height
 }  // namespace
 
 void LZWEncodeFrame(TStream& stream, const uint8_t* pixels, int width, int height, bool interlaced,
-                    int bitsPerPixel, int colorCount, const TGIFWarningHandler& onWarning)
+                    int bitsPerPixel, int colorCount, int extraIndex, const TGIFWarningHandler& onWarning)
 {
     // Nothing on the LZW path warns; the handler is part of the frame coders'
     // common shape.
@@ -259,11 +276,11 @@ void LZWEncodeFrame(TStream& stream, const uint8_t* pixels, int width, int heigh
     stream.WriteBuffer(&minCodeSize, 1);
     {
         TGIFWriter writer(stream);
-        // The hash table is 64 KB: kept off the caller's stack.
-        auto encoder = std::make_unique<TLZWEncoder>(writer, minCodeSize);
-        if (pixels && width > 0 && height > 0)
-            encoder->EncodePixelStream(pixels, width, height, interlaced, colorCount);
-        encoder->EmitEndCode();
+        const bool hasPixels = pixels && width > 0 && height > 0;
+        TLZWEncoder encoder(writer, minCodeSize, hasPixels ? int64_t(width) * height : 0);
+        if (hasPixels)
+            encoder.EncodePixelStream(pixels, width, height, interlaced, colorCount, extraIndex);
+        encoder.EmitEndCode();
         writer.Flush();
     }
     const uint8_t terminator = 0;
@@ -290,10 +307,15 @@ public:
         // Codes below the clear code stand for themselves; the rest start
         // empty. Entries are only ever written at the next free code, so a
         // clear code needs to empty just those below it (see ResetTable).
-        for (int i = 0; i < kCodeCount; ++i) {
+        // A code read is always below the code limit, so the rest is made
+        // empty only as the limit or the next free code first reaches it: a
+        // small frame does not pay for the whole table.
+        for (int i = 0; i < FClearCode; ++i) {
             FPrefix[i] = 0;
-            FSuffix[i] = static_cast<uint8_t>(i < FClearCode ? i : 0);
+            FSuffix[i] = static_cast<uint8_t>(i);
         }
+        FPreparedLimit = FClearCode;
+        PrepareEntries();
     }
 
     // Places the pixels of the given rows (each width bytes). Stops early
@@ -381,6 +403,17 @@ private:
         }
     }
 
+    // Empties the entries that the code limit or the next free code reach
+    // for the first time.
+    void PrepareEntries()
+    {
+        const int limit = std::min(kCodeCount, std::max(FCodeLimit, FNextFreeCode + 1));
+        for (; FPreparedLimit < limit; ++FPreparedLimit) {
+            FPrefix[FPreparedLimit] = 0;
+            FSuffix[FPreparedLimit] = 0;
+        }
+    }
+
     void ResetTable()
     {
         for (int i = FClearCode + 2; i < FNextFreeCode; ++i) {
@@ -460,6 +493,7 @@ private:
             if (FNextFreeCode >= FCodeLimit && FCodeLimit <= kMaxCode) {
                 FCodeLimit *= 2;
                 ++FCodeWidth;
+                PrepareEntries();
             }
         }
         // Past 4095 the table is full: nothing is added and the width stays
@@ -511,6 +545,7 @@ private:
     uint8_t FSuffix[kCodeCount];
     uint8_t FStack[kStackSize];
     int FStackTop = 0;
+    int FPreparedLimit = 0;   // entries below it hold their defined values
 };
 
 void TLZWDecoder::PlacePixels(uint8_t* pixels, int width, int height, bool interlaced)

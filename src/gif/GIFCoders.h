@@ -24,13 +24,14 @@ std::vector<int> FrameRowOrder(int height, bool interlaced);
 
 // Writes the image data of one frame: the minimum code size byte (bits per
 // pixel raised to at least 2), the LZW codes in sub-blocks and the
-// terminator 0. Every pixel index must be below colorCount, else
-// GIFException "Color not in color table" (the sub-blocks packed so far are
-// written, no terminator follows). When pixels is null or a side is 0 only
-// the end code is written. bitsPerPixel must be 0..8. Write failures raise
-// EWriteError.
+// terminator 0. Every pixel index must be below colorCount or equal to
+// extraIndex (-1: none), else GIFException "Color not in color table" (the
+// sub-blocks packed so far are written, no terminator follows). When pixels
+// is null or a side is 0 only the end code is written. bitsPerPixel must be
+// 0..8 and hold every index let through. Write failures raise EWriteError.
 void LZWEncodeFrame(TStream& stream, const uint8_t* pixels, int width, int height, bool interlaced,
-                    int bitsPerPixel, int colorCount, const TGIFWarningHandler& onWarning = {});
+                    int bitsPerPixel, int colorCount, int extraIndex = -1,
+                    const TGIFWarningHandler& onWarning = {});
 
 // Reads the image data of one frame into pixels (width x height bytes, which
 // the caller owns). The buffer is first filled with fillValue (the frame's

@@ -287,9 +287,12 @@ void RemapFrames(const std::vector<TGIFSubImage*>& frames, const TColorIndexTabl
         if (p)
             for (int i = 0; i < frame->FPixelCount; ++i)
                 p[i] = table[p[i]];
+        // A transparent index past the table (other encoders use one when
+        // every entry is taken) keeps its value, as the pixels holding it do.
         if (frame->FIsTransparent && frame->FControlExtension) {
             TGIFGraphicControlExtension* gce = frame->FControlExtension;
-            gce->SetTransparentIndex(table[gce->TransparentIndex()]);
+            if (gce->TransparentIndex() < frame->ActiveColorMap()->Count())
+                gce->SetTransparentIndex(table[gce->TransparentIndex()]);
         }
         frame->DropRenderedBitmap();
         frame->DropMask();

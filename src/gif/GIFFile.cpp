@@ -6,8 +6,11 @@
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace qv {
 
@@ -122,13 +125,8 @@ void TGIFSubImage::LoadFromStream(TStream& stream)
     }
     // Refused before the colour table and the pixels are allocated.
     CheckImageDimensions(Width(), Height());
-    if (FImage) {
-        int64_t total = int64_t(Width()) * Height();
-        for (int i = 0; i < FImage->FFrames->ItemCount(); ++i)
-            total += FImage->FFrames->FrameAt(i)->FPixelCount;
-        if (total > GIFMaxTotalPixels)
-            RaiseGIFError("Invalid image dimensions");
-    }
+    if (FImage)
+        FImage->FFrames->ClaimReadPixels(int64_t(Width()) * Height(), stream);
     if (DescriptorPacked() & 0x80)
         FLocalMap->ReadTable(stream, 2 << (DescriptorPacked() & 7));
     DecodePixels(stream);
@@ -158,6 +156,13 @@ void TGIFTrailer::LoadFromStream(TStream& stream)
 void TGIFImageList::SaveItems(TStream& stream)
 {
     const int count = ItemCount();
+    // Asking every frame for every frame written would make saving
+    // quadratic in the frames; the tables do not change during the save.
+    FSavingBitsPerPixel = FImage ? FImage->BitsPerPixel() : 0;
+    struct Done {
+        int& bits;
+        ~Done() { bits = -1; }
+    } done{FSavingBitsPerPixel};
     for (int i = 0; i < count; ++i) {
         FrameAt(i)->SaveToStream(stream);
         if (FImage)
@@ -165,8 +170,42 @@ void TGIFImageList::SaveItems(TStream& stream)
     }
 }
 
+int TGIFImageList::SavingBitsPerPixel() const
+{
+    if (FSavingBitsPerPixel >= 0)
+        return FSavingBitsPerPixel;
+    return FImage ? FImage->BitsPerPixel() : 0;
+}
+
+void TGIFImageList::ClaimReadPixels(int64_t pixels, TStream& stream)
+{
+    int64_t before = FLoadedPixels;
+    int64_t streamSize = FLoadStreamSize;
+    if (!FLoading) {
+        // A frame read on its own: the frames listed count.
+        before = 0;
+        for (int i = 0; i < ItemCount(); ++i)
+            before += FrameAt(i)->FPixelCount;
+        streamSize = stream.Size();
+    }
+    CheckStreamPixels(before + pixels, streamSize);
+    FLoadedPixels = before + pixels;
+}
+
 void TGIFImageList::LoadItems(TStream& stream, TPersistent* /*parent*/)
 {
+    // The frames already listed (none after the image was cleared) and those
+    // read now share the pixels one stream may bring; the running sum keeps
+    // reading linear in the frames.
+    FLoadedPixels = 0;
+    for (int i = 0; i < ItemCount(); ++i)
+        FLoadedPixels += FrameAt(i)->FPixelCount;
+    FLoadStreamSize = stream.Size();
+    FLoading = true;
+    struct Done {
+        bool& loading;
+        ~Done() { loading = false; }
+    } done{FLoading};
     uint8_t b = 0;
     auto nextBlock = [&]() {
         do {
@@ -219,19 +258,63 @@ void TGIFImage::SaveToStream(TStream& stream)
     Progress(this, TProgressStage::psEnding, 100, true, TRect{}, "Saving...");
 }
 
-void TGIFImage::LoadFromStream(TStream& stream)
+namespace {
+
+// The reader takes single bytes, steps back over them and asks for the
+// stream's size all the time, which costs a system call or more per block on
+// a file. It works on the stream's bytes in memory instead (positions and
+// size as in the stream), and the stream is then put where the reading ended.
+class TReadingCopy {
+public:
+    explicit TReadingCopy(TStream& stream) : FSource(stream)
+    {
+        if (dynamic_cast<TMemoryStream*>(&stream) || dynamic_cast<TReadOnlyMemoryStream*>(&stream))
+            return;
+        const int64_t start = stream.Position();
+        std::vector<uint8_t> bytes(size_t(std::max<int64_t>(stream.Size(), 0)));
+        stream.SetPosition(0);
+        int64_t got = 0;
+        while (got < int64_t(bytes.size())) {
+            const int64_t n = stream.Read(bytes.data() + got, int64_t(bytes.size()) - got);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        bytes.resize(size_t(got));
+        FCopy = std::make_unique<TMemoryStream>(std::move(bytes));
+        FCopy->SetPosition(start);
+    }
+    TStream& Stream() { return FCopy ? *FCopy : FSource; }
+    // Puts the stream where the reading of the copy stands.
+    void Sync()
+    {
+        if (FCopy)
+            FSource.SetPosition(FCopy->Position());
+    }
+
+private:
+    TStream& FSource;
+    std::unique_ptr<TMemoryStream> FCopy;
+};
+
+}  // namespace
+
+void TGIFImage::LoadFromStream(TStream& source)
 {
     Progress(this, TProgressStage::psStarting, 0, false, TRect{}, "Loading...");
     try {
         ClearImage();
-        const int64_t start = stream.Position();
+        const int64_t start = source.Position();
         try {
+            TReadingCopy copy(source);
+            TStream& stream = copy.Stream();
             FScreenHeader->LoadFromStream(stream);
             FFrames->LoadItems(stream, this);
             TGIFTrailer trailer(this);
             trailer.LoadFromStream(stream);
+            copy.Sync();
         } catch (...) {
-            stream.SetPosition(start);
+            source.SetPosition(start);
             throw;
         }
     } catch (...) {

@@ -22,6 +22,14 @@ void CheckImageDimensions(int64_t width, int64_t height)
         RaiseGIFError("Invalid image dimensions");
 }
 
+void CheckStreamPixels(int64_t pixels, int64_t streamSize)
+{
+    const int64_t byData = GIFMaxPixelsPerDataByte * std::max<int64_t>(streamSize, 0);
+    const int64_t limit = std::min(GIFMaxTotalPixels, std::max(GIFPixelsAnyStreamMayHold, byData));
+    if (pixels > limit)
+        RaiseGIFError("Invalid image dimensions");
+}
+
 namespace {
 
 [[noreturn]] void ListIndexError(int index)
@@ -95,20 +103,31 @@ void TGIFList::DeleteItem(int index)
 {
     TGIFItem* item = ItemAt(index);
     FItems.erase(FItems.begin() + index);
+    // Its destructor asks this list to let it go: nothing to search for.
+    FDeleting = item;
     delete item;
+    FDeleting = nullptr;
 }
 
 void TGIFList::ClearItems()
 {
-    while (!FItems.empty())
-        DeleteItem(0);
+    // The items go from the first to the last, as deleting position 0 over
+    // and over would, but the list is emptied at once: each destructor then
+    // finds nothing to take out, and freeing stays linear in the items.
+    std::vector<TGIFItem*> items;
+    items.swap(FItems);
+    for (TGIFItem* item : items)
+        delete item;
 }
 
 void TGIFList::RemoveItem(TGIFItem* item)
 {
-    const auto it = std::find(FItems.begin(), FItems.end(), item);
-    if (it != FItems.end())
-        FItems.erase(it);
+    if (item == FDeleting)
+        return;
+    // From the end: items are mostly taken out from there.
+    const auto it = std::find(FItems.rbegin(), FItems.rend(), item);
+    if (it != FItems.rend())
+        FItems.erase(std::next(it).base());
 }
 
 void TGIFList::ReportWarning(int severity, const std::string& message)
@@ -331,15 +350,16 @@ uint8_t TGIFSubImage::RequiredVersion() const
     return v;
 }
 
-void TGIFSubImage::AllocatePixels()
+void TGIFSubImage::AllocatePixels(bool zeroed)
 {
     FreePixels();
     const int64_t count = int64_t(Width()) * Height();
     if (count == 0)
         return;
     CheckImageDimensions(Width(), Height());
-    FPixels = std::make_unique<uint8_t[]>(size_t(count));
-    std::memset(FPixels.get(), 0, size_t(count));
+    FPixels = std::make_unique_for_overwrite<uint8_t[]>(size_t(count));
+    if (zeroed)
+        std::memset(FPixels.get(), 0, size_t(count));
     FPixelCount = static_cast<int>(count);
 }
 
@@ -413,16 +433,29 @@ void TGIFSubImage::EncodePixels(TStream& stream)
         bitsPerPixel = FLocalMap->BitsPerPixel();
         colorCount = FLocalMap->Count();
     } else {
-        bitsPerPixel = FImage ? FImage->BitsPerPixel() : 0;
+        bitsPerPixel = FImage ? FImage->FFrames->SavingBitsPerPixel() : 0;
         colorCount = 1 << bitsPerPixel;
     }
+    // A transparent index past the table, which other encoders use when
+    // every entry is taken, is written as it stands: the codes grow to hold
+    // it. Without a pixel of that index nothing changes.
+    int transparentPastTable = -1;
+    if (FIsTransparent && FControlExtension && FPixels) {
+        const int index = FControlExtension->TransparentIndex();
+        if (index >= colorCount && std::memchr(FPixels.get(), index, size_t(FPixelCount))) {
+            transparentPastTable = index;
+            bitsPerPixel = std::max(bitsPerPixel, BitsForColorCount(index + 1));
+        }
+    }
     LZWEncodeFrame(stream, FPixels.get(), Width(), Height(), IsInterlaced(), bitsPerPixel, colorCount,
-                   [this](const std::string& message) { ReportWarning(1, message); });
+                   transparentPastTable, [this](const std::string& message) { ReportWarning(1, message); });
 }
 
 void TGIFSubImage::DecodePixels(TStream& stream)
 {
-    AllocatePixels();
+    // The decoder sets every pixel: those the data does not reach get the
+    // fill value.
+    AllocatePixels(false);
     const uint8_t fill = (FIsTransparent && FControlExtension) ? FControlExtension->TransparentIndex() : 0;
     LZWDecodeFrame(stream, FPixels.get(), FPixels ? Width() : 0, FPixels ? Height() : 0, IsInterlaced(), fill,
                    [this](const std::string& message) { ReportWarning(1, message); });

@@ -86,6 +86,10 @@ public:
 protected:
     TGIFImage* FImage;
     std::vector<TGIFItem*> FItems;
+
+private:
+    // The item DeleteItem is freeing, already out of the list.
+    TGIFItem* FDeleting = nullptr;
 };
 
 class TGIFImageList : public TGIFList {
@@ -95,6 +99,20 @@ public:
     TGIFSubImage* FrameAt(int index) const;
     void SaveItems(TStream& stream) override;
     void LoadItems(TStream& stream, TPersistent* parent) override;
+
+    // A frame being read claims its pixels here before they are allocated:
+    // "Invalid image dimensions" when the frames read from the stream would
+    // together hold more than the unit accepts for a stream of that size.
+    void ClaimReadPixels(int64_t pixels, TStream& stream);
+    // The image's bits per pixel, which frames without a local table are
+    // written with; worked out once per save.
+    int SavingBitsPerPixel() const;
+
+private:
+    bool FLoading = false;
+    int64_t FLoadedPixels = 0;    // pixels of the frames read so far
+    int64_t FLoadStreamSize = 0;
+    int FSavingBitsPerPixel = -1; // -1 outside SaveItems
 };
 
 class TGIFExtensionList : public TGIFList {
@@ -275,7 +293,9 @@ public:
     int BitsPerPixel() const { return FLocalMap->BitsPerPixel(); }
     int ColorResolution() const { return BitsPerPixel() - 1; }
 
-    void AllocatePixels();
+    // Width x height bytes set to 0 (left as they come when `zeroed` is false,
+    // for a caller that fills every one).
+    void AllocatePixels(bool zeroed = true);
     void FreePixels();
     void EnsurePixels();
     uint8_t* ScanlineAt(int y);
@@ -424,5 +444,9 @@ extern bool DisplayNeedsDithering;
 // Raises "Invalid image dimensions" for sides or a pixel count that the unit
 // refuses to allocate (see GIFMaxImageSide / GIFMaxImagePixels).
 void CheckImageDimensions(int64_t width, int64_t height);
+// Raises "Invalid image dimensions" when frames holding `pixels` pixels in all
+// are more than one stream of `streamSize` bytes may bring (see
+// GIFPixelsAnyStreamMayHold / GIFMaxPixelsPerDataByte / GIFMaxTotalPixels).
+void CheckStreamPixels(int64_t pixels, int64_t streamSize);
 
 }  // namespace qv

@@ -72,5 +72,15 @@ constexpr int64_t GIFMaxImagePixels = int64_t(64) * 1024 * 1024;
 // Largest pixel count of all frames of one image read from a file together:
 // a few bytes of descriptor must not be able to claim gigabytes.
 constexpr int64_t GIFMaxTotalPixels = 4 * GIFMaxImagePixels;
+// The frames read from one stream may hold this many pixels together
+// whatever the stream's size (so a damaged small picture still reads), and
+// past that at most GIFMaxPixelsPerDataByte pixels per byte of the stream.
+// LZW data cannot stand for more: a code of w bits (w <= 12) stands for at
+// most 2^w pixels, about 2731 pixels per byte at best. So frames that no data
+// could fill (a few bytes declaring huge frames) are refused before their
+// pixels are allocated and set, while every file whose frames are filled by
+// their data reads.
+constexpr int64_t GIFPixelsAnyStreamMayHold = int64_t(2048) * 2048;
+constexpr int64_t GIFMaxPixelsPerDataByte = 4096;
 
 }  // namespace qv

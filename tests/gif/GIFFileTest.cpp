@@ -4,6 +4,7 @@
 #include "gif/GIFCoders.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace qv;
 using namespace qv::test;
@@ -215,6 +216,56 @@ TEST(GIFReader, AcceptsLengthPrefixLowerCaseSignatureAndAnyVersion)
         EXPECT_TRUE(log.Messages.empty());
     }
     EXPECT_EQ(ErrorOf(Concat({Text("GIX89a"), Bytes(20, 0)})), "Invalid GIF signature");
+}
+
+TEST(GIFReader, FileStreamsReadLikeMemoryAndStandWhereTheReadingEnded)
+{
+    const Bytes gif = Concat({ScreenWithGlobalTable(2, 1), Descriptor(0, 0, 1, 1), OnePixelData(),
+                              Bytes{0x21, 0xFE, 1, 'x', 0}, Descriptor(1, 0, 1, 1), OnePixelData(), Bytes{0x3B}});
+    const struct {
+        const char* name;
+        Bytes file;
+        int64_t start;
+        int64_t end;     // where the stream stands afterwards
+        int frames;      // -1: the read fails
+    } cases[] = {
+        {"whole file", gif, 0, int64_t(gif.size()), 2},
+        {"length prefix and bytes after the trailer", Concat({Bytes{9, 9, 9, 9}, gif, Text("after")}), 0,
+         int64_t(gif.size()) + 4, 2},
+        {"stream already past a first block", Concat({Text("head"), gif}), 4, int64_t(gif.size()) + 4, 2},
+        {"cut in the second descriptor", Bytes(gif.begin(), gif.begin() + 43), 0, 0, -1},
+    };
+    const std::filesystem::path dir = std::filesystem::path(QV_TEST_OUTPUT_DIR) / "gif-reader";
+    std::filesystem::create_directories(dir);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / "file.gif").string();
+        {
+            TFileStream out(path, fmCreate);
+            out.WriteBuffer(c.file.data(), int64_t(c.file.size()));
+        }
+        TFileStream file(path, fmOpenRead);
+        TMemoryStream memory(c.file);
+        std::vector<std::vector<int>> percents;
+        for (TStream* stream : {static_cast<TStream*>(&file), static_cast<TStream*>(&memory)}) {
+            stream->SetPosition(c.start);
+            TGIFImage image;
+            percents.emplace_back();
+            image.OnProgress = [&](TPersistent*, TProgressStage stage, uint8_t percent, bool, const TRect&,
+                                   const std::string&) {
+                if (stage == TProgressStage::psRunning)
+                    percents.back().push_back(percent);
+            };
+            try {
+                image.LoadFromStream(*stream);
+                EXPECT_EQ(image.FFrames->ItemCount(), c.frames);
+            } catch (const GIFException& e) {
+                EXPECT_EQ(c.frames, -1) << e.Message();
+            }
+            EXPECT_EQ(stream->Position(), c.end);
+        }
+        EXPECT_EQ(percents[0], percents[1]) << "the same progress from a file and from memory";
+    }
 }
 
 TEST(GIFReader, ZeroSizedDescriptorTakesTheScreenSizeWithoutSwap)

@@ -19,17 +19,6 @@ constexpr int H = 10;
 
 void OptimizeAsProgram(TGIFImage& image) { image.OptimizeFrames(ProgramOptions, crmNone, dtmNearest, 8); }
 
-// The optimised image shows the same screens for the same times as before.
-void ExpectSameAnimation(const std::vector<TShown>& before, const TGIFImage& after, const std::string& name)
-{
-    const std::vector<TShown> now = Timeline(after);
-    ASSERT_EQ(now.size(), before.size()) << name;
-    for (size_t i = 0; i < now.size(); ++i) {
-        EXPECT_TRUE(now[i].Screen == before[i].Screen) << name << ": display " << i;
-        EXPECT_EQ(now[i].Delay, before[i].Delay) << name << ": display " << i;
-    }
-}
-
 void AddLoop(TGIFSubImage* frame)
 {
     frame->FFrameExtensions->AppendItem(new TGIFAppExtNSLoop(frame));

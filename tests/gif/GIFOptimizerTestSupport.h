@@ -7,10 +7,13 @@
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace qv::opttest {
@@ -199,6 +202,17 @@ inline std::vector<TShown> Timeline(const TGIFImage& image, int passes = 2)
             merged.push_back(std::move(s));
     }
     return merged;
+}
+
+// The image shows the given displays: the same screens for the same times.
+inline void ExpectSameAnimation(const std::vector<TShown>& before, const TGIFImage& after, const std::string& name)
+{
+    const std::vector<TShown> now = Timeline(after);
+    ASSERT_EQ(now.size(), before.size()) << name;
+    for (size_t i = 0; i < now.size(); ++i) {
+        EXPECT_TRUE(now[i].Screen == before[i].Screen) << name << ": display " << i;
+        EXPECT_EQ(now[i].Delay, before[i].Delay) << name << ": display " << i;
+    }
 }
 
 }  // namespace qv::opttest

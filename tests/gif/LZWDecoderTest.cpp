@@ -315,3 +315,39 @@ TEST(LZWDecoder, ArbitraryBytesNeverLeaveTheTables)
             EXPECT_TRUE(d.error == "Circular decoder table entry") << d.error;
     }
 }
+
+TEST(LZWDecoder, ArbitraryBytesGiveFixedPixelsWarningsAndPositions)
+{
+    // Codes past the next free one, at every minimum code size, reach table
+    // entries that nothing has written yet. The hash was taken with a decoder
+    // that emptied its whole table before the first code; emptying entries
+    // only as the codes first reach them must not change a pixel, a warning,
+    // an error or where the stream stands.
+    Random r(4242);
+    Bytes all;
+    for (int i = 0; i < 1200; ++i) {
+        const int size = r.Below(12);
+        Bytes data{static_cast<uint8_t>(size)};
+        const int blocks = 1 + r.Below(4);
+        for (int b = 0; b < blocks; ++b) {
+            const int n = 1 + r.Below(255);
+            data.push_back(static_cast<uint8_t>(n));
+            for (int k = 0; k < n; ++k)
+                data.push_back(static_cast<uint8_t>(r.Next() >> (r.Below(4) * 8)));
+        }
+        data.push_back(0);
+        const int w = 1 + r.Below(300), h = 1 + r.Below(60);
+        const bool interlaced = r.Below(2) == 1;
+        const Decoded d = Decode(data, w, h, interlaced, 0, false);
+        all.insert(all.end(), d.pixels.begin(), d.pixels.end());
+        for (const std::string& m : d.warnings)
+            all.insert(all.end(), m.begin(), m.end());
+        if (!d.error.empty()) {
+            all.push_back('!');
+            all.insert(all.end(), d.error.begin(), d.error.end());
+        }
+        all.push_back(static_cast<uint8_t>(d.position));
+    }
+    EXPECT_EQ(all.size(), 5234787u);
+    EXPECT_EQ(Hash(all), 0x6103d53a44367a87ull);
+}

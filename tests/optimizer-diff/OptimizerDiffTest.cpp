@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -123,4 +124,70 @@ TEST(OptimizerDiff, IndependentDecodersSeeTheSameAnimation)
             EXPECT_EQ(read[i].Delay, written[i].Delay) << s.Name << " frame " << i;
         }
     }
+}
+
+namespace {
+
+// Runs a command; returns its exit status (-1 when it did not run).
+int RunCommand(const std::string& command)
+{
+    const int raw = std::system(command.c_str());
+    return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// 80 colours in bands; the columns at both ends move by `step` colours, the
+// middle stays.
+TPicture Bands(int step)
+{
+    TPicture p = Solid(48, 16, 0);
+    for (int y = 0; y < p.Height; ++y)
+        for (int x = 0; x < p.Width; ++x) {
+            const int i = (x / 3 + y * 5 + ((x < 12 || x >= 36) ? step : 0)) % 80;
+            p.At(x, y) = TRGB((i * 37) % 256) << 16 | TRGB((i * 91) % 256) << 8 | TRGB((i * 53 + 17) % 256);
+        }
+    return p;
+}
+
+}  // namespace
+
+TEST(OptimizerDiff, FileOptimisedByGifsicleOptimisesAgainToTheSameAnimation)
+{
+    // An animation written as built, then reduced to 64 colours and optimised
+    // by gifsicle: every frame after the first uses all 64 colours, so
+    // gifsicle gives its unchanged pixels the index 64, past the table. Our
+    // optimiser must leave those pixels transparent and the file writable.
+    const std::filesystem::path dir = std::filesystem::path(QV_TEST_OUTPUT_DIR) / "optimizer-diff";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path ours = dir / "bands.gif";
+    const std::filesystem::path reduced = dir / "bands-gifsicle.gif";
+    const std::filesystem::path again = dir / "bands-gifsicle-optimized.gif";
+    {
+        TGIFImage image;
+        AddLoop(AddPictureFrame(image, Bands(0), {.Delay = 100}));
+        for (int step = 1; step <= 3; ++step)
+            AddPictureFrame(image, Bands(step), {.Delay = 50});
+        image.SaveToFile(ours.string());
+    }
+    ASSERT_EQ(RunCommand("gifsicle -O3 --colors 64 '" + ours.string() + "' -o '" + reduced.string() + "' 2>/dev/null"), 0)
+        << "gifsicle is needed";
+
+    TGIFImage image;
+    image.LoadFromFile(reduced.string());
+    int pastTable = 0;
+    for (int i = 0; i < image.FFrames->ItemCount(); ++i) {
+        const TGIFSubImage* frame = image.FFrames->FrameAt(i);
+        if (frame->FIsTransparent && frame->FControlExtension->TransparentIndex() >= frame->ActiveColorMap()->Count())
+            ++pastTable;
+    }
+    EXPECT_GT(pastTable, 0) << "gifsicle no longer writes an index past the table: the file checks nothing special";
+    const std::vector<TShown> before = Timeline(image);
+    image.OptimizeFrames(optCrop | optMerge | optCleanup | optColorMaps, crmNone, dtmNearest, 8);
+    image.SaveToFile(again.string());
+
+    int status = 0;
+    const std::string output = RunDiff(reduced, again, status);
+    EXPECT_EQ(status, 0) << output;
+    TGIFImage reread;
+    reread.LoadFromFile(again.string());
+    ExpectSameAnimation(before, reread, "read back");
 }
