@@ -162,7 +162,7 @@ std::vector<TExampleBanner> MakeList()
     list.push_back({.Format = 0, .Composition = 1, .Number = 14,
         .Alternations = {Alt("Maison de ville avec jardin", teFadeAndZoom, Look(Teal, "Segoe UI", 18, siBold)),
                          Alt("4 pièces, 95 m², proche des écoles", teSweep, Look(Ink, "Segoe UI", 15)),
-                         Alt("Visite virtuelle sur rendez-vous", teFadeIn, Look(Teal, "Segoe UI", 15, siItalic))},
+                         Alt("Visite virtuelle sur rendez-vous", teNone, Look(Teal, "Segoe UI", 15, siItalic))},
         .Background = Halves(White, Rgb(0xE0, 0xF2, 0xF1)), .Borders = bsAll, .BorderColor = Teal,
         .Transition = tnFade, .Speed = 4});
     list.push_back({.Format = 0, .Composition = 1, .Number = 15,
@@ -202,7 +202,7 @@ std::vector<TExampleBanner> MakeList()
         .Background = Gradient(Rgb(0x90, 0xCA, 0xF9), Rgb(0xE3, 0xF2, 0xFD), true),
         .Transition = tnHorizontalSplit, .Speed = 5});
     list.push_back({.Format = 0, .Composition = 2, .Number = 4,
-        .Text1 = "Agence Les Tilleuls", .Text1Look = Look(Teal, "Segoe UI", 15, siBold), .Intro = teScroll,
+        .Text1 = "Agence Les Tilleuls", .Text1Look = Look(Teal, "Segoe UI", 15, siBold),
         .Alternations = {Alt("Estimation gratuite de votre bien", teFadeIn, Look(Ink, "Segoe UI", 12)),
                          Alt("Plus de 300 maisons à vendre", teZoomIn, Look(Teal, "Segoe UI", 12, siBold))},
         .Pictures = {Drawn(TDrawing::House, 54, 54, 68, 3, White)},
@@ -286,7 +286,7 @@ std::vector<TExampleBanner> MakeList()
         .Text1 = "Cabinet dentaire du Parc", .Text1Look = Look(Rgb(0x01, 0x57, 0x9B), "Verdana", 13, siBold),
         .Intro = teFadeIn,
         .Alternations = {Alt("Nouveaux patients bienvenus", teFadeAndZoom, Look(Ink, "Verdana", 11)),
-                         Alt("Rendez-vous en ligne 24 h/24", teFadeIn, Look(Rgb(0x01, 0x57, 0x9B), "Verdana", 11))},
+                         Alt("Rendez-vous en ligne 24 h/24", teNone, Look(Rgb(0x01, 0x57, 0x9B), "Verdana", 11))},
         .Pictures = {Drawn(TDrawing::Tooth, 50, 50, 76, 5, Sky)},
         .Background = Halves(White, Sky), .Borders = bsAll, .BorderColor = Rgb(0x64, 0xB5, 0xF6),
         .Transition = tnWipe, .Speed = 4});
@@ -312,7 +312,7 @@ std::vector<TExampleBanner> MakeList()
     // ==== Standard, composition 3: a centred title and a centred alternating text ====
     list.push_back({.Format = 0, .Composition = 3, .Number = 1,
         .Text1 = "Banque Coopérative du Val", .Text1Look = Look(Navy, "Georgia", 15, siBold), .Intro = teFadeIn,
-        .Alternations = {Alt("Prêt immobilier à taux fixe", teFadeIn, Look(Ink, "Georgia", 12)),
+        .Alternations = {Alt("Prêt immobilier à taux fixe", teNone, Look(Ink, "Georgia", 12)),
                          Alt("Rencontrez un conseiller près de chez vous", teSweep, Look(Rgb(0x00, 0x69, 0x5C), "Georgia", 12))},
         .Background = Halves(White, Rgb(0xE8, 0xEA, 0xF6)), .Borders = bsAll, .BorderColor = Navy,
         .Transition = tnFade, .Speed = 4});
@@ -395,7 +395,7 @@ std::vector<TExampleBanner> MakeList()
         .Background = Plain(Rgb(0xF3, 0xE5, 0xF5)), .Borders = bsAll, .BorderColor = Rgb(0x6A, 0x1B, 0x9A),
         .Transition = tnHorizontalSplit, .Speed = 4});
     list.push_back({.Format = 0, .Composition = 3, .Number = 14,
-        .Text1 = "Pharmacie de la Gare", .Text1Look = Look(Forest, "Tahoma", 15, siBold), .Intro = teFadeIn,
+        .Text1 = "Pharmacie de la Gare", .Text1Look = Look(Forest, "Tahoma", 15, siBold),
         .Alternations = {Alt("Ouverte le dimanche matin", teSweep, Look(Ink, "Tahoma", 12)),
                          Alt("Conseils pour le soleil et les voyages", teFadeIn, Look(Forest, "Tahoma", 11))},
         .Background = Plain(White), .Borders = bsAll, .BorderColor = Rgb(0x43, 0xA0, 0x47),
