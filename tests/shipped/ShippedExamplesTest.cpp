@@ -54,14 +54,6 @@ protected:
         return all;
     }
 
-    std::vector<QString> Messages() const
-    {
-        std::vector<QString> texts;
-        for (const auto& c : Dialogs->CallsOf(TCallKind::Message))
-            texts.push_back(c.Text);
-        return texts;
-    }
-
     std::vector<QString> Errors;
     TExceptionHandler FPrevHandler;
 };

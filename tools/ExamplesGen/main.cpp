@@ -11,20 +11,11 @@
 // more than one job the examples are shared among child processes of this
 // tool (--only I,J,... names the examples a child makes).
 
+#include "BannerMaker.h"
 #include "ExampleBanner.h"
 
-#include "editor/BbForm.h"
 #include "editor/ExamplesForm.h"
-#include "editor/LoadForm.h"
-#include "editor/Mainform.h"
-#include "editor/NewForm.h"
-#include "editor/Preview.h"
-#include "editor/ResizeImageItemForm.h"
-#include "editor/Startup.h"
-#include "editor/TexForm.h"
 #include "platform/graphics/Fonts.h"
-#include "platform/system/Registry.h"
-#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,43 +29,15 @@
 #include <memory>
 #include <numeric>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
-#include <stdexcept>
 
 using namespace qv;
+using namespace qv::bannermaker;
 using namespace qv::examples;
 
 namespace {
-
-// The program's windows over a private registry and scripted dialogs, for
-// one example.
-class TEditorSession {
-public:
-    explicit TEditorSession(const QString& folder)
-    {
-        SetRegistryFileName(QDir(folder).filePath(QStringLiteral("registry.ini")));
-        FScope = std::make_unique<TDialogServiceScope>(std::make_unique<TScriptedDialogService>());
-        Mainform = new TMainform;
-        ResizeImageItemForm = new TResizeImageItemForm;
-        Texform = new TTexform;
-        Loadform = new TLoadform;
-        Preview = new TPreview;
-        bbform = new Tbbform;
-        NewForm = new TNewForm;
-    }
-    ~TEditorSession()
-    {
-        FreeProgramWindows();
-        FScope.reset();
-        SetRegistryFileName(QString());
-    }
-    TEditorSession(const TEditorSession&) = delete;
-    TEditorSession& operator=(const TEditorSession&) = delete;
-
-private:
-    std::unique_ptr<TDialogServiceScope> FScope;
-};
 
 void MakeExamples(const std::vector<size_t>& which)
 {
@@ -83,7 +46,7 @@ void MakeExamples(const std::vector<size_t>& which)
         QTemporaryDir work;
         if (!work.isValid())
             throw std::runtime_error("no temporary folder");
-        TEditorSession session(work.path());
+        TBannerSession session;
         MakeExampleBanner(all.at(i), work.path());
     }
 }
