@@ -26,27 +26,13 @@ TAlternation Alt(const char* text, TTextEffect effect, const TTextLook& look) { 
 
 TPicture Drawn(TDrawing drawing, int width, int height, int x, int y, TColor ground)
 {
-    TPicture p;
-    p.Drawing = drawing;
-    p.Width = width;
-    p.Height = height;
-    p.X = x;
-    p.Y = y;
-    p.Ground = ground;
-    return p;
+    return {.Drawing = drawing, .Width = width, .Height = height, .X = x, .Y = y, .Ground = ground};
 }
 
 // A shape of the library (drawn on white), resized when a size is given.
 TPicture ShapeAt(int shape, int x, int y, int width = 0, int height = 0)
 {
-    TPicture p;
-    p.Shape = shape;
-    p.X = x;
-    p.Y = y;
-    p.Width = width;
-    p.Height = height;
-    p.Ground = clWhite;
-    return p;
+    return {.Shape = shape, .Width = width, .Height = height, .X = x, .Y = y, .Ground = clWhite};
 }
 
 TBackground Plain(TColor c) { return TBackground{bgColor, c, c, false, 0, -1, TDrawing::None}; }
