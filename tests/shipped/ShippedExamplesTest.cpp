@@ -130,6 +130,12 @@ TEST_F(ShippedExamples, TogetherTheyShowEveryEffectTransitionBackgroundAndChoice
             alternations.insert(data.AlternationEffects[static_cast<size_t>(k)]);
         transitions.insert(data.Transition);
         backgrounds.insert(data.BackgroundKind);
+        // A banner made from an example does not take its background picture,
+        // nor its kind of background: every colour stands in for the picture.
+        if (data.BackgroundKind == bgImage) {
+            for (TColor c : {data.GradientColor1, data.GradientColor2, data.ComposedColor1, data.ComposedColor2})
+                EXPECT_EQ(c, data.SolidColor);
+        }
         three.insert(data.ThreeAlternations);
         borders.insert(data.Borders[0] || data.Borders[1] || data.Borders[2] || data.Borders[3]);
         loopForever.insert(data.LoopForever != 0);

@@ -190,8 +190,11 @@ void EditBackground(TMainform& m, const TExampleBanner& e, const QString& workFo
         m.rbcomposed->SetChecked(true);
         break;
     case bgImage: {
-        // The plain colour too: a banner made from this example keeps it.
-        m.Cl->SetSelectionColor(b.Color1);
+        // A banner made from this example keeps the colours but not the
+        // picture, and the kind of background the editor had before: every
+        // colour is the one that stands in for the picture.
+        for (TColorPickerButton* picker : {m.Cl, m.cg1, m.cg2, m.cc1, m.cc2})
+            picker->SetSelectionColor(b.Color1);
         m.rbImage->SetChecked(true);
         Dialogs().AnswerFile(true, WritePicture(b.Picture, m.FBannerWidth, m.FBannerHeight, b.Color1, workFolder));
         m.LoadBgBtnClick(m.LoadBgBtn);

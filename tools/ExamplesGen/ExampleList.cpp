@@ -444,7 +444,7 @@ std::vector<TExampleBanner> MakeList()
         .Alternations = {Alt("Randonnées guidées", teFadeAndZoom, Look(Navy, "Trebuchet MS", 19, siBold)),
                          Alt("Découvrez nos sommets", teSweep, Look(Navy, "Trebuchet MS", 17)),
                          Alt("Sorties tous les samedis", teFadeIn, Look(Rgb(0xBF, 0x36, 0x0C), "Trebuchet MS", 16, siBold))},
-        .Background = Picture(TDrawing::Mountains, Rgb(0x4F, 0x6D, 0x8F)), .Borders = bsAll,
+        .Background = Picture(TDrawing::Mountains, Rgb(0xCF, 0xE8, 0xF8)), .Borders = bsAll,
         .BorderColor = Rgb(0x2E, 0x5A, 0x3C), .Transition = tnFade, .Speed = 5});
     list.push_back({.Format = 2, .Composition = 1, .Number = 2,
         .Alternations = {Alt("NOUVEAU", teZoomOut, Look(White, "Arial", 30, siBold, true)),
