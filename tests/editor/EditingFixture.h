@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace qv::test {
 
@@ -92,6 +93,14 @@ protected:
         return JoinItemLines(lines);
     }
     void MarkUnmodified() { F->Tbsave->setEnabled(false); }
+    // The texts of the message boxes shown so far.
+    std::vector<QString> Messages() const
+    {
+        std::vector<QString> texts;
+        for (const auto& c : Dialogs->CallsOf(TCallKind::Message))
+            texts.push_back(c.Text);
+        return texts;
+    }
 
     QTemporaryDir FDir;
     TScriptedDialogService* Dialogs = nullptr;

@@ -14,6 +14,7 @@
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QUrl>
 
 #include <limits>
 #include <vector>
@@ -467,6 +468,10 @@ TEST_F(MainShellTest, HelpAndWebItemsOpenTheirAddressesThroughTheDesktop)
     EXPECT_EQ(ShellTargets(), (std::vector<QString>{help, help, ProductWebSite(), ProductWebSite() + "contact.html",
                                                     ProductMailAddress()}));
     EXPECT_TRUE(ProductMailAddress().startsWith("mailto:"));
+    // Neutral addresses, under the domain kept for documentation.
+    for (const QString& address : {ProductWebSite(), ProductContactPage()})
+        EXPECT_TRUE(QUrl(address).host().endsWith(".example.org")) << address.toStdString();
+    EXPECT_TRUE(ProductMailAddress().endsWith("@quintavore.example.org"));
     // The pages ship beside the program.
     EXPECT_TRUE(QFileInfo(help).isFile()) << help.toStdString();
 }
@@ -485,6 +490,7 @@ TEST_F(MainShellTest, AboutBoxShowsNameVersionAndOpensTheSite)
     EXPECT_TRUE(AboutBox->OKButton->isDefault());
     EXPECT_EQ(AboutBox->OKButton->ModalResult(), int(mrOk));
     EXPECT_FALSE(AboutBox->ProgramIcon->pixmap().isNull());
+    EXPECT_EQ(AboutBox->url->text(), ProductWebSite());
     AboutBox->url->OnClick(AboutBox->url);
     EXPECT_EQ(ShellTargets(), std::vector<QString>{ProductWebSite()});
 }

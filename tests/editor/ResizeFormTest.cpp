@@ -5,6 +5,9 @@
 
 #include "editor/ResizeForm.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
+
 #include <functional>
 
 using namespace qv;
@@ -46,6 +49,26 @@ TEST_F(BannerSizeDialog, Layout)
     EXPECT_EQ(resizeform->Button2->ModalResult(), mrOk);
     EXPECT_EQ(resizeform->Button1->Caption(), "&Annuler");
     EXPECT_EQ(resizeform->Button1->ModalResult(), mrCancel);
+}
+
+TEST_F(BannerSizeDialog, FieldsShowTheLargestSideWhole)
+{
+    NewBanner(1, 0);
+    RunSizeCommand(
+        [] {
+            resizeform->show();
+            QCoreApplication::processEvents();
+            for (TRxSpinEdit* field : {resizeform->bannerwidth, resizeform->bannerheight}) {
+                field->SetValue(4096);
+                const auto* edit = field->findChild<QLineEdit*>();
+                ASSERT_NE(edit, nullptr);
+                const QRect text = edit->contentsRect();
+                EXPECT_GE(text.width(), edit->fontMetrics().horizontalAdvance(QStringLiteral("4096")))
+                    << field->objectName().toStdString();
+            }
+            resizeform->hide();
+        },
+        mrCancel);
 }
 
 TEST_F(BannerSizeDialog, TypedWidthPreviewsAtOnceAndCancelGivesTheSizeBack)

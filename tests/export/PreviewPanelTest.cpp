@@ -165,6 +165,24 @@ TEST_F(PreviewPanelTest, PreviewPlaysItsOwnCopyOfTheBuiltAnimationOnTheUserInter
     EXPECT_GE(paints.Paints.load(), 2);
 }
 
+TEST_F(PreviewPanelTest, PanelTakesTheMiddleOfTheWindowAndTheBarsKeepTheirHeights)
+{
+    Session.NewBanner(TwoFrameBanner());
+    QCoreApplication::processEvents();
+    const int coolBar = Mainform->CoolBar->height();
+    const int statusBar = Mainform->Statusbar->height();
+    const int editor = Mainform->mainpanel->height();
+    Mainform->Previewanimbtn->click();
+    ASSERT_TRUE(InPreviewState());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Mainform->CoolBar->height(), coolBar);
+    EXPECT_EQ(Mainform->Statusbar->height(), statusBar);
+    EXPECT_EQ(Mainform->Previewpanel->height(), editor);
+    EXPECT_TRUE(Mainform->Previewpanel->rect().contains(
+        QRect(Mainform->prv->mapTo(Mainform->Previewpanel, QPoint(0, 0)), Mainform->prv->size())));
+    Mainform->closeprvbtnClick(Mainform->closeprvbtn);
+}
+
 TEST_F(PreviewPanelTest, ClosingThePanelEndsThePlayerAndReturnsToTheEditor)
 {
     Session.NewBanner(TwoFrameBanner());

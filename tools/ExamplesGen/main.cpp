@@ -1,117 +1,128 @@
 // ExamplesGen: writes the example banners that ship beside the program,
-// made with the program's own editor: for each format and composition a
-// few examples, each as a project (".qvnt") and an optimised animated
-// preview (".gif"), under OUTDIR/Examples/...
+// made with the program's own editor: every example the examples dialog
+// lists, each as a project (".qvnt") and its optimised animated preview
+// (".gif"), under OUTDIR/Examples/...
 //
-//   qv_examplesgen OUTDIR
+//   qv_examplesgen OUTDIR [--jobs N]
 //
-// The pattern bitmaps must already lie beside this tool (Back/).
+// The pattern bitmaps must already lie beside this tool (Back/). Each
+// example is made in a fresh editor, so its files depend on its description
+// only: the same bytes at every build, however the work is shared out. With
+// more than one job the examples are shared among child processes of this
+// tool (--only I,J,... names the examples a child makes).
 
 #include "BannerMaker.h"
+#include "ExampleBanner.h"
 
-#include "animation/Export.h"
-#include "document/ProjectFile.h"
 #include "editor/ExamplesForm.h"
+#include "platform/graphics/Fonts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <numeric>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <tuple>
 
 using namespace qv;
 using namespace qv::bannermaker;
+using namespace qv::examples;
 
 namespace {
 
-// How many examples of each composition are made per format: the dialog
-// lists more for the standard format, and a missing one only gives the
-// reinstall warning, so the build stays quick.
-constexpr int kMadePerComposition = 2;
-
-struct TExampleStyle {
-    const char* Text1;
-    const char* Lines[3];
-    TTextEffect Intro;
-    TTextEffect Alternations[3];
-    int Transition;
-    int Background;  // 1 colour, 2 pattern, 3 gradient, 4 composed
-    TColor Color1, Color2;
-    int Pattern;
-};
-
-const TExampleStyle kStyles[] = {
-    {"Nouveauté", {"Découvrez notre collection", "Livraison offerte", "Commandez dès aujourd'hui"},
-     teFadeIn, {teZoomIn, teFadeIn, teSweep}, tnFade, 3, 0x00803000, 0x00F0C080, -1},
-    {"Soldes", {"Jusqu'à -50 %", "Sur toute la boutique", "Profitez-en vite !"},
-     teZoomOut, {teLetterByLetter, teScroll, teFadeAndZoom}, tnWipe, 2, 0x00FFFFFF, 0x00404040, 1},
-    {"Voyages", {"Partez au soleil", "Séjours à petits prix", "Réservez en ligne"},
-     teNone, {teDoubleFade, teZoomIn, teFadeOut}, tnVerticalSplit, 4, 0x00C08040, 0x0080E0FF, -1},
-    {"Restaurant", {"Cuisine maison", "Menu du jour à 14 €", "Ouvert 7 jours sur 7"},
-     teSweep, {teFadeIn, teSweep, teZoomOut}, tnHorizontalSplit, 1, 0x00E0F0FF, 0, -1},
-};
-
-// A background of colours (a pattern is chosen with the banner options).
-void ApplyBackground(TMainform& m, const TExampleStyle& s)
+void MakeExamples(const std::vector<size_t>& which)
 {
-    switch (s.Background) {
-    case 1:
-        m.Cl->SetSelectionColor(s.Color1);
-        m.rbColor->SetChecked(true);
-        break;
-    case 3:
-        m.cg1->SetSelectionColor(s.Color1);
-        m.cg2->SetSelectionColor(s.Color2);
-        m.rbgrad->SetChecked(true);
-        break;
-    default:
-        m.cc1->SetSelectionColor(s.Color1);
-        m.cc2->SetSelectionColor(s.Color2);
-        m.rbcomposed->SetChecked(true);
-        break;
+    const std::vector<TExampleBanner>& all = ExampleBanners();
+    for (size_t i : which) {
+        QTemporaryDir work;
+        if (!work.isValid())
+            throw std::runtime_error("no temporary folder");
+        TBannerSession session;
+        MakeExampleBanner(all.at(i), work.path());
     }
-    m.ApplyBackgroundKind();
 }
 
-void MakeExample(TBannerSession& session, int format, int composition, int example)
+// Every example the dialog lists is described once, and nothing else.
+void CheckList()
 {
-    const TExampleStyle& s = kStyles[(format + composition + example) % std::size(kStyles)];
-    TBannerOptions o;
-    o.Name = QStringLiteral("exemple");
-    o.Composition = composition;
-    o.Format = format;
-    o.Intro = s.Intro;
-    o.Alternations = {s.Alternations[0], s.Alternations[1], s.Alternations[2]};
-    o.Transition = s.Transition;
-    // Two alternations, one of them with a transition: lively enough and
-    // few frames to build at each build of the program.
-    o.Three = false;
-    o.Speed = 12;
-    for (const char* line : s.Lines)
-        o.Lines << QString::fromUtf8(line);
-    if (composition == cnOneText)
-        o.Lines.first() = QString::fromUtf8(s.Text1) + QStringLiteral(" : ") + o.Lines.first();
-    else
-        o.Text1 = QString::fromUtf8(s.Text1);
-    o.Pictures = 2;
-    if (s.Background == 2)
-        o.Pattern = s.Pattern;
-    session.NewBanner(o);
-    TMainform& m = session.Form();
-    if (s.Background != 2)
-        ApplyBackground(m, s);
-    m.BrLeft->SetChecked(true);
-    m.BrRight->SetChecked(true);
-    m.BrTop->SetChecked(true);
-    m.BrBottom->SetChecked(true);
-    m.RedrawBanner(false);
+    std::set<std::tuple<int, int, int>> seen;
+    for (const TExampleBanner& e : ExampleBanners()) {
+        if (e.Number < 1 || e.Number > ExampleCount(e.Format) || e.Composition < cnOneText ||
+            e.Composition > cnTwoTexts || !seen.insert({e.Format, e.Composition, e.Number}).second)
+            throw std::logic_error("example " + std::to_string(e.Format) + "/" + std::to_string(e.Composition) + "-" +
+                                   std::to_string(e.Number) + " is not listed or described twice");
+    }
+    size_t listed = 0;
+    for (int format = 0; format < 4; ++format)
+        listed += 3 * static_cast<size_t>(ExampleCount(format));
+    if (seen.size() != listed)
+        throw std::logic_error("an example the dialog lists is not described");
+}
 
-    TProjectRecord record;
-    m.FillProjectRecord(record);
-    ReplaceFileContents(ExampleFileName(format, composition, example, QStringLiteral(".qvnt")),
-                        ProjectFileBytes(record, m.ProjectPictures()));
-    std::unique_ptr<TGIFImage> gif = BuildBannerAnimation(m.CurrentBanner(), [](int) {});
-    OptimizeBannerAnimation(*gif);
-    SaveGIFFile(*gif, ExampleFileName(format, composition, example, QStringLiteral(".gif")));
+// Roughly the work of an example: its pixels times its frames.
+double Cost(const TExampleBanner& e)
+{
+    static const int sides[4][2] = {{468, 60}, {234, 60}, {300, 250}, {728, 90}};
+    const auto frames = [](TTextEffect effect, const char* text) {
+        static const int counts[] = {1, 6, 6, 0, 8, 8, 9, 8, 7, 7};
+        return effect == teLetterByLetter ? static_cast<int>(QString::fromUtf8(text).size()) + 1 : counts[effect];
+    };
+    double n = e.Intro == teNone ? 0 : frames(e.Intro, e.Text1);
+    for (const TAlternation& a : e.Alternations)
+        n += frames(a.Effect, a.Text);
+    if (e.Transition != tnNone)
+        n += 15.0 * static_cast<double>(e.Alternations.size() - 1);
+    return n * sides[e.Format][0] * sides[e.Format][1];
+}
+
+// The examples shared among jobs, the costliest first to the least loaded.
+std::vector<std::vector<size_t>> ShareOut(int jobs)
+{
+    const std::vector<TExampleBanner>& all = ExampleBanners();
+    std::vector<size_t> order(all.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return Cost(all[a]) > Cost(all[b]); });
+    std::vector<std::vector<size_t>> shares(static_cast<size_t>(jobs));
+    std::vector<double> load(static_cast<size_t>(jobs), 0.0);
+    for (size_t i : order) {
+        const size_t j = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        shares[j].push_back(i);
+        load[j] += Cost(all[i]);
+    }
+    return shares;
+}
+
+void RunJobs(const QString& root, int jobs)
+{
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const std::vector<size_t>& share : ShareOut(jobs)) {
+        if (share.empty())
+            continue;
+        QStringList numbers;
+        for (size_t i : share)
+            numbers << QString::number(i);
+        auto child = std::make_unique<QProcess>();
+        child->setProcessChannelMode(QProcess::ForwardedChannels);
+        child->start(QCoreApplication::applicationFilePath(),
+                     {root, QStringLiteral("--only"), numbers.join(QLatin1Char(','))});
+        children.push_back(std::move(child));
+    }
+    bool failed = false;
+    for (auto& child : children) {
+        if (!child->waitForFinished(-1) || child->exitStatus() != QProcess::NormalExit || child->exitCode() != 0)
+            failed = true;
+    }
+    if (failed)
+        throw std::runtime_error("an example could not be made");
 }
 
 }  // namespace
@@ -119,20 +130,39 @@ void MakeExample(TBannerSession& session, int format, int composition, int examp
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: qv_examplesgen OUTDIR\n");
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: qv_examplesgen OUTDIR [--jobs N]\n");
         return 2;
     }
     try {
-        const QString root = QString::fromLocal8Bit(argv[1]);
+        CheckList();
+        const QString root = args[0];
         for (const char* folder : {"Examples/DB", "Examples/GR", "Examples/LB"})
             QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder));
         SetExamplesFolder(root);
-        TBannerSession session;
-        for (int format = 0; format < 4; ++format)
-            for (int composition = cnOneText; composition <= cnTwoTexts; ++composition)
-                for (int example = 1; example <= std::min(kMadePerComposition, ExampleCount(format)); ++example)
-                    MakeExample(session, format, composition, example);
+        // Text sizes are points: the examples are drawn for a screen of
+        // 96 pixels per inch, whatever the machine that builds them.
+        SetFontPixelsPerInch(96);
+
+        const int only = args.indexOf(QStringLiteral("--only"));
+        if (only > 0 && only + 1 < args.size()) {
+            std::vector<size_t> which;
+            for (const QString& n : args[only + 1].split(QLatin1Char(','), Qt::SkipEmptyParts))
+                which.push_back(n.toULong());
+            MakeExamples(which);
+            return 0;
+        }
+        const int jobsAt = args.indexOf(QStringLiteral("--jobs"));
+        const int jobs = jobsAt > 0 && jobsAt + 1 < args.size() ? args[jobsAt + 1].toInt()
+                                                                  : std::min(QThread::idealThreadCount(), 4);
+        if (jobs <= 1) {
+            std::vector<size_t> all(ExampleBanners().size());
+            std::iota(all.begin(), all.end(), size_t(0));
+            MakeExamples(all);
+        } else {
+            RunJobs(root, jobs);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qv_examplesgen: %s\n", e.what());
         return 1;

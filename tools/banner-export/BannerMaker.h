@@ -10,9 +10,12 @@
 #include "document/BannerState.h"
 #include "document/BannerTypes.h"
 #include "document/ItemStrings.h"
+#include "editor/BbForm.h"
+#include "editor/LoadForm.h"
 #include "editor/Mainform.h"
 #include "editor/NewForm.h"
 #include "editor/Preview.h"
+#include "editor/ResizeImageItemForm.h"
 #include "editor/Startup.h"
 #include "editor/TexForm.h"
 #include "gif/GIFExtensions.h"
@@ -35,8 +38,8 @@
 
 namespace qv::bannermaker {
 
-// The program's windows over a private registry and scripted dialogs, for
-// the lifetime of the object.
+// The program's windows that edit a banner, over a private registry and
+// scripted dialogs, for the lifetime of the object.
 class TBannerSession {
 public:
     TBannerSession()
@@ -48,8 +51,11 @@ public:
         Dialogs = service.get();
         FScope = std::make_unique<TDialogServiceScope>(std::move(service));
         Mainform = new TMainform;
+        ResizeImageItemForm = new TResizeImageItemForm;
         Texform = new TTexform;
+        Loadform = new TLoadform;
         Preview = new TPreview;
+        bbform = new Tbbform;
         NewForm = new TNewForm;
     }
     ~TBannerSession()
