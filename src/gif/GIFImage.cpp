@@ -343,6 +343,17 @@ void TGIFSubImage::AllocatePixels()
     FPixelCount = static_cast<int>(count);
 }
 
+void TGIFSubImage::AllocateUnclearedPixels()
+{
+    FreePixels();
+    const int64_t count = int64_t(Width()) * Height();
+    if (count == 0)
+        return;
+    CheckImageDimensions(Width(), Height());
+    FPixels = std::make_unique_for_overwrite<uint8_t[]>(size_t(count));
+    FPixelCount = static_cast<int>(count);
+}
+
 void TGIFSubImage::FreePixels()
 {
     FPixels.reset();
@@ -521,6 +532,17 @@ int TGIFImage::AppendFrame(TPersistent* source)
         RaiseGIFError("Object type not supported for operation");
     }
     const int index = FFrames->AppendItem(frame);
+    DropCompositeBitmap();
+    Changed(this);
+    return index;
+}
+
+int TGIFImage::AppendBitmap(std::unique_ptr<TBitmap> bitmap)
+{
+    auto frame = std::make_unique<TGIFSubImage>(this);
+    frame->AssignBitmap(std::move(bitmap));
+    const int index = FFrames->AppendItem(frame.get());
+    frame.release();
     DropCompositeBitmap();
     Changed(this);
     return index;

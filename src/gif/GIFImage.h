@@ -249,6 +249,11 @@ public:
 
     // Makes a frame from another frame, a bitmap or another graphic (frame import).
     void Assign(const TPersistent* source) override;
+    // The bitmap import of Assign for a bitmap the frame may keep: a 1-, 4-
+    // or 8-bit bitmap becomes the frame's rendered bitmap itself rather than
+    // a copy, and a deeper one is reduced without being copied first (it is
+    // left at 24 bits per pixel, then dropped). No bitmap clears the frame.
+    void AssignBitmap(std::unique_ptr<TBitmap> bitmap);
     uint8_t RequiredVersion() const override;
     void SaveToStream(TStream& stream) override;
     void LoadFromStream(TStream& stream) override;
@@ -276,6 +281,8 @@ public:
     int ColorResolution() const { return BitsPerPixel() - 1; }
 
     void AllocatePixels();
+    // The same without clearing, for pixels that are written in full next.
+    void AllocateUnclearedPixels();
     void FreePixels();
     void EnsurePixels();
     uint8_t* ScanlineAt(int y);
@@ -364,6 +371,9 @@ public:
 
     void ClearImage();
     int AppendFrame(TPersistent* source);
+    // A new frame made from a bitmap it may keep (TGIFSubImage::AssignBitmap),
+    // appended as AppendFrame does.
+    int AppendBitmap(std::unique_ptr<TBitmap> bitmap);
     uint8_t FileVersion() const;
     int ColorResolution() const;
     int BitsPerPixel() const;

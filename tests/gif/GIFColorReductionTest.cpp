@@ -1,10 +1,14 @@
 #include "gif/GIFColorReduction.h"
 #include "gif/GIFDIB.h"
 #include "gif/GIFDither.h"
+#include "gif/GIFImage.h"
+#include "platform/graphics/Bitmap32.h"
 
 #include "BannerFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace qv {
 namespace {
@@ -244,6 +248,47 @@ TEST(ReduceBitmapColors, OptimisedNearestEqualsThePlainSearch)
                 ASSERT_EQ(got[x], palette->NearestIndex(src[3 * x + 2], src[3 * x + 1], src[3 * x]))
                     << "variant " << variant << " at " << x << "," << y;
         }
+    }
+}
+
+// The reduction straight from a 32-bit bitmap's rows gives, for every mode
+// and method, the bytes and the table the reduction of a platform bitmap of
+// the same colours gives; the 32-bit bitmap is left as it was.
+TEST(ReduceBitmapColors, ThirtyTwoBitRowsReduceLikeABitmap)
+{
+    struct Case {
+        TColorReductionMode mode;
+        TDitherMethod dither;
+    };
+    const Case cases[] = {{crmOptimized, dtmNearest},   {crmOptimized, dtmFloydSteinberg}, {crmWebPalette, dtmNearest},
+                          {crmOptimizedSystem, dtmStucki}, {crmGrayScale, dtmBurkes},     {crmMonochrome, dtmSierra},
+                          {crmNone, dtmNearest},         {TColorReductionMode(12), dtmNearest}};
+    // A width whose 24-bit rows need padding.
+    auto frame = fixture::BannerFrame(333, 47, 2);
+    TBitmap32 pixels(333, 47);
+    for (int y = 0; y < 47; ++y)
+        for (int x = 0; x < 333; ++x)
+            pixels.SetPixel(x, y, Color32(frame->Pixel(x, y)) & (x % 2 ? 0xFFFFFFFFu : 0x10FFFFFFu));
+    const TBitmap32 before = pixels;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode) * 10 + int(c.dither));
+        TBitmap source;
+        source.Assign(frame.get());
+        auto expected = ReduceBitmapColors(source, c.mode, c.dither, 8, nullptr);
+        auto got = ReduceBitmap32Colors(pixels, c.mode, c.dither, 8, nullptr);
+        ASSERT_EQ(got->PixelFormat(), expected->PixelFormat());
+        ASSERT_EQ(got->Width(), expected->Width());
+        ASSERT_EQ(got->Height(), expected->Height());
+        EXPECT_EQ(got->ColorTable(), expected->ColorTable());
+        for (int y = 0; y < got->Height(); ++y)
+            ASSERT_EQ(0, std::memcmp(got->ScanLine(y), expected->ScanLine(y), size_t(got->RowBytes()))) << y;
+    }
+    EXPECT_EQ(0, std::memcmp(pixels.Bits(), before.Bits(), size_t(333) * 47 * 4));
+    try {
+        ReduceBitmap32Colors(TBitmap32(0, 5), crmOptimized, dtmNearest, 8, nullptr);
+        ADD_FAILURE() << "no error for an empty bitmap";
+    } catch (const GIFException& e) {
+        EXPECT_STREQ(e.what(), "Invalid image dimensions");
     }
 }
 
