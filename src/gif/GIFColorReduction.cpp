@@ -524,31 +524,37 @@ std::unique_ptr<TBitmap> ReduceBitmapColors(TBitmap& source, TColorReductionMode
     return result;
 }
 
-std::unique_ptr<TBitmap> ReduceBitmap32Colors(const TBitmap32& source, TColorReductionMode mode,
-                                              TDitherMethod dither, int reductionBits, const HPALETTE& palette)
+std::unique_ptr<TBitmap> ReduceRowColors(const uint8_t* rows, ptrdiff_t stride, int bytesPerPixel, int width,
+                                         int height, TColorReductionMode mode, TDitherMethod dither,
+                                         int reductionBits, const HPALETTE& palette)
 {
     auto result = std::make_unique<TBitmap>();
-    const int width = source.Width();
-    const int height = source.Height();
     if (mode == crmNone) {
         result->PrepareForWriting(width, height, pf24bit, {});
         for (int y = 0; y < result->Height(); ++y) {
-            const TColor32* in = source.ScanLine(y);
+            const uint8_t* in = rows + ptrdiff_t(y) * stride;
             uint8_t* out = result->ScanLine(y);
-            for (int x = 0; x < width; ++x, out += 3) {
-                out[0] = static_cast<uint8_t>(in[x]);
-                out[1] = static_cast<uint8_t>(in[x] >> 8);
-                out[2] = static_cast<uint8_t>(in[x] >> 16);
+            for (int x = 0; x < width; ++x, in += bytesPerPixel, out += 3) {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
             }
         }
         return result;
     }
     if (int64_t(width) * int64_t(height) > 500000)
         result->SetPixelFormat(pf1bit);
-    // Pixels AARRGGBB lie in memory as blue, green, red, alpha.
-    const auto* rows = reinterpret_cast<const uint8_t*>(source.Bits());
-    ReduceRowsInto(*result, rows, ptrdiff_t(width) * 4, 4, width, height, mode, dither, reductionBits, palette);
+    ReduceRowsInto(*result, rows, stride, bytesPerPixel == 4 ? 4 : 3, width, height, mode, dither, reductionBits,
+                   palette);
     return result;
+}
+
+std::unique_ptr<TBitmap> ReduceBitmap32Colors(const TBitmap32& source, TColorReductionMode mode,
+                                              TDitherMethod dither, int reductionBits, const HPALETTE& palette)
+{
+    // Pixels AARRGGBB lie in memory as blue, green, red, alpha.
+    return ReduceRowColors(reinterpret_cast<const uint8_t*>(source.Bits()), ptrdiff_t(source.Width()) * 4, 4,
+                           source.Width(), source.Height(), mode, dither, reductionBits, palette);
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include "platform/graphics/Palette.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -123,6 +124,13 @@ void MapRows(TDitherEngine& ditherer, const uint8_t* src, int srcStride, uint8_t
 std::unique_ptr<TBitmap> ReduceBitmapColors(TBitmap& source, TColorReductionMode mode, TDitherMethod dither,
                                             int reductionBits, const HPALETTE& palette);
 
+// The same reduction straight from rows of pixels in memory: blue, green,
+// red, and with 4 bytes per pixel a fourth byte that is not read (the rows
+// of a TBitmap32 or of a 32-bit QImage); row y starts at rows + y * stride.
+// The rows are only read.
+std::unique_ptr<TBitmap> ReduceRowColors(const uint8_t* rows, ptrdiff_t stride, int bytesPerPixel, int width,
+                                         int height, TColorReductionMode mode, TDitherMethod dither,
+                                         int reductionBits, const HPALETTE& palette);
 // The same reduction straight from the rows of a 32-bit bitmap (alpha not
 // read), which stays as it is: the result equals that of ReduceBitmapColors
 // on a 24-bit bitmap of the same colours. crmNone gives a 24-bit copy.

@@ -65,7 +65,9 @@ private:
     // alone exceeds the best distance found.
     uint8_t FindNearest(uint8_t red, uint8_t green, uint8_t blue) const;
 
-    static constexpr unsigned CacheBits = 15;
+    // Small enough to come from the heap rather than fresh pages: a lookup
+    // is made for every frame.
+    static constexpr unsigned CacheBits = 14;
     std::vector<TPaletteEntry> FEntries;
     // The entries' reds in increasing order (ties by index) and their indices.
     std::vector<uint8_t> FSortedRed;

@@ -250,7 +250,7 @@ void TGIFSubImage::SetFrameBound(int code, int value)
     SetFrameBounds(left, top, width, height);
 }
 
-void TGIFSubImage::SetFrameBounds(int left, int top, int width, int height)
+void TGIFSubImage::SetFrameBounds(int left, int top, int width, int height, bool clearPixels)
 {
     // Edges must fit the 16-bit fields of the frame and of the logical
     // screen that has to hold it; the pixel buffer must stay allocatable.
@@ -269,7 +269,10 @@ void TGIFSubImage::SetFrameBounds(int left, int top, int width, int height)
         DropRenderedBitmap();
         DropMask();
         FreePixels();
-        AllocatePixels();
+        if (clearPixels)
+            AllocatePixels();
+        else
+            AllocateUnclearedPixels();
     }
     if (!FImage)
         return;

@@ -264,7 +264,9 @@ public:
     uint16_t GetFrameBound(int code) const;
     void SetFrameBound(int code, int value);
     // Values outside 0..65535, or an edge past 65535, raise "Invalid image dimensions".
-    void SetFrameBounds(int left, int top, int width, int height);
+    // A new size gives new pixels, cleared unless the caller writes them all
+    // next (clearPixels false).
+    void SetFrameBounds(int left, int top, int width, int height, bool clearPixels = true);
     int Left() const { return GetFrameBound(1); }
     int Top() const { return GetFrameBound(2); }
     int Width() const { return GetFrameBound(3); }

@@ -168,51 +168,55 @@ void ImportBitmap(TGIFSubImage& frame, const TBitmap& source, std::unique_ptr<TB
         return;
     const int width = source.Width();
     const int height = source.Height();
-    frame.SetFrameBounds(frame.Left(), frame.Top(), width, height);
-
-    // The bitmap the pixels are read from becomes the frame's rendering.
-    const TPixelFormat format = BitmapPixelFormatOf(source);
-    std::unique_ptr<TBitmap> cached;
-    if (format == pf1bit || format == pf4bit || format == pf8bit) {
-        if (owned) {
-            cached = std::move(owned);
-        } else {
-            cached = std::make_unique<TBitmap>();
-            cached->Assign(&source);
-        }
-    } else {
-        TGIFImage* image = frame.Image();
-        // The reduction converts its source to 24 bits in place; the caller's
-        // bitmap is only read, so a copy is reduced unless the frame owns it.
-        TBitmap copy;
-        if (!owned)
-            copy.Assign(&source);
-        TBitmap& deep = owned ? *owned : copy;
-        cached = ReduceBitmapColors(deep, image ? image->FColorReductionMode : crmWebPalette,
-                                    image ? image->FDitherMethod : dtmNearest,
-                                    image ? image->FReductionBitCount : 8, nullptr);
-    }
-    frame.FRenderedBitmap = std::move(cached);
-    TBitmap& bitmap = *frame.FRenderedBitmap;
-    TPixelFormat readFormat = BitmapPixelFormatOf(bitmap);
-    if (readFormat != pf1bit && readFormat != pf4bit && readFormat != pf8bit && readFormat != pf24bit)
-        readFormat = pf24bit;
-
-    // Rows of 8 bits are copied whole, so their pixels need no clearing
-    // first; a failure before a row is copied clears what was not written.
-    if (readFormat == pf8bit)
-        frame.AllocateUnclearedPixels();
-    else
-        frame.AllocatePixels();
+    // The pixels are written in full below; whatever stops the import
+    // first clears the rows not written yet, as if they had been cleared
+    // from the start.
+    frame.SetFrameBounds(frame.Left(), frame.Top(), width, height, false);
+    bool uncleared = true;
     int rowsWritten = 0;
     auto clearUnwritten = [&] {
-        if (readFormat == pf8bit && frame.Pixels() && rowsWritten < height)
+        if (uncleared && frame.Pixels() && frame.FPixelCount == width * height && rowsWritten < height)
             std::memset(frame.ScanlineAt(rowsWritten), 0, size_t(height - rowsWritten) * size_t(width));
     };
     // Made outside the try, so that its last report (on a failure) comes
     // after the unwritten rows were cleared.
     std::optional<TImportProgress> progress;
     try {
+        // The bitmap the pixels are read from becomes the frame's rendering.
+        const TPixelFormat format = BitmapPixelFormatOf(source);
+        std::unique_ptr<TBitmap> cached;
+        if (format == pf1bit || format == pf4bit || format == pf8bit) {
+            if (owned) {
+                cached = std::move(owned);
+            } else {
+                cached = std::make_unique<TBitmap>();
+                cached->Assign(&source);
+            }
+        } else {
+            TGIFImage* image = frame.Image();
+            // The reduction converts its source to 24 bits in place; the
+            // caller's bitmap is only read, so a copy is reduced unless the
+            // frame owns it.
+            TBitmap copy;
+            if (!owned)
+                copy.Assign(&source);
+            TBitmap& deep = owned ? *owned : copy;
+            cached = ReduceBitmapColors(deep, image ? image->FColorReductionMode : crmWebPalette,
+                                        image ? image->FDitherMethod : dtmNearest,
+                                        image ? image->FReductionBitCount : 8, nullptr);
+        }
+        frame.FRenderedBitmap = std::move(cached);
+        TBitmap& bitmap = *frame.FRenderedBitmap;
+        TPixelFormat readFormat = BitmapPixelFormatOf(bitmap);
+        if (readFormat != pf1bit && readFormat != pf4bit && readFormat != pf8bit && readFormat != pf24bit)
+            readFormat = pf24bit;
+        // Only 8-bit rows are sure to be written whole (a 24-bit row can stop
+        // half-way at a full colour table): the others start cleared.
+        if (readFormat != pf8bit) {
+            frame.AllocatePixels();
+            uncleared = false;
+        }
+
         progress.emplace(frame, height);
         TDIBReader reader(bitmap, readFormat);
         TGIFColorMap& map = *frame.FLocalMap;

@@ -148,14 +148,34 @@ void TBitmap32::Assign(const QImage& image)
         return;
     }
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    TBitmap32 tmp(argb.width(), argb.height());
-    for (int y = 0; y < tmp.FHeight; ++y) {
-        const auto* line = reinterpret_cast<const TColor32*>(argb.constScanLine(y));
-        std::copy(line, line + tmp.FWidth, tmp.ScanLine(y));
+    const int width = argb.width();
+    const int height = argb.height();
+    if (width == FWidth && height == FHeight) {
+        // Same size: the pixels are copied over the old ones.
+        for (int y = 0; y < height; ++y) {
+            const auto* line = reinterpret_cast<const TColor32*>(argb.constScanLine(y));
+            std::copy(line, line + width, ScanLine(y));
+        }
+        return;
     }
-    FBits = std::move(tmp.FBits);
-    FWidth = tmp.FWidth;
-    FHeight = tmp.FHeight;
+    // Built row after row, with nothing cleared first; the bitmap changes
+    // only once the copy is whole.
+    const int64_t count = int64_t(width) * int64_t(height);
+    if (count > MaxPixelCount)
+        throw EOutOfMemory("Mémoire insuffisante");
+    std::vector<TColor32> bits;
+    try {
+        bits.reserve(size_t(count));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("Mémoire insuffisante");
+    }
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const TColor32*>(argb.constScanLine(y));
+        bits.insert(bits.end(), line, line + width);
+    }
+    FBits = std::move(bits);
+    FWidth = width;
+    FHeight = height;
 }
 
 QImage TBitmap32::ToQImage() const
