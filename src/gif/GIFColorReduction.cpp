@@ -179,8 +179,36 @@ void TColorQuantizer::AddColor(uint8_t red, uint8_t green, uint8_t blue)
 
 void TColorQuantizer::AddRow(const uint8_t* bgr, int width, int bytesPerPixel)
 {
-    for (int x = 0; x < width; ++x, bgr += bytesPerPixel)
-        AddColor(bgr[2], bgr[1], bgr[0]);
+    int x = 0;
+    while (x < width) {
+        const uint8_t blue = bgr[0], green = bgr[1], red = bgr[2];
+        AddColor(red, green, blue);
+        bgr += bytesPerPixel;
+        ++x;
+        // The rest of a run of one colour goes to the leaf its first pixel
+        // reached, as long as no merge moved it since (adding to a leaf makes
+        // no new leaf, so no merge follows).
+        int run = 0;
+        while (x < width && bgr[0] == blue && bgr[1] == green && bgr[2] == red) {
+            ++run;
+            bgr += bytesPerPixel;
+            ++x;
+        }
+        const uint32_t colour = uint32_t(red) | (uint32_t(green) << 8) | (uint32_t(blue) << 16);
+        while (run > 0) {
+            const LeafCacheSlot& cached = FLeafCache[(colour * 2654435761u) >> (32 - LeafCacheBits)];
+            if (cached.Generation == FGeneration && cached.Color == colour) {
+                Node& leaf = FNodes[size_t(cached.Leaf)];
+                leaf.PixelCount += run;
+                leaf.RedSum += int64_t(red) * run;
+                leaf.GreenSum += int64_t(green) * run;
+                leaf.BlueSum += int64_t(blue) * run;
+                break;
+            }
+            AddColor(red, green, blue);
+            --run;
+        }
+    }
 }
 
 void TColorQuantizer::MergeDeepestNode()

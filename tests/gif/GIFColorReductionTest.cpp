@@ -292,5 +292,31 @@ TEST(ReduceBitmapColors, ThirtyTwoBitRowsReduceLikeABitmap)
     }
 }
 
+// Rows fed at once give the quantizer the tree pixels fed one by one give,
+// also when merges happen in the middle of runs of one colour.
+TEST(ColorQuantizer, RowsWithRunsEqualPixelByPixel)
+{
+    std::vector<uint8_t> row;
+    // Runs of 1 to 7 pixels of 750 colours, some met again later.
+    for (int i = 0; row.size() < 3 * 3000; ++i) {
+        const int c = (i % 750) * 7919;
+        for (int k = 0; k <= i % 7 && row.size() < 3 * 3000; ++k)
+            row.insert(row.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
+    }
+    for (int colours : {256, 16, 2}) {
+        TColorQuantizer byRow(colours, 8), byPixel(colours, 8);
+        for (int pass = 0; pass < 2; ++pass) {
+            byRow.AddRow(row.data(), 3000);
+            for (int x = 0; x < 3000; ++x)
+                byPixel.AddColor(row[size_t(3 * x + 2)], row[size_t(3 * x + 1)], row[size_t(3 * x)]);
+        }
+        std::array<uint8_t, 256 * 4> a{}, b{};
+        byRow.WriteColorTable(a);
+        byPixel.WriteColorTable(b);
+        EXPECT_EQ(byRow.LeafCount(), byPixel.LeafCount()) << colours;
+        EXPECT_EQ(a, b) << colours;
+    }
+}
+
 }  // namespace
 }  // namespace qv
