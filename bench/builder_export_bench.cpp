@@ -11,6 +11,7 @@
 //   builder_export_bench [large|letters|all] [runs]
 
 #include "../tools/banner-export/BannerMaker.h"
+#include "BenchCommon.h"
 
 #include "animation/Export.h"
 
@@ -45,14 +46,7 @@ std::vector<TCase> Cases()
     large.Height = 4096;
     large.Transition = tnFade;
 
-    TBannerOptions letters;
-    letters.Format = 3;
-    letters.Lines = {QStringLiteral("Soixante lettres pour essayer le lettre a lettre du banner.."),
-                     QStringLiteral("Une deuxieme ligne de soixante lettres pour la meme mesure.."),
-                     QStringLiteral("Et une troisieme ligne de soixante lettres pour finir le jeu")};
-    letters.Alternations = {teLetterByLetter, teLetterByLetter, teLetterByLetter};
-    letters.Transition = tnFade;
-    return {{"large", large}, {"letters", letters}};
+    return {{"large", large}, {"letters", SixtyLetterBanner()}};
 }
 
 double ProcessSeconds()
@@ -60,14 +54,6 @@ double ProcessSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
-
-QByteArray FileSha256(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("(unreadable)");
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 // (CPU) than ImageMagick on a banner other than the trivial one.
 
 #include "../tools/banner-export/BannerMaker.h"
+#include "BenchCommon.h"
 
 #include "animation/Export.h"
 #include "platform/system/Classes.h"
@@ -78,14 +79,7 @@ std::vector<TBanner> Banners()
     pattern.Transition = tnVerticalSplit;
     banners.push_back({"728x90_pattern_pictures_split", false, pattern});
 
-    TBannerOptions long60;
-    long60.Format = 3;
-    long60.Lines = {QStringLiteral("Soixante lettres pour essayer le lettre a lettre du banner.."),
-                    QStringLiteral("Une deuxieme ligne de soixante lettres pour la meme mesure.."),
-                    QStringLiteral("Et une troisieme ligne de soixante lettres pour finir le jeu")};
-    long60.Alternations = {teLetterByLetter, teLetterByLetter, teLetterByLetter};
-    long60.Transition = tnFade;
-    banners.push_back({"728x90_60_letters_fade", false, long60});
+    banners.push_back({"728x90_60_letters_fade", false, SixtyLetterBanner()});
     return banners;
 }
 
@@ -131,14 +125,6 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-
-QByteArray Sha256(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
-}
 
 }  // namespace
 
@@ -230,12 +216,12 @@ int main(int argc, char** argv)
         row.MagickBytes = QFileInfo(magickGif).size();
         row.LossyBytes = QFileInfo(lossyGif).size();
         row.GifsicleBytes = QFileInfo(gifsicleGif).size();
-        row.Same = Sha256(oursGif) == Sha256(program) && check(oursGif);
+        row.Same = FileSha256(oursGif) == FileSha256(program) && check(oursGif);
         row.MagickSame = check(magickGif);
         row.LossySame = check(lossyGif);
         std::printf("%-30s %3d frames; ours sha256 %s%s; pictures: ours %s, IM %s, IM lossy %s\n", b.Name,
-                    row.Frames, Sha256(oursGif).constData(),
-                    Sha256(oursGif) == Sha256(program) ? " (= the program's export)" : " (NOT the program's export)",
+                    row.Frames, FileSha256(oursGif).constData(),
+                    FileSha256(oursGif) == FileSha256(program) ? " (= the program's export)" : " (NOT the program's export)",
                     check(oursGif) ? "same" : "DIFFER", row.MagickSame ? "same" : "DIFFER",
                     row.LossySame ? "same" : "differ");
         std::fflush(stdout);

@@ -26,6 +26,18 @@ int RowBytesFor(int width, int bits)
 
 bool IsIndexed(TPixelFormat f) { return f == pf1bit || f == pf4bit || f == pf8bit; }
 
+// Refuses sides the bitmap may not have, makes an empty side empty both,
+// and gives the bytes of a row.
+int CheckedRowBytes(int& width, int& height, TPixelFormat format)
+{
+    if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide ||
+        int64_t(width) * height > MaxBitmapPixels)
+        throw EInvalidGraphic("Dimensions de bitmap incorrectes");
+    if (width == 0 || height == 0)
+        width = height = 0;
+    return RowBytesFor(width, PixelFormatBits(format));
+}
+
 struct RGB {
     uint8_t r, g, b;
 };
@@ -211,13 +223,8 @@ std::vector<TPaletteEntry> TBitmap::DefaultColorTable(int bits)
 
 void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keep)
 {
-    if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide ||
-        int64_t(width) * height > MaxBitmapPixels)
-        throw EInvalidGraphic("Dimensions de bitmap incorrectes");
-    if (width == 0 || height == 0)
-        width = height = 0;
+    const int rowBytes = CheckedRowBytes(width, height, format);
     const int bits = PixelFormatBits(format);
-    const int rowBytes = RowBytesFor(width, bits);
     decltype(FBits) bits2(static_cast<size_t>(rowBytes) * height, 0);
     if (keep && format == FPixelFormat) {
         const int copyRows = std::min(height, FHeight);
@@ -452,13 +459,8 @@ void TBitmap::PrepareForWriting(int width, int height, TPixelFormat format, std:
 {
     if (format == pfCustom)
         throw EInvalidGraphicOperation("Format de pixel non supporté");
-    if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide ||
-        int64_t(width) * height > MaxBitmapPixels)
-        throw EInvalidGraphic("Dimensions de bitmap incorrectes");
-    if (width == 0 || height == 0)
-        width = height = 0;
+    const int rowBytes = CheckedRowBytes(width, height, format);
     const int bits = PixelFormatBits(format);
-    const int rowBytes = RowBytesFor(width, bits);
     FBits.clear();
     if (bits < 8) {
         // Rows of 1 and 4 bits are written bit by bit into cleared bytes.

@@ -25,6 +25,25 @@ namespace {
 // refused before allocating.
 constexpr int64_t MaxPixelCount = int64_t(1) << 28;
 
+// Room for the pixels of a new size: all 0 (cleared), or none yet, only
+// reserved for the caller to append every pixel.
+std::vector<TColor32> NewPixels(int width, int height, bool cleared)
+{
+    const int64_t count = int64_t(width) * int64_t(height);
+    if (count > MaxPixelCount)
+        throw EOutOfMemory("Mémoire insuffisante");
+    std::vector<TColor32> bits;
+    try {
+        if (cleared)
+            bits.assign(size_t(count), 0);
+        else
+            bits.reserve(size_t(count));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("Mémoire insuffisante");
+    }
+    return bits;
+}
+
 inline unsigned BlendChannel(unsigned s, unsigned d, unsigned a)
 {
     return (s * a + d * (255 - a) + 127) / 255;
@@ -160,15 +179,7 @@ void TBitmap32::Assign(const QImage& image)
     }
     // Built row after row, with nothing cleared first; the bitmap changes
     // only once the copy is whole.
-    const int64_t count = int64_t(width) * int64_t(height);
-    if (count > MaxPixelCount)
-        throw EOutOfMemory("Mémoire insuffisante");
-    std::vector<TColor32> bits;
-    try {
-        bits.reserve(size_t(count));
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory("Mémoire insuffisante");
-    }
+    std::vector<TColor32> bits = NewPixels(width, height, false);
     for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const TColor32*>(argb.constScanLine(y));
         bits.insert(bits.end(), line, line + width);
@@ -194,16 +205,7 @@ void TBitmap32::SetSize(int width, int height)
     height = std::max(height, 0);
     if (width == FWidth && height == FHeight)
         return;
-    const int64_t count = int64_t(width) * int64_t(height);
-    if (count > MaxPixelCount)
-        throw EOutOfMemory("Mémoire insuffisante");
-    std::vector<TColor32> bits;
-    try {
-        bits.assign(size_t(count), 0);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory("Mémoire insuffisante");
-    }
-    FBits = std::move(bits);
+    FBits = NewPixels(width, height, true);
     FWidth = width;
     FHeight = height;
 }
