@@ -19,8 +19,9 @@
 // ratios measured in this run.
 //
 //   export_bench [rounds, default 5]
-// Exit status 1 when a check fails or ours is not at least 5 times faster
-// (CPU) than ImageMagick on a banner other than the trivial one.
+// Exit status 1 when our file fails a check or ours is not at least 5 times
+// faster (CPU) than ImageMagick on a banner other than the trivial one; a
+// file of ImageMagick's that shows other pictures is reported.
 
 #include "../tools/banner-export/BannerMaker.h"
 #include "BenchCommon.h"
@@ -225,7 +226,10 @@ int main(int argc, char** argv)
                     check(oursGif) ? "same" : "DIFFER", row.MagickSame ? "same" : "DIFFER",
                     row.LossySame ? "same" : "differ");
         std::fflush(stdout);
-        ok = ok && row.Same && row.MagickSame;
+        if (!row.MagickSame)
+            std::printf("  ImageMagick's file does not show the built pictures: its transparency step "
+                        "(-layers optimize) can take a frame past 256 colours\n");
+        ok = ok && row.Same;
         rows.push_back(row);
     }
 
