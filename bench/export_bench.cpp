@@ -1,30 +1,46 @@
-// The whole GIF export of three banners, timed step by step (build,
-// optimise, write), against ImageMagick making an optimised GIF from the
-// same built frames (convert ... -layers optimize). The frames are written
-// as PNG files first, outside the timing. For each banner the output's size
-// and SHA-256 are printed (they must not change when speed work is done),
-// and at the end our whole export is compared with ImageMagick's time: the
-// program exits 1 when ours is not faster.
+// The export of built frames as whole processes, ours against ImageMagick's,
+// on the same input. For each banner the program builds the animation once
+// (not timed) and writes its frames as PNG files with their delays; then, in
+// interleaved rounds, it times:
+//   ours      gif_from_frames DIR OUT (beside this program): each frame
+//             reduced to its own palette, appended with its delay and the
+//             loop extension as the builder does, optimised, written;
+//   IM        convert -delay D frame... -loop 0 -treedepth 8 +dither
+//             -layers optimize OUT: settings that keep every colour of the
+//             frames (each has at most 256), so both files show the same
+//             pictures;
+//   IM lossy  the same without -treedepth 8 +dither (ImageMagick's default
+//             dithering), reported apart: it does not keep the pictures.
+// Each run is timed by /usr/bin/time (wall and CPU seconds, peak resident
+// memory). Both files are checked against the built frames with Pillow
+// (bench/same_pictures.py: the same pictures for the same times), our file
+// must equal the program's own export byte for byte, and gifsicle -O3 of our
+// file gives the size a reoptimiser reaches. The table gives medians and
+// ratios measured in this run.
 //
-//   export_bench [google benchmark options]
+//   export_bench [rounds, default 5]
+// Exit status 1 when our file fails a check or ours is not at least 5 times
+// faster (CPU) than ImageMagick on a banner other than the trivial one; a
+// file of ImageMagick's that shows other pictures is reported.
 
 #include "../tools/banner-export/BannerMaker.h"
+#include "BenchCommon.h"
 
 #include "animation/Export.h"
 #include "platform/system/Classes.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
+#include <vector>
 
 using namespace qv;
 using namespace qv::bannermaker;
@@ -33,6 +49,7 @@ namespace {
 
 struct TBanner {
     const char* Name;
+    bool Trivial;
     TBannerOptions Options;
 };
 
@@ -42,7 +59,7 @@ std::vector<TBanner> Banners()
 
     TBannerOptions standard;  // the New dialog's composition 2 at 468 x 60
     standard.Format = 0;
-    banners.push_back({"468x60_default", standard});
+    banners.push_back({"468x60_default", true, standard});
 
     TBannerOptions letters;
     letters.Composition = cnTwoTexts;
@@ -51,7 +68,7 @@ std::vector<TBanner> Banners()
                      QStringLiteral("Et la troisieme ligne de test.")};
     letters.Alternations = {teLetterByLetter, teLetterByLetter, teLetterByLetter};
     letters.Transition = tnFade;
-    banners.push_back({"300x250_letters_fade", letters});
+    banners.push_back({"300x250_letters_fade", false, letters});
 
     TBannerOptions pattern;
     pattern.Composition = cnTextsImages;
@@ -61,25 +78,54 @@ std::vector<TBanner> Banners()
     pattern.Intro = teFadeIn;
     pattern.Alternations = {teZoomIn, teSweep, teScroll};
     pattern.Transition = tnVerticalSplit;
-    banners.push_back({"728x90_pattern_pictures_split", pattern});
+    banners.push_back({"728x90_pattern_pictures_split", false, pattern});
+
+    banners.push_back({"728x90_60_letters_fade", false, SixtyLetterBanner()});
     return banners;
 }
 
-std::vector<uint8_t> GIFBytes(TGIFImage& image)
+// A path between single quotes for the shell (the temporary paths hold none).
+std::string Quote(const QString& s)
 {
-    TMemoryStream stream;
-    image.SaveToStream(stream);
-    return stream.Bytes();
+    std::string q(1, '\'');
+    q += s.toStdString();
+    q += '\'';
+    return q;
 }
 
-// Seconds per run of each step, as measured by the benchmarks.
-std::map<std::string, double> Seconds;
+struct TRun {
+    double Wall = 0, Cpu = 0, PeakKB = 0;
+};
 
-void Record(benchmark::State& state, const std::string& key, double total)
+// Runs a shell command under /usr/bin/time; false when it failed.
+bool Timed(const std::string& command, const QString& timeFile, TRun& run)
 {
-    if (state.iterations() > 0)
-        Seconds[key] = total / double(state.iterations());
+    std::string line = "/usr/bin/time -f '%e %U %S %M' -o ";
+    line += Quote(timeFile);
+    line += ' ';
+    line += command;
+    if (std::system(line.c_str()) != 0)
+        return false;
+    QFile f(timeFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> v = f.readAll().trimmed().split('\n').last().split(' ');
+    if (v.size() != 4)
+        return false;
+    run.Wall = v[0].toDouble();
+    run.Cpu = v[1].toDouble() + v[2].toDouble();
+    run.PeakKB = v[3].toDouble();
+    return true;
 }
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 
 }  // namespace
 
@@ -88,117 +134,125 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const QString here = QCoreApplication::applicationDirPath();
+    const QString ours = here + QStringLiteral("/gif_from_frames");
+    const QString checker = QStringLiteral(QV_SOURCE_DIR "/bench/same_pictures.py");
+    for (const char* tool : {"convert", "gifsicle"})
+        if (std::system((std::string("command -v ") + tool + " > /dev/null").c_str()) != 0) {
+            std::printf("%s is missing (apt-get install imagemagick gifsicle)\n", tool);
+            return 2;
+        }
 
     QTemporaryDir work;
     if (!work.isValid())
         return 2;
     TBannerSession session;
-    const std::vector<TBanner> banners = Banners();
+    bool ok = true;
+    struct TRow {
+        std::string Name;
+        bool Trivial;
+        int Frames;
+        TRun Ours, Magick, Lossy;
+        qint64 OursBytes, MagickBytes, LossyBytes, GifsicleBytes;
+        bool Same, MagickSame, LossySame;
+    };
+    std::vector<TRow> rows;
+    for (const TBanner& b : Banners()) {
+        const QString base = work.filePath(QString::fromLatin1(b.Name));
+        const QString frames = base + QStringLiteral("-frames");
+        const QString program = base + QStringLiteral("-program.gif");
+        const QString oursGif = base + QStringLiteral("-ours.gif");
+        const QString magickGif = base + QStringLiteral("-im.gif");
+        const QString lossyGif = base + QStringLiteral("-im-lossy.gif");
+        const QString gifsicleGif = base + QStringLiteral("-gifsicle.gif");
+        const QString timeFile = base + QStringLiteral(".time");
 
-    for (const TBanner& b : banners) {
-        const std::string name = b.Name;
-        const QString frames = work.filePath(QString::fromLatin1(b.Name));
-        const QString ours = work.filePath(QString::fromLatin1(b.Name) + QStringLiteral(".gif"));
-        const QString theirs = work.filePath(QString::fromLatin1(b.Name) + QStringLiteral("-im.gif"));
-
-        // One export outside the timing: the figures to print, and the
-        // built frames for ImageMagick.
+        // Built once, outside the timing: the frames, and the program's own
+        // export of them for the byte comparison.
         session.NewBanner(b.Options);
         Preview->BuildAnimation();
         const std::vector<TBuiltFrame> built = BuiltFrames(*Preview->Gif);
         WriteBuiltFrames(built, frames);
         Preview->OptimizeAnimation();
-        SaveGIFFile(*Preview->Gif, ours);
-        const std::vector<uint8_t> bytes = GIFBytes(*Preview->Gif);
-        const QByteArray sha = QCryptographicHash::hash(
-            QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
-            QCryptographicHash::Sha256);
-        std::printf("%-32s %3zu frames built, %3d written, %7zu bytes, sha256 %s\n", b.Name, built.size(),
-                    Preview->Gif->Frames()->ItemCount(), bytes.size(), sha.toHex().constData());
+        SaveGIFFile(*Preview->Gif, program);
 
-        QString convert = QStringLiteral("convert");
+        std::string inputs;
         for (size_t i = 0; i < built.size(); ++i)
-            convert += QStringLiteral(" -delay %1 %2/frame-%3.png")
-                           .arg(built[i].Delay)
-                           .arg(frames)
-                           .arg(int(i), 3, 10, QLatin1Char('0'));
-        convert += QStringLiteral(" -loop 0 -layers optimize ") + theirs;
-        const std::string command = convert.toStdString();
+            inputs += " -delay " + std::to_string(built[i].Delay) + " " +
+                      Quote(QStringLiteral("%1/frame-%2.png").arg(frames).arg(int(i), 3, 10, QLatin1Char('0')));
+        const std::string oursCommand = Quote(ours) + " " + Quote(frames) + " " + Quote(oursGif);
+        const std::string magickCommand =
+            "convert" + inputs + " -loop 0 -treedepth 8 +dither -layers optimize " + Quote(magickGif);
+        const std::string lossyCommand = "convert" + inputs + " -loop 0 -layers optimize " + Quote(lossyGif);
 
-        const TBannerOptions options = b.Options;
-        benchmark::RegisterBenchmark((name + "/build").c_str(), [&session, options, name](benchmark::State& state) {
-            session.NewBanner(options);
-            double total = 0;
-            for (auto _ : state) {
-                const auto t0 = std::chrono::steady_clock::now();
-                Preview->BuildAnimation();
-                total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            }
-            Record(state, name + "/build", total);
-        })->Unit(benchmark::kMillisecond);
-
-        benchmark::RegisterBenchmark((name + "/optimize").c_str(), [&session, options, name](benchmark::State& state) {
-            session.NewBanner(options);
-            Preview->BuildAnimation();
-            TGIFImage master;
-            master.Assign(Preview->Gif.get());
-            double total = 0;
-            for (auto _ : state) {
-                state.PauseTiming();
-                Preview->Gif->Assign(&master);
-                state.ResumeTiming();
-                const auto t0 = std::chrono::steady_clock::now();
-                Preview->OptimizeAnimation();
-                total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            }
-            Record(state, name + "/optimize", total);
-        })->Unit(benchmark::kMillisecond);
-
-        benchmark::RegisterBenchmark((name + "/write").c_str(), [&session, options, name, ours](benchmark::State& state) {
-            session.NewBanner(options);
-            Preview->BuildAnimation();
-            Preview->OptimizeAnimation();
-            double total = 0;
-            for (auto _ : state) {
-                const auto t0 = std::chrono::steady_clock::now();
-                SaveGIFFile(*Preview->Gif, ours);
-                total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            }
-            Record(state, name + "/write", total);
-        })->Unit(benchmark::kMillisecond);
-
-        benchmark::RegisterBenchmark((name + "/imagemagick").c_str(), [command, name, theirs](benchmark::State& state) {
-            double total = 0;
-            for (auto _ : state) {
-                const auto t0 = std::chrono::steady_clock::now();
-                if (std::system(command.c_str()) != 0) {
-                    state.SkipWithError("convert failed");
-                    return;
+        std::vector<double> wall[3], cpu[3], peak[3];
+        for (int r = 0; r < rounds; ++r) {
+            const std::string* commands[3] = {&oursCommand, &magickCommand, &lossyCommand};
+            for (int k = 0; k < 3; ++k) {
+                TRun run;
+                if (!Timed(*commands[k], timeFile, run)) {
+                    std::printf("%s: a command failed: %s\n", b.Name, commands[k]->c_str());
+                    return 1;
                 }
-                total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                wall[k].push_back(run.Wall);
+                cpu[k].push_back(run.Cpu);
+                peak[k].push_back(run.PeakKB);
             }
-            Record(state, name + "/imagemagick", total);
-            state.counters["bytes"] = double(QFileInfo(theirs).size());
-        })->Unit(benchmark::kMillisecond)->Iterations(3);
+        }
+        std::system(("gifsicle -O3 " + Quote(oursGif) + " -o " + Quote(gifsicleGif)).c_str());
+        auto check = [&](const QString& gif) {
+            return std::system(("/usr/bin/python3 " + Quote(checker) + " " + Quote(gif) + " " + Quote(frames) +
+                                " > /dev/null")
+                                   .c_str()) == 0;
+        };
+        TRow row;
+        row.Name = b.Name;
+        row.Trivial = b.Trivial;
+        row.Frames = int(built.size());
+        TRun* runs[3] = {&row.Ours, &row.Magick, &row.Lossy};
+        for (int k = 0; k < 3; ++k)
+            *runs[k] = TRun{Median(wall[k]), Median(cpu[k]), Median(peak[k])};
+        row.OursBytes = QFileInfo(oursGif).size();
+        row.MagickBytes = QFileInfo(magickGif).size();
+        row.LossyBytes = QFileInfo(lossyGif).size();
+        row.GifsicleBytes = QFileInfo(gifsicleGif).size();
+        row.Same = FileSha256(oursGif) == FileSha256(program) && check(oursGif);
+        row.MagickSame = check(magickGif);
+        row.LossySame = check(lossyGif);
+        std::printf("%-30s %3d frames; ours sha256 %s%s; pictures: ours %s, IM %s, IM lossy %s\n", b.Name,
+                    row.Frames, FileSha256(oursGif).constData(),
+                    FileSha256(oursGif) == FileSha256(program) ? " (= the program's export)" : " (NOT the program's export)",
+                    check(oursGif) ? "same" : "DIFFER", row.MagickSame ? "same" : "DIFFER",
+                    row.LossySame ? "same" : "differ");
+        std::fflush(stdout);
+        if (!row.MagickSame)
+            std::printf("  ImageMagick's file does not show the built pictures: its transparency step "
+                        "(-layers optimize) can take a frame past 256 colours\n");
+        ok = ok && row.Same;
+        rows.push_back(row);
     }
 
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    bool faster = true;
-    std::printf("\n%-32s %10s %10s %10s %10s %12s\n", "banner", "build ms", "optimize", "write", "ours", "ImageMagick");
-    for (const TBanner& b : banners) {
-        const std::string n = b.Name;
-        if (!Seconds.count(n + "/build") || !Seconds.count(n + "/imagemagick"))
-            continue;
-        const double ours = Seconds[n + "/build"] + Seconds[n + "/optimize"] + Seconds[n + "/write"];
-        const double theirs = Seconds[n + "/imagemagick"];
-        std::printf("%-32s %10.1f %10.1f %10.1f %10.1f %12.1f\n", b.Name, 1e3 * Seconds[n + "/build"],
-                    1e3 * Seconds[n + "/optimize"], 1e3 * Seconds[n + "/write"], 1e3 * ours, 1e3 * theirs);
-        faster = faster && ours < theirs;
+    std::printf("\nmedians of %d interleaved rounds; ratios are ImageMagick's over ours "
+                "(time, memory) and ours over theirs (size)\n",
+                rounds);
+    std::printf("%-30s %9s %9s %7s %7s %7s %8s %8s %7s %7s %7s\n", "banner", "ours s", "IM s", "wall x", "CPU x",
+                "mem x", "ours KB", "IM KB", "size", "gs-O3", "lossy x");
+    for (const TRow& r : rows) {
+        const double cpuRatio = r.Magick.Cpu / std::max(r.Ours.Cpu, 1e-3);
+        std::printf("%-30s %9.3f %9.3f %7.2f %7.2f %7.2f %8lld %8lld %7.2f %7.2f %7.2f\n", r.Name.c_str(),
+                    r.Ours.Wall, r.Magick.Wall, r.Magick.Wall / std::max(r.Ours.Wall, 1e-3), cpuRatio,
+                    r.Magick.PeakKB / std::max(r.Ours.PeakKB, 1.0), (long long)(r.OursBytes / 1024),
+                    (long long)(r.MagickBytes / 1024), double(r.OursBytes) / double(std::max<qint64>(r.MagickBytes, 1)),
+                    double(r.OursBytes) / double(std::max<qint64>(r.GifsicleBytes, 1)),
+                    r.Lossy.Cpu / std::max(r.Ours.Cpu, 1e-3));
+        if (!r.Trivial && cpuRatio < 5) {
+            std::printf("  target missed: less than 5 times faster than ImageMagick (CPU)\n");
+            ok = false;
+        }
     }
-    std::printf(faster ? "Our export is faster than ImageMagick's for every banner.\n"
-                       : "Our export is NOT faster than ImageMagick's for every banner.\n");
-    return faster ? 0 : 1;
+    std::printf("(wall x, CPU x, mem x: ImageMagick's wall time, CPU time, peak memory over ours; size: our file "
+                "over ImageMagick's; gs-O3: our file over gifsicle -O3 of it; lossy x: ImageMagick's default run's "
+                "CPU time over ours)\n");
+    return ok ? 0 : 1;
 }

@@ -8,9 +8,12 @@ namespace qv {
 
 void CopyBitmap32ToBitmap(const TBitmap32& src, TBitmap& dst)
 {
-    dst.SetSize(0, 0);
-    dst.SetPixelFormat(pf24bit);
-    dst.SetSize(src.Width(), src.Height());
+    // Every pixel is written below: the rows are not cleared first. A table
+    // set on a direct-colour bitmap stays; an indexed one goes.
+    const TPixelFormat old = dst.PixelFormat();
+    const bool indexed = old == pf1bit || old == pf4bit || old == pf8bit;
+    dst.PrepareForWriting(src.Width(), src.Height(), pf24bit,
+                          indexed ? std::vector<TPaletteEntry>{} : dst.ColorTable());
     for (int y = 0; y < src.Height(); ++y) {
         const TColor32* in = src.ScanLine(y);
         uint8_t* out = dst.ScanLine(y);

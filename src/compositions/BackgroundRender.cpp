@@ -93,11 +93,15 @@ void PaintGradient(TBitmap32& B, const TBackgroundSettings& in)
     const int H = B.Height();
     const int D = in.GradientHorizontal ? W : H;
     if (in.GradientHorizontal) {
-        for (int x = 0; x < W; ++x) {
-            const TColor32 c = GradientPixel(in.Gradient1, in.Gradient2, D, x);
-            for (int y = 0; y < H; ++y)
-                B.SetPixel(x, y, c);
-        }
+        if (H <= 0)
+            return;
+        // The colour depends on the column only: the first row is computed,
+        // every other row is a copy of it.
+        TColor32* first = B.ScanLine(0);
+        for (int x = 0; x < W; ++x)
+            first[x] = GradientPixel(in.Gradient1, in.Gradient2, D, x);
+        for (int y = 1; y < H; ++y)
+            std::copy(first, first + W, B.ScanLine(y));
     } else {
         for (int y = 0; y < H; ++y)
             std::fill(B.ScanLine(y), B.ScanLine(y) + W, GradientPixel(in.Gradient1, in.Gradient2, D, y));

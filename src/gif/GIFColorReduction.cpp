@@ -2,7 +2,9 @@
 
 #include "gif/GIFDIB.h"
 #include "gif/GIFDither.h"
+#include "gif/GIFImage.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Bitmap32.h"
 
 #include <algorithm>
 
@@ -103,6 +105,9 @@ TColorQuantizer::TColorQuantizer(int maxColors, int colorBits)
     : FMaxColors(std::max(maxColors, 1)), FColorBits(std::clamp(colorBits, 1, 8)),
       FLeafCache(size_t(1) << LeafCacheBits)
 {
+    // Room for a full tree of a typical frame, so that it does not move
+    // while it grows.
+    FNodes.reserve(1024);
 }
 
 int32_t TColorQuantizer::NewNode(int level)
@@ -172,10 +177,38 @@ void TColorQuantizer::AddColor(uint8_t red, uint8_t green, uint8_t blue)
         MergeDeepestNode();
 }
 
-void TColorQuantizer::AddRow(const uint8_t* bgr, int width)
+void TColorQuantizer::AddRow(const uint8_t* bgr, int width, int bytesPerPixel)
 {
-    for (int x = 0; x < width; ++x, bgr += 3)
-        AddColor(bgr[2], bgr[1], bgr[0]);
+    int x = 0;
+    while (x < width) {
+        const uint8_t blue = bgr[0], green = bgr[1], red = bgr[2];
+        AddColor(red, green, blue);
+        bgr += bytesPerPixel;
+        ++x;
+        // The rest of a run of one colour goes to the leaf its first pixel
+        // reached, as long as no merge moved it since (adding to a leaf makes
+        // no new leaf, so no merge follows).
+        int run = 0;
+        while (x < width && bgr[0] == blue && bgr[1] == green && bgr[2] == red) {
+            ++run;
+            bgr += bytesPerPixel;
+            ++x;
+        }
+        const uint32_t colour = uint32_t(red) | (uint32_t(green) << 8) | (uint32_t(blue) << 16);
+        while (run > 0) {
+            const LeafCacheSlot& cached = FLeafCache[(colour * 2654435761u) >> (32 - LeafCacheBits)];
+            if (cached.Generation == FGeneration && cached.Color == colour) {
+                Node& leaf = FNodes[size_t(cached.Leaf)];
+                leaf.PixelCount += run;
+                leaf.RedSum += int64_t(red) * run;
+                leaf.GreenSum += int64_t(green) * run;
+                leaf.BlueSum += int64_t(blue) * run;
+                break;
+            }
+            AddColor(red, green, blue);
+            --run;
+        }
+    }
 }
 
 void TColorQuantizer::MergeDeepestNode()
@@ -282,7 +315,7 @@ HPALETTE CreateOctreePalette(const uint8_t* bgrRows, int width, int height, int 
     colorCount = std::clamp(colorCount, 1, 256);
     TColorQuantizer quantizer(QuantizerColorCount(colorCount, withSystemColors), colorBits);
     for (int y = 0; y < height; ++y)
-        quantizer.AddRow(bgrRows + ptrdiff_t(y) * stride, width);
+        quantizer.AddRow(bgrRows + ptrdiff_t(y) * stride, width, 3);
     return PaletteFromQuantizer(quantizer, colorCount, withSystemColors);
 }
 
@@ -334,17 +367,37 @@ std::unique_ptr<TDitherEngine> CreateDitherer(TDitherMethod method, int width, T
 
 namespace {
 
-// One row of 24-bit pixels (blue, green, red) to indices, in the ditherer's
-// direction for this row; then the row ends (the direction turns).
+// One row of pixels (blue, green, red and, with 4 bytes, one byte more) to
+// indices, in the ditherer's direction for this row; then the row ends (the
+// direction turns).
+template <int BytesPerPixel>
 void MapRow(TDitherEngine& ditherer, const uint8_t* srcRow, uint8_t* dstRow, int width)
 {
     uint8_t r, g, b;
     while (ditherer.FColumnIndex >= 0 && ditherer.FColumnIndex < width) {
         const int x = ditherer.FColumnIndex;
-        const uint8_t* p = srcRow + 3 * x;
+        const uint8_t* p = srcRow + BytesPerPixel * x;
         dstRow[x] = ditherer.MapPixel(p[2], p[1], p[0], r, g, b);
     }
     ditherer.EndRow();
+}
+
+// Nearest mapping needs no order: each pixel's index depends on its colour
+// alone, so rows are mapped from the left through the nearest-entry lookup
+// itself, a run of one colour costing one comparison.
+template <int BytesPerPixel>
+void MapRowNearest(TSlowColorLookup& lookup, const uint8_t* srcRow, uint8_t* dstRow, int width)
+{
+    uint32_t last = 0xFFFFFFFFu;
+    uint8_t index = 0;
+    for (int x = 0; x < width; ++x, srcRow += BytesPerPixel) {
+        const uint32_t colour = uint32_t(srcRow[0]) | (uint32_t(srcRow[1]) << 8) | (uint32_t(srcRow[2]) << 16);
+        if (colour != last) {
+            last = colour;
+            index = lookup.NearestIndex(srcRow[2], srcRow[1], srcRow[0]);
+        }
+        dstRow[x] = index;
+    }
 }
 
 }  // namespace
@@ -353,7 +406,7 @@ void MapRows(TDitherEngine& ditherer, const uint8_t* src, int srcStride, uint8_t
              int height)
 {
     for (int y = 0; y < height; ++y)
-        MapRow(ditherer, src + ptrdiff_t(y) * srcStride, dst + ptrdiff_t(y) * dstStride, width);
+        MapRow<3>(ditherer, src + ptrdiff_t(y) * srcStride, dst + ptrdiff_t(y) * dstStride, width);
 }
 
 // ---------------------------------------------------------------------------
@@ -364,7 +417,7 @@ bool TColorQuantizer::AddBitmap(TDIBReader& reader)
     const TBitmap& bitmap = reader.Bitmap();
     const int width = bitmap.Width();
     for (int y = 0; y < bitmap.Height(); ++y)
-        AddRow(reader.RowAddress(y), width);
+        AddRow(reader.RowAddress(y), width, 3);
     return true;
 }
 
@@ -382,23 +435,25 @@ HPALETTE OptimizedPaletteOfBitmap(TBitmap& bitmap)
     return CreateOctreePalette(reader, 256, 8, true);
 }
 
-std::unique_ptr<TBitmap> ReduceBitmapColors(TBitmap& source, TColorReductionMode mode, TDitherMethod dither,
-                                            int reductionBits, const HPALETTE& palette)
+namespace {
+
+// The reduction of rows of pixels (blue, green, red and, with 4 bytes per
+// pixel, a byte that is not read) into an empty result bitmap. Row y starts
+// at rows + y * stride.
+void ReduceRowsInto(TBitmap& result, const uint8_t* rows, ptrdiff_t stride, int bytesPerPixel, int width,
+                    int height, TColorReductionMode mode, TDitherMethod dither, int reductionBits,
+                    const HPALETTE& palette)
 {
-    auto result = std::make_unique<TBitmap>();
-    if (mode == crmNone) {
-        result->Assign(&source);
-        result->SetPixelFormat(pf24bit);
-        return result;
-    }
-    const int width = source.Width();
-    const int height = source.Height();
-    // Only an empty result shows this format; the writer replaces it.
-    if (int64_t(width) * int64_t(height) > 500000)
-        result->SetPixelFormat(pf1bit);
-    TDIBReader reader(source, pf24bit);
     if (mode > crmGivenPalette)
-        return result;
+        return;
+    auto row = [&](int y) { return rows + ptrdiff_t(y) * stride; };
+    auto octree = [&](int colorCount, bool withSystemColors) {
+        colorCount = std::clamp(colorCount, 1, 256);
+        TColorQuantizer quantizer(QuantizerColorCount(colorCount, withSystemColors), 8);
+        for (int y = 0; y < height; ++y)
+            quantizer.AddRow(row(y), width, bytesPerPixel);
+        return PaletteFromQuantizer(quantizer, colorCount, withSystemColors);
+    };
 
     HPALETTE modePalette;
     switch (mode) {
@@ -422,10 +477,10 @@ std::unique_ptr<TBitmap> ReduceBitmapColors(TBitmap& source, TColorReductionMode
         break;
     case crmOptimized:
         // More than 8 bits would overflow the 256-entry colour table.
-        modePalette = CreateOctreePalette(reader, 1 << std::clamp(reductionBits, 0, 8), 8, false);
+        modePalette = octree(1 << std::clamp(reductionBits, 0, 8), false);
         break;
     case crmOptimizedSystem:
-        modePalette = CreateOctreePalette(reader, 256, 8, true);
+        modePalette = octree(256, true);
         break;
     case crmGivenPalette:
         if (palette) {
@@ -441,19 +496,93 @@ std::unique_ptr<TBitmap> ReduceBitmapColors(TBitmap& source, TColorReductionMode
 
     std::unique_ptr<TColorLookup> lookup = CreateColorLookup(mode, modePalette);
     if (!lookup || lookup->FEntryCount == 0)
-        return result;
+        return;
     std::unique_ptr<TDitherEngine> ditherer = CreateDitherer(dither, width, *lookup);
     if (!ditherer)
-        return result;
+        return;
+    // Refused as the 8-bit writer refuses them.
+    if (width == 0 || height == 0)
+        RaiseGIFError("Invalid image dimensions");
+    CheckImageDimensions(width, height < 0 ? -int64_t(height) : height);
 
-    TDIBWriter writer(*result, modePalette, height, width, pf8bit);
-    for (int y = 0; y < height; ++y)
-        MapRow(*ditherer, reader.RowAddress(y), writer.RowAddress(y), width);
-    // Stored here rather than in the writer's destructor so that a failure
-    // reaches the caller.
-    writer.StoreIntoBitmap();
-    writer.ReleaseDIB();
+    // The result: an 8-bit bitmap whose colour table holds the palette's
+    // entries (flags dropped) followed by black up to 256; every pixel is
+    // written below.
+    std::vector<TPaletteEntry> table(256, TPaletteEntry{0, 0, 0, 0});
+    if (modePalette) {
+        const auto& entries = modePalette->Entries();
+        for (size_t i = 0; i < entries.size() && i < 256; ++i)
+            table[i] = TPaletteEntry{entries[i].peRed, entries[i].peGreen, entries[i].peBlue, 0};
+    }
+    result.PrepareForWriting(width, height, pf8bit, std::move(table));
+    auto* nearest = dynamic_cast<TSlowColorLookup*>(lookup.get());
+    const bool plain = dither == dtmNearest && nearest;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* out = result.ScanLine(y);
+        if (plain && bytesPerPixel == 4)
+            MapRowNearest<4>(*nearest, row(y), out, width);
+        else if (plain)
+            MapRowNearest<3>(*nearest, row(y), out, width);
+        else if (bytesPerPixel == 4)
+            MapRow<4>(*ditherer, row(y), out, width);
+        else
+            MapRow<3>(*ditherer, row(y), out, width);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TBitmap> ReduceBitmapColors(TBitmap& source, TColorReductionMode mode, TDitherMethod dither,
+                                            int reductionBits, const HPALETTE& palette)
+{
+    auto result = std::make_unique<TBitmap>();
+    if (mode == crmNone) {
+        result->Assign(&source);
+        result->SetPixelFormat(pf24bit);
+        return result;
+    }
+    const int width = source.Width();
+    const int height = source.Height();
+    // Only an empty result shows this format; the writer replaces it.
+    if (int64_t(width) * int64_t(height) > 500000)
+        result->SetPixelFormat(pf1bit);
+    TDIBReader reader(source, pf24bit);
+    const uint8_t* rows = height > 0 ? reader.RowAddress(0) : nullptr;
+    ReduceRowsInto(*result, rows, source.RowBytes(), 3, width, height, mode, dither, reductionBits, palette);
     return result;
+}
+
+std::unique_ptr<TBitmap> ReduceRowColors(const uint8_t* rows, ptrdiff_t stride, int bytesPerPixel, int width,
+                                         int height, TColorReductionMode mode, TDitherMethod dither,
+                                         int reductionBits, const HPALETTE& palette)
+{
+    auto result = std::make_unique<TBitmap>();
+    if (mode == crmNone) {
+        result->PrepareForWriting(width, height, pf24bit, {});
+        for (int y = 0; y < result->Height(); ++y) {
+            const uint8_t* in = rows + ptrdiff_t(y) * stride;
+            uint8_t* out = result->ScanLine(y);
+            for (int x = 0; x < width; ++x, in += bytesPerPixel, out += 3) {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+            }
+        }
+        return result;
+    }
+    if (int64_t(width) * int64_t(height) > 500000)
+        result->SetPixelFormat(pf1bit);
+    ReduceRowsInto(*result, rows, stride, bytesPerPixel == 4 ? 4 : 3, width, height, mode, dither, reductionBits,
+                   palette);
+    return result;
+}
+
+std::unique_ptr<TBitmap> ReduceBitmap32Colors(const TBitmap32& source, TColorReductionMode mode,
+                                              TDitherMethod dither, int reductionBits, const HPALETTE& palette)
+{
+    // Pixels AARRGGBB lie in memory as blue, green, red, alpha.
+    return ReduceRowColors(reinterpret_cast<const uint8_t*>(source.Bits()), ptrdiff_t(source.Width()) * 4, 4,
+                           source.Width(), source.Height(), mode, dither, reductionBits, palette);
 }
 
 }  // namespace qv

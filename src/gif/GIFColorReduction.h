@@ -8,6 +8,7 @@
 #include "platform/graphics/Palette.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace qv {
 
 class TBitmap;
+class TBitmap32;
 class TDIBReader;
 class TColorLookup;
 class TDitherEngine;
@@ -42,8 +44,9 @@ public:
 
     // Every pixel of a 24-bit reader's bitmap, rows from the top.
     bool AddBitmap(TDIBReader& reader);
-    // One row of 24-bit pixels (blue, green, red), from the left.
-    void AddRow(const uint8_t* bgr, int width);
+    // One row of pixels from the left: blue, green, red, and with 4 bytes
+    // per pixel a fourth byte that is not read.
+    void AddRow(const uint8_t* bgr, int width, int bytesPerPixel = 3);
     // One pixel, followed by the merges that keep the leaf count in bounds.
     void AddColor(uint8_t red, uint8_t green, uint8_t blue);
 
@@ -120,5 +123,18 @@ void MapRows(TDitherEngine& ditherer, const uint8_t* src, int srcStride, uint8_t
 // holds at most 256 entries.
 std::unique_ptr<TBitmap> ReduceBitmapColors(TBitmap& source, TColorReductionMode mode, TDitherMethod dither,
                                             int reductionBits, const HPALETTE& palette);
+
+// The same reduction straight from rows of pixels in memory: blue, green,
+// red, and with 4 bytes per pixel a fourth byte that is not read (the rows
+// of a TBitmap32 or of a 32-bit QImage); row y starts at rows + y * stride.
+// The rows are only read.
+std::unique_ptr<TBitmap> ReduceRowColors(const uint8_t* rows, ptrdiff_t stride, int bytesPerPixel, int width,
+                                         int height, TColorReductionMode mode, TDitherMethod dither,
+                                         int reductionBits, const HPALETTE& palette);
+// The same reduction straight from the rows of a 32-bit bitmap (alpha not
+// read), which stays as it is: the result equals that of ReduceBitmapColors
+// on a 24-bit bitmap of the same colours. crmNone gives a 24-bit copy.
+std::unique_ptr<TBitmap> ReduceBitmap32Colors(const TBitmap32& source, TColorReductionMode mode,
+                                              TDitherMethod dither, int reductionBits, const HPALETTE& palette);
 
 }  // namespace qv

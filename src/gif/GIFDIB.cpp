@@ -130,19 +130,22 @@ void TDIBWriter::StoreIntoBitmap()
 {
     if (FPixels.empty())
         return;
-    // The in-memory BMP file: file header, information header (with the
-    // colour table), pixels.
-    TMemoryStream file;
-    std::vector<uint8_t> fileHeader(14, 0);
-    fileHeader[0] = 'B';
-    fileHeader[1] = 'M';
-    Put32(&fileHeader[2], uint32_t(14 + FHeaderSize + FPixelSize));
-    Put32(&fileHeader[10], uint32_t(14 + FHeaderSize));
-    file.WriteBuffer(fileHeader.data(), 14);
-    file.WriteBuffer(FHeader.data(), FHeaderSize);
-    file.WriteBuffer(FPixels.data(), FPixelSize);
-    file.SetPosition(0);
-    FBitmap.LoadFromStream(file);
+    // The bitmap takes the DIB as it would read it from a BMP file: the
+    // colour table of an 8-bit DIB (256 entries, blue, green, red), the rows
+    // from the top whichever way the DIB stores them.
+    const int bits = FormatBits(FPixelFormat);
+    std::vector<TPaletteEntry> table;
+    if (bits == 8) {
+        table.resize(256);
+        const uint8_t* quads = FHeader.data() + 40;
+        for (size_t i = 0; i < 256; ++i)
+            table[i] = TPaletteEntry{quads[4 * i + 2], quads[4 * i + 1], quads[4 * i], 0};
+    }
+    const int height = FHeight < 0 ? -FHeight : FHeight;
+    FBitmap.PrepareForWriting(FWidth, height, FPixelFormat, std::move(table));
+    const size_t rowBytes = size_t(RowByteWidth(FWidth, bits, 32));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(FBitmap.ScanLine(y), RowAddress(y), rowBytes);
 }
 
 void TDIBWriter::ReleaseDIB()

@@ -17,7 +17,52 @@ TSlowColorLookup::TSlowColorLookup(const HPALETTE& palette)
     if (FEntryCount > 0) {
         FCacheKeys.assign(size_t(1) << CacheBits, 0);
         FCacheIndex.assign(size_t(1) << CacheBits, 0);
+        std::vector<uint8_t> order(FEntries.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<uint8_t>(i);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint8_t a, uint8_t b) { return FEntries[a].peRed < FEntries[b].peRed; });
+        FSortedIndex = order;
+        FSortedRed.resize(order.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            FSortedRed[i] = FEntries[order[i]].peRed;
     }
+}
+
+uint8_t TSlowColorLookup::FindNearest(uint8_t red, uint8_t green, uint8_t blue) const
+{
+    int best = 0;
+    int bestDistance = 0x7FFFFFFF;
+    auto test = [&](int i) {
+        const TPaletteEntry& e = FEntries[size_t(i)];
+        const int dr = int(e.peRed) - red, dg = int(e.peGreen) - green, db = int(e.peBlue) - blue;
+        const int d = dr * dr + dg * dg + db * db;
+        // Equal distances go to the lowest index, as in the plain search.
+        if (d < bestDistance || (d == bestDistance && i < best)) {
+            bestDistance = d;
+            best = i;
+        }
+    };
+    const int n = FEntryCount;
+    int up = int(std::lower_bound(FSortedRed.begin(), FSortedRed.end(), red) - FSortedRed.begin());
+    int down = up - 1;
+    while (up < n || down >= 0) {
+        if (up < n) {
+            const int dr = int(FSortedRed[size_t(up)]) - red;
+            if (dr * dr > bestDistance)
+                up = n;
+            else
+                test(FSortedIndex[size_t(up++)]);
+        }
+        if (down >= 0) {
+            const int dr = int(red) - FSortedRed[size_t(down)];
+            if (dr * dr > bestDistance)
+                down = -1;
+            else
+                test(FSortedIndex[size_t(down--)]);
+        }
+    }
+    return static_cast<uint8_t>(best);
 }
 
 uint8_t TSlowColorLookup::SearchNearest(uint8_t red, uint8_t green, uint8_t blue) const
@@ -70,7 +115,7 @@ uint8_t TSlowColorLookup::MapColor(uint8_t red, uint8_t green, uint8_t blue, uin
     if (FCacheKeys[slot] == key) {
         index = FCacheIndex[slot];
     } else {
-        index = SearchNearest(red, green, blue);
+        index = FindNearest(red, green, blue);
         FCacheKeys[slot] = key;
         FCacheIndex[slot] = index;
     }

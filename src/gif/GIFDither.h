@@ -44,10 +44,34 @@ public:
 
     // The plain search over every entry, without the cache.
     uint8_t SearchNearest(uint8_t red, uint8_t green, uint8_t blue) const;
+    // The index MapColor gives, without the entry's colour (a palette
+    // with entries only).
+    uint8_t NearestIndex(uint8_t red, uint8_t green, uint8_t blue)
+    {
+        const uint32_t colour = uint32_t(red) | (uint32_t(green) << 8) | (uint32_t(blue) << 16);
+        const uint32_t key = colour | 0x01000000u;
+        const size_t slot = size_t((colour * 2654435761u) >> (32 - CacheBits));
+        if (FCacheKeys[slot] == key)
+            return FCacheIndex[slot];
+        const uint8_t index = FindNearest(red, green, blue);
+        FCacheKeys[slot] = key;
+        FCacheIndex[slot] = index;
+        return index;
+    }
 
 private:
-    static constexpr unsigned CacheBits = 15;
+    // The answer of SearchNearest, found from the entries in order of red:
+    // outward from the colour's red, each side ending where the red distance
+    // alone exceeds the best distance found.
+    uint8_t FindNearest(uint8_t red, uint8_t green, uint8_t blue) const;
+
+    // Small enough to come from the heap rather than fresh pages: a lookup
+    // is made for every frame.
+    static constexpr unsigned CacheBits = 14;
     std::vector<TPaletteEntry> FEntries;
+    // The entries' reds in increasing order (ties by index) and their indices.
+    std::vector<uint8_t> FSortedRed;
+    std::vector<uint8_t> FSortedIndex;
     // Direct-mapped: key (colour | valid bit) and the index found for it.
     std::vector<uint32_t> FCacheKeys;
     std::vector<uint8_t> FCacheIndex;

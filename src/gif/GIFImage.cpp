@@ -269,7 +269,7 @@ void TGIFSubImage::SetFrameBound(int code, int value)
     SetFrameBounds(left, top, width, height);
 }
 
-void TGIFSubImage::SetFrameBounds(int left, int top, int width, int height)
+void TGIFSubImage::SetFrameBounds(int left, int top, int width, int height, bool clearPixels)
 {
     // Edges must fit the 16-bit fields of the frame and of the logical
     // screen that has to hold it; the pixel buffer must stay allocatable.
@@ -287,8 +287,7 @@ void TGIFSubImage::SetFrameBounds(int left, int top, int width, int height)
     if (resized) {
         DropRenderedBitmap();
         DropMask();
-        FreePixels();
-        AllocatePixels();
+        AllocatePixels(clearPixels);
     }
     if (!FImage)
         return;
@@ -554,6 +553,17 @@ int TGIFImage::AppendFrame(TPersistent* source)
         RaiseGIFError("Object type not supported for operation");
     }
     const int index = FFrames->AppendItem(frame);
+    DropCompositeBitmap();
+    Changed(this);
+    return index;
+}
+
+int TGIFImage::AppendBitmap(std::unique_ptr<TBitmap> bitmap)
+{
+    auto frame = std::make_unique<TGIFSubImage>(this);
+    frame->AssignBitmap(std::move(bitmap));
+    const int index = FFrames->AppendItem(frame.get());
+    frame.release();
     DropCompositeBitmap();
     Changed(this);
     return index;

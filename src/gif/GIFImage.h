@@ -267,6 +267,11 @@ public:
 
     // Makes a frame from another frame, a bitmap or another graphic (frame import).
     void Assign(const TPersistent* source) override;
+    // The bitmap import of Assign for a bitmap the frame may keep: a 1-, 4-
+    // or 8-bit bitmap becomes the frame's rendered bitmap itself rather than
+    // a copy, and a deeper one is reduced without being copied first (it is
+    // left at 24 bits per pixel, then dropped). No bitmap clears the frame.
+    void AssignBitmap(std::unique_ptr<TBitmap> bitmap);
     uint8_t RequiredVersion() const override;
     void SaveToStream(TStream& stream) override;
     void LoadFromStream(TStream& stream) override;
@@ -277,7 +282,9 @@ public:
     uint16_t GetFrameBound(int code) const;
     void SetFrameBound(int code, int value);
     // Values outside 0..65535, or an edge past 65535, raise "Invalid image dimensions".
-    void SetFrameBounds(int left, int top, int width, int height);
+    // A new size gives new pixels, cleared unless the caller writes them all
+    // next (clearPixels false).
+    void SetFrameBounds(int left, int top, int width, int height, bool clearPixels = true);
     int Left() const { return GetFrameBound(1); }
     int Top() const { return GetFrameBound(2); }
     int Width() const { return GetFrameBound(3); }
@@ -384,6 +391,9 @@ public:
 
     void ClearImage();
     int AppendFrame(TPersistent* source);
+    // A new frame made from a bitmap it may keep (TGIFSubImage::AssignBitmap),
+    // appended as AppendFrame does.
+    int AppendBitmap(std::unique_ptr<TBitmap> bitmap);
     uint8_t FileVersion() const;
     int ColorResolution() const;
     int BitsPerPixel() const;

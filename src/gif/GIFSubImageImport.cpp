@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace qv {
 
@@ -158,74 +159,104 @@ void Import24BitRow(TGIFColorMap& map, TRecentColors& recent, const uint8_t* bgr
     }
 }
 
-// B. From a platform bitmap.
-void ImportBitmap(TGIFSubImage& frame, const TBitmap& source)
+// B. From a platform bitmap; `owned`, when given, is the source itself,
+// which the frame may keep or reduce in place.
+void ImportBitmap(TGIFSubImage& frame, const TBitmap& source, std::unique_ptr<TBitmap> owned = nullptr)
 {
     frame.ClearFrame();
     if (source.GetEmpty())
         return;
     const int width = source.Width();
     const int height = source.Height();
-    frame.SetFrameBounds(frame.Left(), frame.Top(), width, height);
-
-    // The bitmap the pixels are read from becomes the frame's rendering.
-    const TPixelFormat format = BitmapPixelFormatOf(source);
-    std::unique_ptr<TBitmap> cached;
-    if (format == pf1bit || format == pf4bit || format == pf8bit) {
-        cached = std::make_unique<TBitmap>();
-        cached->Assign(&source);
-    } else {
-        TGIFImage* image = frame.Image();
-        // The reduction converts its source to 24 bits in place; the caller's
-        // bitmap is only read, so a copy is reduced.
-        TBitmap deep;
-        deep.Assign(&source);
-        cached = ReduceBitmapColors(deep, image ? image->FColorReductionMode : crmWebPalette,
-                                    image ? image->FDitherMethod : dtmNearest,
-                                    image ? image->FReductionBitCount : 8, nullptr);
-    }
-    frame.FRenderedBitmap = std::move(cached);
-    TBitmap& bitmap = *frame.FRenderedBitmap;
-    TPixelFormat readFormat = BitmapPixelFormatOf(bitmap);
-    if (readFormat != pf1bit && readFormat != pf4bit && readFormat != pf8bit && readFormat != pf24bit)
-        readFormat = pf24bit;
-
-    frame.AllocatePixels();
-    TImportProgress progress(frame, height);
-    TDIBReader reader(bitmap, readFormat);
-    TGIFColorMap& map = *frame.FLocalMap;
-    if (readFormat == pf8bit)
-        map.ImportDIBColorTable(bitmap);
-    else if (readFormat == pf4bit || readFormat == pf1bit)
-        map.ImportPaletteEntries(bitmap.GetPalette());
-    TRecentColors recent;
-    for (int y = 0; y < height; ++y) {
-        progress.Row(y);
-        const uint8_t* src = reader.RowAddress(y);
-        uint8_t* dst = frame.ScanlineAt(y);
-        switch (readFormat) {
-        case pf8bit:
-            std::memcpy(dst, src, size_t(width));
-            break;
-        case pf4bit:
-            for (int x = 0; x < width; ++x)
-                dst[x] = static_cast<uint8_t>(x % 2 == 0 ? src[x / 2] >> 4 : src[x / 2] & 0x0F);
-            break;
-        case pf1bit:
-            for (int x = 0; x < width; ++x)
-                dst[x] = static_cast<uint8_t>((src[x / 8] >> (7 - x % 8)) & 1);
-            break;
-        default:
-            Import24BitRow(map, recent, src, dst, width);
-            break;
+    // The pixels are written in full below; whatever stops the import
+    // first clears the rows not written yet, as if they had been cleared
+    // from the start.
+    frame.SetFrameBounds(frame.Left(), frame.Top(), width, height, false);
+    bool uncleared = true;
+    int rowsWritten = 0;
+    auto clearUnwritten = [&] {
+        if (uncleared && frame.Pixels() && frame.FPixelCount == width * height && rowsWritten < height)
+            std::memset(frame.ScanlineAt(rowsWritten), 0, size_t(height - rowsWritten) * size_t(width));
+    };
+    // Made outside the try, so that its last report (on a failure) comes
+    // after the unwritten rows were cleared.
+    std::optional<TImportProgress> progress;
+    try {
+        // The bitmap the pixels are read from becomes the frame's rendering.
+        const TPixelFormat format = BitmapPixelFormatOf(source);
+        std::unique_ptr<TBitmap> cached;
+        if (format == pf1bit || format == pf4bit || format == pf8bit) {
+            if (owned) {
+                cached = std::move(owned);
+            } else {
+                cached = std::make_unique<TBitmap>();
+                cached->Assign(&source);
+            }
+        } else {
+            TGIFImage* image = frame.Image();
+            // The reduction converts its source to 24 bits in place; the
+            // caller's bitmap is only read, so a copy is reduced unless the
+            // frame owns it.
+            TBitmap copy;
+            if (!owned)
+                copy.Assign(&source);
+            TBitmap& deep = owned ? *owned : copy;
+            cached = ReduceBitmapColors(deep, image ? image->FColorReductionMode : crmWebPalette,
+                                        image ? image->FDitherMethod : dtmNearest,
+                                        image ? image->FReductionBitCount : 8, nullptr);
         }
+        frame.FRenderedBitmap = std::move(cached);
+        TBitmap& bitmap = *frame.FRenderedBitmap;
+        TPixelFormat readFormat = BitmapPixelFormatOf(bitmap);
+        if (readFormat != pf1bit && readFormat != pf4bit && readFormat != pf8bit && readFormat != pf24bit)
+            readFormat = pf24bit;
+        // Only 8-bit rows are sure to be written whole (a 24-bit row can stop
+        // half-way at a full colour table): the others start cleared.
+        if (readFormat != pf8bit) {
+            frame.AllocatePixels();
+            uncleared = false;
+        }
+
+        progress.emplace(frame, height);
+        TDIBReader reader(bitmap, readFormat);
+        TGIFColorMap& map = *frame.FLocalMap;
+        if (readFormat == pf8bit)
+            map.ImportDIBColorTable(bitmap);
+        else if (readFormat == pf4bit || readFormat == pf1bit)
+            map.ImportPaletteEntries(bitmap.GetPalette());
+        TRecentColors recent;
+        for (int y = 0; y < height; ++y) {
+            progress->Row(y);
+            const uint8_t* src = reader.RowAddress(y);
+            uint8_t* dst = frame.ScanlineAt(y);
+            switch (readFormat) {
+            case pf8bit:
+                std::memcpy(dst, src, size_t(width));
+                break;
+            case pf4bit:
+                for (int x = 0; x < width; ++x)
+                    dst[x] = static_cast<uint8_t>(x % 2 == 0 ? src[x / 2] >> 4 : src[x / 2] & 0x0F);
+                break;
+            case pf1bit:
+                for (int x = 0; x < width; ++x)
+                    dst[x] = static_cast<uint8_t>((src[x / 8] >> (7 - x % 8)) & 1);
+                break;
+            default:
+                Import24BitRow(map, recent, src, dst, width);
+                break;
+            }
+            rowsWritten = y + 1;
+        }
+        if (source.Transparent) {
+            std::unique_ptr<TBitmap> mask = source.CreateMask();
+            if (mask)
+                ApplyMask(frame, *mask);
+        }
+        progress->Done();
+    } catch (...) {
+        clearUnwritten();
+        throw;
     }
-    if (source.Transparent) {
-        std::unique_ptr<TBitmap> mask = source.CreateMask();
-        if (mask)
-            ApplyMask(frame, *mask);
-    }
-    progress.Done();
 }
 
 // D. From another graphic, through a 24-bit bitmap.
@@ -249,6 +280,16 @@ void ImportGraphic(TGIFSubImage& frame, const TGraphic& graphic)
 }
 
 }  // namespace
+
+void TGIFSubImage::AssignBitmap(std::unique_ptr<TBitmap> bitmap)
+{
+    if (!bitmap) {
+        ClearFrame();
+        return;
+    }
+    const TBitmap& source = *bitmap;
+    ImportBitmap(*this, source, std::move(bitmap));
+}
 
 void TGIFSubImage::Assign(const TPersistent* source)
 {

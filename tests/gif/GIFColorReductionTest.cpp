@@ -1,10 +1,14 @@
 #include "gif/GIFColorReduction.h"
 #include "gif/GIFDIB.h"
 #include "gif/GIFDither.h"
+#include "gif/GIFImage.h"
+#include "platform/graphics/Bitmap32.h"
 
 #include "BannerFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace qv {
 namespace {
@@ -244,6 +248,73 @@ TEST(ReduceBitmapColors, OptimisedNearestEqualsThePlainSearch)
                 ASSERT_EQ(got[x], palette->NearestIndex(src[3 * x + 2], src[3 * x + 1], src[3 * x]))
                     << "variant " << variant << " at " << x << "," << y;
         }
+    }
+}
+
+// The reduction straight from a 32-bit bitmap's rows gives, for every mode
+// and method, the bytes and the table the reduction of a platform bitmap of
+// the same colours gives; the 32-bit bitmap is left as it was.
+TEST(ReduceBitmapColors, ThirtyTwoBitRowsReduceLikeABitmap)
+{
+    struct Case {
+        TColorReductionMode mode;
+        TDitherMethod dither;
+    };
+    const Case cases[] = {{crmOptimized, dtmNearest},   {crmOptimized, dtmFloydSteinberg}, {crmWebPalette, dtmNearest},
+                          {crmOptimizedSystem, dtmStucki}, {crmGrayScale, dtmBurkes},     {crmMonochrome, dtmSierra},
+                          {crmNone, dtmNearest},         {TColorReductionMode(12), dtmNearest}};
+    // A width whose 24-bit rows need padding.
+    auto frame = fixture::BannerFrame(333, 47, 2);
+    TBitmap32 pixels(333, 47);
+    for (int y = 0; y < 47; ++y)
+        for (int x = 0; x < 333; ++x)
+            pixels.SetPixel(x, y, Color32(frame->Pixel(x, y)) & (x % 2 ? 0xFFFFFFFFu : 0x10FFFFFFu));
+    const TBitmap32 before = pixels;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode) * 10 + int(c.dither));
+        TBitmap source;
+        source.Assign(frame.get());
+        auto expected = ReduceBitmapColors(source, c.mode, c.dither, 8, nullptr);
+        auto got = ReduceBitmap32Colors(pixels, c.mode, c.dither, 8, nullptr);
+        ASSERT_EQ(got->PixelFormat(), expected->PixelFormat());
+        ASSERT_EQ(got->Width(), expected->Width());
+        ASSERT_EQ(got->Height(), expected->Height());
+        EXPECT_EQ(got->ColorTable(), expected->ColorTable());
+        for (int y = 0; y < got->Height(); ++y)
+            ASSERT_EQ(0, std::memcmp(got->ScanLine(y), expected->ScanLine(y), size_t(got->RowBytes()))) << y;
+    }
+    EXPECT_EQ(0, std::memcmp(pixels.Bits(), before.Bits(), size_t(333) * 47 * 4));
+    try {
+        ReduceBitmap32Colors(TBitmap32(0, 5), crmOptimized, dtmNearest, 8, nullptr);
+        ADD_FAILURE() << "no error for an empty bitmap";
+    } catch (const GIFException& e) {
+        EXPECT_STREQ(e.what(), "Invalid image dimensions");
+    }
+}
+
+// Rows fed at once give the quantizer the tree pixels fed one by one give,
+// also when merges happen in the middle of runs of one colour.
+TEST(ColorQuantizer, RowsWithRunsEqualPixelByPixel)
+{
+    std::vector<uint8_t> row;
+    // Runs of 1 to 7 pixels of 750 colours, some met again later.
+    for (int i = 0; row.size() < 3 * 3000; ++i) {
+        const int c = (i % 750) * 7919;
+        for (int k = 0; k <= i % 7 && row.size() < 3 * 3000; ++k)
+            row.insert(row.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
+    }
+    for (int colours : {256, 16, 2}) {
+        TColorQuantizer byRow(colours, 8), byPixel(colours, 8);
+        for (int pass = 0; pass < 2; ++pass) {
+            byRow.AddRow(row.data(), 3000);
+            for (int x = 0; x < 3000; ++x)
+                byPixel.AddColor(row[size_t(3 * x + 2)], row[size_t(3 * x + 1)], row[size_t(3 * x)]);
+        }
+        std::array<uint8_t, 256 * 4> a{}, b{};
+        byRow.WriteColorTable(a);
+        byPixel.WriteColorTable(b);
+        EXPECT_EQ(byRow.LeafCount(), byPixel.LeafCount()) << colours;
+        EXPECT_EQ(a, b) << colours;
     }
 }
 

@@ -130,6 +130,44 @@ TEST(ColorLookup, SlowLookupCacheAgreesWithThePlainSearch)
     }
 }
 
+// Palettes full of equal distances: repeated entries (an optimised palette
+// padded with black), entries that mirror each other around a colour, and
+// reds that many entries share. The nearest entry is still the lowest index
+// among the closest.
+TEST(ColorLookup, SlowLookupTiesGoToTheLowestIndex)
+{
+    std::vector<std::vector<TPaletteEntry>> palettes;
+    std::vector<TPaletteEntry> padded(256, TPaletteEntry{0, 0, 0, 0});
+    for (int i = 0; i < 40; ++i)
+        padded[size_t(i)] = TPaletteEntry{uint8_t(i * 6), uint8_t(255 - i * 6), uint8_t(i % 3 * 100), 0};
+    padded[200] = TPaletteEntry{100, 100, 100, 0};
+    palettes.push_back(padded);
+    std::vector<TPaletteEntry> mirrored;
+    for (int v = 0; v <= 240; v += 16) {
+        mirrored.push_back(TPaletteEntry{uint8_t(v), 128, 128, 0});
+        mirrored.push_back(TPaletteEntry{128, uint8_t(v), 128, 0});
+        mirrored.push_back(TPaletteEntry{128, 128, uint8_t(v), 0});
+    }
+    palettes.push_back(mirrored);
+    std::vector<TPaletteEntry> sameRed;
+    for (int i = 0; i < 64; ++i)
+        sameRed.push_back(TPaletteEntry{uint8_t(i % 4 * 80), uint8_t(i * 4), uint8_t(255 - i * 4), 0});
+    palettes.push_back(sameRed);
+    for (size_t p = 0; p < palettes.size(); ++p) {
+        const HPALETTE palette = CreatePalette(palettes[p]);
+        TSlowColorLookup lookup(palette);
+        for (int r = 0; r < 256; r += 8)
+            for (int g = 0; g < 256; g += 8)
+                for (int b = 0; b < 256; b += 8) {
+                    uint8_t or_, og, ob;
+                    const uint8_t index = lookup.MapColor(uint8_t(r), uint8_t(g), uint8_t(b), or_, og, ob);
+                    ASSERT_EQ(index, palette->NearestIndex(uint8_t(r), uint8_t(g), uint8_t(b)))
+                        << "palette " << p << " colour " << r << "," << g << "," << b;
+                    ASSERT_EQ(index, lookup.NearestIndex(uint8_t(r), uint8_t(g), uint8_t(b)));
+                }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Ditherers
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <set>
 
 namespace qv {
@@ -312,6 +314,56 @@ TEST(FrameImport, ProgressReportsConverting)
     EXPECT_EQ(reports, (std::vector<std::pair<S, int>>{
                            {S::psStarting, 0}, {S::psRunning, 0}, {S::psRunning, 46}, {S::psRunning, 91},
                            {S::psEnding, 100}}));
+}
+
+// A frame that may keep its bitmap is the frame an import of the same bitmap
+// makes: same table, pixels and rendering, for an 8-bit bitmap (kept as it
+// is) and a 32-bit one (reduced without a copy).
+TEST(FrameImport, AKeptBitmapGivesTheFrameACopyGives)
+{
+    for (const bool deep : {false, true}) {
+        SCOPED_TRACE(deep ? "32 bits" : "8 bits");
+        TGIFImage image;
+        image.FColorReductionMode = crmOptimized;
+        auto source = fixture::BannerFrame(131, 37, 1);
+        if (!deep)
+            source = ReduceBitmapColors(*source, crmOptimized, dtmNearest, 8, nullptr);
+        TBitmap copy;
+        copy.Assign(source.get());
+        const TBitmap* kept = source.get();
+        const int copied = image.AppendFrame(&copy);
+        const int owned = image.AppendBitmap(std::move(source));
+        TGIFSubImage& a = *image.Frames()->FrameAt(copied);
+        TGIFSubImage& b = *image.Frames()->FrameAt(owned);
+        EXPECT_EQ(FramePixels(a), FramePixels(b));
+        EXPECT_EQ(TableColors(*a.FLocalMap), TableColors(*b.FLocalMap));
+        ASSERT_TRUE(a.RenderedBitmap() && b.RenderedBitmap());
+        EXPECT_EQ(b.RenderedBitmap() == kept, !deep);
+        EXPECT_EQ(a.RenderedBitmap()->ToQImage(), b.RenderedBitmap()->ToQImage());
+    }
+    TGIFImage image;
+    TGIFSubImage frame(&image);
+    frame.AssignBitmap(nullptr);
+    EXPECT_TRUE(frame.IsEmpty());
+}
+
+// An 8-bit import stopped by a failing progress report leaves the rows it
+// did not copy at 0, as a cleared frame would have them.
+TEST(FrameImport, AnImportStoppedHalfWayLeavesTheRestCleared)
+{
+    TGIFImage image;
+    auto source = ReduceBitmapColors(*fixture::BannerFrame(40, 100, 2), crmOptimized, dtmNearest, 8, nullptr);
+    image.OnProgress = [&](TPersistent*, TProgressStage stage, uint8_t percent, bool, const TRect&,
+                           const std::string&) {
+        if (stage == TProgressStage::psRunning && percent > 50)
+            throw EInvalidGraphic("stop");
+    };
+    TGIFSubImage frame(&image);
+    EXPECT_THROW(frame.Assign(source.get()), EInvalidGraphic);
+    ASSERT_EQ(frame.Height(), 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(frame.PixelAt(x, y), y < 64 ? source->ScanLine(y)[x] : 0) << x << "," << y;
 }
 
 TEST(FrameImport, CopyingAFrame)

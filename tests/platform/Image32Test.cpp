@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <string>
 #include <vector>
@@ -104,4 +106,103 @@ TEST(Image32Test, PaintsTheBitmapOverItsColour)
     EXPECT_EQ(shot.pixel(2, 1), qRgb(255, 0, 0));
     EXPECT_EQ(shot.pixel(3, 0), qRgb(208, 208, 208));
     EXPECT_EQ(shot.pixel(5, 3), qRgb(208, 208, 208));
+}
+
+namespace {
+
+// Pixels that tell their own position, so that an offset by one shows.
+TBitmap32 CoordinateBitmap(int width, int height)
+{
+    TBitmap32 b(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            b.SetPixel(x, y, 0xFF000000u | (uint32_t(x & 0xFF) << 16) | (uint32_t(y & 0xFF) << 8) |
+                                 uint32_t(((x >> 8) << 4) | (y >> 8)));
+    return b;
+}
+
+// The whole control composed at once: the background colour, then the
+// bitmap at each place it is put with its own drawing mode.
+QImage WholeControl(const TImage32& img)
+{
+    TBitmap32 buffer(img.width(), img.height());
+    buffer.Clear(Color32(img.Color()));
+    const TBitmap32& b = img.Bitmap();
+    const int w = int(b.Width() * img.Scale()), h = int(b.Height() * img.Scale());
+    std::vector<QPoint> places;
+    if (img.BitmapAlign() == baTile) {
+        for (int y = 0; y < img.height(); y += h)
+            for (int x = 0; x < img.width(); x += w)
+                places.push_back(QPoint(x, y));
+    } else {
+        places.push_back(img.BitmapOffset());
+    }
+    for (const QPoint& p : places)
+        buffer.Draw(Bounds(p.x(), p.y(), w, h), b.BoundsRect(), b);
+    // The composed colours are what shows; their alpha plays no part.
+    QImage image(buffer.Width(), buffer.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < buffer.Height(); ++y)
+        for (int x = 0; x < buffer.Width(); ++x)
+            image.setPixel(x, y, buffer.Pixel(x, y) | 0xFF000000u);
+    return image;
+}
+
+}  // namespace
+
+// The control shown in a small scroll area, whole and scrolled: what the
+// window shows is the control's composition at every visible pixel.
+TEST(Image32Test, PaintsExactlyTheVisiblePartWhereverItIsScrolled)
+{
+    struct Case {
+        const char* name;
+        TBitmapAlign align;
+        double scale;
+        TDrawMode mode;
+        QSize control;
+    };
+    const Case cases[] = {
+        {"opaque, top left", baTopLeft, 1.0, dmOpaque, QSize(700, 500)},
+        {"blend, centred in a larger control", baCenter, 1.0, dmBlend, QSize(760, 560)},
+        {"transparent colour", baTopLeft, 1.0, dmTransparent, QSize(700, 500)},
+        {"scaled", baTopLeft, 1.5, dmOpaque, QSize(1050, 750)},
+        {"tiled", baTile, 1.0, dmOpaque, QSize(1000, 900)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QScrollArea area;
+        area.setFrameShape(QFrame::NoFrame);
+        area.resize(230, 170);
+        auto* img = new TImage32;
+        img->SetColor(RGBToColor(208, 208, 208));
+        TBitmap32 b = CoordinateBitmap(700, 500);
+        // Pixels the drawing modes treat apart: half transparent, fully
+        // transparent, and the outer colour.
+        b.FillRectS(300, 200, 340, 230, 0x80FF0000u);
+        b.FillRectS(350, 240, 380, 260, 0x00112233u);
+        b.SetOuterColor(0xFF0000FFu);
+        b.FillRectS(400, 280, 420, 300, 0xFF0000FFu);
+        b.SetDrawMode(c.mode);
+        img->SetBitmapAlign(c.align);
+        img->SetScale(c.scale);
+        img->SetBitmap(b);
+        img->resize(c.control);
+        area.setWidget(img);
+        area.show();
+        QApplication::processEvents();
+        const QImage expected = WholeControl(*img);
+        for (const QPoint scroll : {QPoint(0, 0), QPoint(301, 197), QPoint(10000, 10000)}) {
+            area.horizontalScrollBar()->setValue(scroll.x());
+            area.verticalScrollBar()->setValue(scroll.y());
+            QApplication::processEvents();
+            const QPoint origin(area.horizontalScrollBar()->value(), area.verticalScrollBar()->value());
+            const QImage shot = area.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(shot.size(), area.viewport()->size());
+            int wrong = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixel(x, y) != expected.pixel(origin + QPoint(x, y)))
+                        ++wrong;
+            EXPECT_EQ(wrong, 0) << "scrolled to " << origin.x() << "," << origin.y();
+        }
+    }
 }

@@ -26,6 +26,18 @@ int RowBytesFor(int width, int bits)
 
 bool IsIndexed(TPixelFormat f) { return f == pf1bit || f == pf4bit || f == pf8bit; }
 
+// Refuses sides the bitmap may not have, makes an empty side empty both,
+// and gives the bytes of a row.
+int CheckedRowBytes(int& width, int& height, TPixelFormat format)
+{
+    if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide ||
+        int64_t(width) * height > MaxBitmapPixels)
+        throw EInvalidGraphic("Dimensions de bitmap incorrectes");
+    if (width == 0 || height == 0)
+        width = height = 0;
+    return RowBytesFor(width, PixelFormatBits(format));
+}
+
 struct RGB {
     uint8_t r, g, b;
 };
@@ -211,14 +223,9 @@ std::vector<TPaletteEntry> TBitmap::DefaultColorTable(int bits)
 
 void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keep)
 {
-    if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide ||
-        int64_t(width) * height > MaxBitmapPixels)
-        throw EInvalidGraphic("Dimensions de bitmap incorrectes");
-    if (width == 0 || height == 0)
-        width = height = 0;
+    const int rowBytes = CheckedRowBytes(width, height, format);
     const int bits = PixelFormatBits(format);
-    const int rowBytes = RowBytesFor(width, bits);
-    std::vector<uint8_t> bits2(static_cast<size_t>(rowBytes) * height, 0);
+    decltype(FBits) bits2(static_cast<size_t>(rowBytes) * height, 0);
     if (keep && format == FPixelFormat) {
         const int copyRows = std::min(height, FHeight);
         const int copyBytes = std::min(rowBytes, FRowBytes);
@@ -360,7 +367,33 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
         return;
     const TPixelFormat oldFormat = FPixelFormat;
     const int oldBits = BitsPerPixel();
-    const std::vector<uint8_t> oldPixels = FBits;
+    if ((oldFormat == pf32bit || oldFormat == pfDevice) && format == pf24bit) {
+        // The common conversion of frames, done in place: a 24-bit row is
+        // never longer than a 32-bit one, so every pixel moves to an address
+        // at or before its own, which was already read.
+        const int newRowBytes = RowBytesFor(FWidth, 24);
+        uint8_t* bits = FBits.data();
+        for (int y = 0; y < FHeight; ++y) {
+            const uint8_t* src = bits + size_t(y) * FRowBytes;
+            uint8_t* dst = bits + size_t(y) * newRowBytes;
+            const int width = FWidth;
+            for (int x = 0; x < width; ++x) {
+                const uint8_t b = src[4 * x], g = src[4 * x + 1], r = src[4 * x + 2];
+                dst[3 * x] = b;
+                dst[3 * x + 1] = g;
+                dst[3 * x + 2] = r;
+            }
+            std::memset(dst + 3 * size_t(width), 0, size_t(newRowBytes) - 3 * size_t(width));
+        }
+        FBits.resize(size_t(newRowBytes) * FHeight);
+        FRowBytes = newRowBytes;
+        FPixelFormat = format;
+        Changed(this);
+        return;
+    }
+    // The old pixels are read from while the new ones are written.
+    const decltype(FBits) oldPixels = std::move(FBits);
+    FBits.clear();
     const int oldRowBytes = FRowBytes;
     const std::vector<TPaletteEntry> oldTable = FColorTable;
 
@@ -380,7 +413,17 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
     const TPalette newTable(FColorTable);
     FPixelFormat = format;
     FRowBytes = RowBytesFor(FWidth, newBits);
-    FBits.assign(size_t(FRowBytes) * FHeight, 0);
+    // Rows of 1 and 4 bits are written bit by bit into cleared bytes; the
+    // other formats write every pixel, and only the padding is cleared.
+    const bool subByte = newBits < 8;
+    if (subByte)
+        FBits.assign(size_t(FRowBytes) * FHeight, 0);
+    else
+        FBits.resize(size_t(FRowBytes) * FHeight);
+    const int pixelBytes = int(int64_t(FWidth) * newBits / 8);
+    if (!subByte && pixelBytes < FRowBytes)
+        for (int y = 0; y < FHeight; ++y)
+            std::memset(&FBits[size_t(y) * FRowBytes + size_t(pixelBytes)], 0, size_t(FRowBytes - pixelBytes));
 
     std::unordered_map<TColor, int> nearest;
     for (int y = 0; y < FHeight; ++y) {
@@ -409,6 +452,33 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
             }
         }
     }
+    Changed(this);
+}
+
+void TBitmap::PrepareForWriting(int width, int height, TPixelFormat format, std::vector<TPaletteEntry> colorTable)
+{
+    if (format == pfCustom)
+        throw EInvalidGraphicOperation("Format de pixel non supporté");
+    const int rowBytes = CheckedRowBytes(width, height, format);
+    const int bits = PixelFormatBits(format);
+    FBits.clear();
+    if (bits < 8) {
+        // Rows of 1 and 4 bits are written bit by bit into cleared bytes.
+        FBits.assign(size_t(rowBytes) * height, 0);
+    } else {
+        FBits.resize(size_t(rowBytes) * height);
+        const int pixelBytes = int(int64_t(width) * bits / 8);
+        if (pixelBytes < rowBytes)
+            for (int y = 0; y < height; ++y)
+                std::memset(&FBits[size_t(y) * rowBytes + size_t(pixelBytes)], 0, size_t(rowBytes - pixelBytes));
+    }
+    FWidth = width;
+    FHeight = height;
+    FRowBytes = rowBytes;
+    FPixelFormat = format;
+    if (IsIndexed(format))
+        colorTable.resize(size_t(1) << bits);
+    FColorTable = std::move(colorTable);
     Changed(this);
 }
 
@@ -532,7 +602,7 @@ void TBitmap::LoadFromStream(TStream& stream)
     FWidth = width;
     FHeight = height;
     FRowBytes = rowBytes;
-    FBits.assign(pixels.size(), 0);
+    FBits.resize(pixels.size());
     for (int y = 0; y < height; ++y) {
         const int srcRow = topDown ? y : height - 1 - y;
         std::memcpy(&FBits[size_t(y) * rowBytes], &pixels[size_t(srcRow) * rowBytes], size_t(rowBytes));

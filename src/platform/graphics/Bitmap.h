@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QImage;
@@ -66,6 +67,13 @@ public:
     void LoadFromStream(TStream& stream) override;
     void SaveToStream(TStream& stream) override;
 
+    // A new picture whose pixels the caller writes in full next: size,
+    // format and colour table are replaced (an indexed format's table is
+    // padded with black to 2^bits entries), and the rows are left as they
+    // come from memory but for the padding at their ends, which is 0. The
+    // transparency settings stay. Sizes as SetSize; a zero side empties.
+    void PrepareForWriting(int width, int height, TPixelFormat format, std::vector<TPaletteEntry> colorTable);
+
     TPixelFormat PixelFormat() const { return FPixelFormat; }
     // Converts the pixels in place. Into an indexed format the colours map to
     // the nearest entry of the bitmap's colour table (a default table when it
@@ -107,7 +115,23 @@ private:
     int FHeight = 0;
     TPixelFormat FPixelFormat = pfDevice;
     int FRowBytes = 0;
-    std::vector<uint8_t> FBits;
+    // Pixel memory that is not cleared when it grows: every path that makes
+    // room either clears it or writes all of it.
+    template <typename T>
+    struct TUnclearedAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = TUnclearedAllocator<U>;
+        };
+        TUnclearedAllocator() = default;
+        template <typename U>
+        TUnclearedAllocator(const TUnclearedAllocator<U>&) noexcept {}
+        template <typename U>
+        void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <typename U, typename... Args>
+        void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+    };
+    std::vector<uint8_t, TUnclearedAllocator<uint8_t>> FBits;
     std::vector<TPaletteEntry> FColorTable;
     bool FFixedTransparentColor = false;
     TColor FTransparentColor = 0;

@@ -30,6 +30,25 @@ namespace {
 // refused before allocating.
 constexpr int64_t MaxPixelCount = int64_t(1) << 28;
 
+// Room for the pixels of a new size: all 0 (cleared), or none yet, only
+// reserved for the caller to append every pixel.
+std::vector<TColor32> NewPixels(int width, int height, bool cleared)
+{
+    const int64_t count = int64_t(width) * int64_t(height);
+    if (count > MaxPixelCount)
+        throw EOutOfMemory("Mémoire insuffisante");
+    std::vector<TColor32> bits;
+    try {
+        if (cleared)
+            bits.assign(size_t(count), 0);
+        else
+            bits.reserve(size_t(count));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("Mémoire insuffisante");
+    }
+    return bits;
+}
+
 inline unsigned BlendChannel(unsigned s, unsigned d, unsigned a)
 {
     return (s * a + d * (255 - a) + 127) / 255;
@@ -153,14 +172,26 @@ void TBitmap32::Assign(const QImage& image)
         return;
     }
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    TBitmap32 tmp(argb.width(), argb.height());
-    for (int y = 0; y < tmp.FHeight; ++y) {
-        const auto* line = reinterpret_cast<const TColor32*>(argb.constScanLine(y));
-        std::copy(line, line + tmp.FWidth, tmp.ScanLine(y));
+    const int width = argb.width();
+    const int height = argb.height();
+    if (width == FWidth && height == FHeight) {
+        // Same size: the pixels are copied over the old ones.
+        for (int y = 0; y < height; ++y) {
+            const auto* line = reinterpret_cast<const TColor32*>(argb.constScanLine(y));
+            std::copy(line, line + width, ScanLine(y));
+        }
+        return;
     }
-    FBits = std::move(tmp.FBits);
-    FWidth = tmp.FWidth;
-    FHeight = tmp.FHeight;
+    // Built row after row, with nothing cleared first; the bitmap changes
+    // only once the copy is whole.
+    std::vector<TColor32> bits = NewPixels(width, height, false);
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const TColor32*>(argb.constScanLine(y));
+        bits.insert(bits.end(), line, line + width);
+    }
+    FBits = std::move(bits);
+    FWidth = width;
+    FHeight = height;
 }
 
 QImage TBitmap32::ToQImage() const
@@ -179,16 +210,7 @@ void TBitmap32::SetSize(int width, int height)
     height = std::max(height, 0);
     if (width == FWidth && height == FHeight)
         return;
-    const int64_t count = int64_t(width) * int64_t(height);
-    if (count > MaxPixelCount)
-        throw EOutOfMemory("Mémoire insuffisante");
-    std::vector<TColor32> bits;
-    try {
-        bits.assign(size_t(count), 0);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory("Mémoire insuffisante");
-    }
-    FBits = std::move(bits);
+    FBits = NewPixels(width, height, true);
     FWidth = width;
     FHeight = height;
 }

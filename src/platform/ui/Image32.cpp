@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -138,34 +139,89 @@ QPoint TImage32::BitmapToControl(const QPoint& p) const
     return QPoint(o.x() + ScaledBitmapSide(p.x(), FScale), o.y() + ScaledBitmapSide(p.y(), FScale));
 }
 
-void TImage32::paintEvent(QPaintEvent*)
+void TImage32::paintEvent(QPaintEvent* event)
 {
     if (width() <= 0 || height() <= 0)
         return;
-    // The whole control is composed in a 32-bit buffer: background colour,
-    // then the bitmap with its own drawing mode.
-    TBitmap32 buffer(width(), height());
-    buffer.Clear(Color32(FColor));
-    if (!FBitmap.Empty()) {
-        const QSize s = ScaledBitmapSize();
-        const QPoint o = BitmapOffset();
-        auto put = [&](int x, int y) {
-            if (FScale == 1.0)
-                buffer.Draw(x, y, FBitmap);
-            else
-                buffer.Draw(Bounds(x, y, s.width(), s.height()), FBitmap.BoundsRect(), FBitmap);
-        };
-        if (FBitmapAlign == baTile && s.width() > 0 && s.height() > 0) {
-            for (int y = 0; y < height(); y += s.height())
-                for (int x = 0; x < width(); x += s.width())
-                    put(x, y);
+    // Only the exposed part is composed (background colour, then the bitmap
+    // with its own drawing mode): a paint costs what it shows, not the size
+    // of the bitmap, which may be far larger than the window. The composed
+    // colours are shown as they are; their alpha plays no further part.
+    QPainter painter(this);
+    for (const QRect& exposed : event->region()) {
+        const QRect r = exposed & rect();
+        if (!r.isEmpty())
+            painter.drawImage(r.topLeft(), ComposeArea(r));
+    }
+}
+
+QImage TImage32::ComposeArea(const QRect& area) const
+{
+    const TColor32 background = Color32(FColor);
+    if (FBitmap.Empty() || FScale != 1.0 || FBitmapAlign == baTile) {
+        // Stretched or tiled: composed through a bitmap of the area's size,
+        // with every placement moved by the area's origin.
+        TBitmap32 buffer(area.width(), area.height());
+        buffer.Clear(background);
+        if (!FBitmap.Empty()) {
+            const QSize s = ScaledBitmapSize();
+            auto put = [&](int x, int y) {
+                x -= area.left();
+                y -= area.top();
+                if (FScale == 1.0)
+                    buffer.Draw(x, y, FBitmap);
+                else
+                    buffer.Draw(Bounds(x, y, s.width(), s.height()), FBitmap.BoundsRect(), FBitmap);
+            };
+            if (FBitmapAlign == baTile && s.width() > 0 && s.height() > 0) {
+                // The tiles that meet the area, on the grid that starts at 0.
+                for (int y = area.top() / s.height() * s.height(); y <= area.bottom(); y += s.height())
+                    for (int x = area.left() / s.width() * s.width(); x <= area.right(); x += s.width())
+                        put(x, y);
+            } else {
+                const QPoint o = BitmapOffset();
+                put(o.x(), o.y());
+            }
+        }
+        QImage image(area.size(), QImage::Format_RGB32);
+        for (int row = 0; row < area.height(); ++row) {
+            const TColor32* in = buffer.ScanLine(row);
+            auto* out = reinterpret_cast<TColor32*>(image.scanLine(row));
+            for (int i = 0; i < area.width(); ++i)
+                out[i] = in[i] | 0xFF000000u;
+        }
+        return image;
+    }
+
+    // Unscaled: each row of the area is read straight from the bitmap's row.
+    QImage image(area.size(), QImage::Format_RGB32);
+    const TColor32 opaque = background | 0xFF000000u;
+    const QPoint o = BitmapOffset();
+    // The columns of the area that the bitmap covers, as area offsets.
+    const int x0 = std::clamp(o.x() - area.left(), 0, area.width());
+    const int x1 = std::clamp(o.x() + FBitmap.Width() - area.left(), x0, area.width());
+    const TDrawMode mode = FBitmap.DrawMode();
+    const unsigned master = FBitmap.MasterAlpha();
+    const TColor32 outer = FBitmap.OuterColor();
+    for (int row = 0; row < area.height(); ++row) {
+        auto* out = reinterpret_cast<TColor32*>(image.scanLine(row));
+        const int by = area.top() + row - o.y();
+        if (by < 0 || by >= FBitmap.Height() || x0 == x1) {
+            std::fill(out, out + area.width(), opaque);
+            continue;
+        }
+        std::fill(out, out + x0, opaque);
+        std::fill(out + x1, out + area.width(), opaque);
+        const TColor32* in = FBitmap.ScanLine(by) + (area.left() + x0 - o.x());
+        if (mode == dmOpaque) {
+            for (int i = 0; i < x1 - x0; ++i)
+                out[x0 + i] = in[i] | 0xFF000000u;
         } else {
-            put(o.x(), o.y());
+            for (int i = 0; i < x1 - x0; ++i)
+                out[x0 + i] = MergePixel(mode, master, outer, in[i], background) | 0xFF000000u;
         }
     }
-    QImage image = buffer.ToQImage();
-    QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    return image;
 }
 
 void TImage32::mousePressEvent(QMouseEvent* event)

@@ -5,6 +5,7 @@
 #include "platform/graphics/Image32Holder.h"
 #include "platform/ui/Events.h"
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -86,6 +87,8 @@ protected:
 
 private:
     QSize ScaledBitmapSize() const;
+    // The control's pixels over an area of it: background, then bitmap.
+    QImage ComposeArea(const QRect& area) const;
 
     TBitmap32 FBitmap;
     bool FAutoSize = false;

@@ -1,0 +1,33 @@
+#pragma once
+// What the export benchmarks share: the SHA-256 of a file in hexadecimal (to
+// show that speed work changed no byte of an exported file) and the banner
+// with three 60-letter lines shown letter by letter.
+
+#include "../tools/banner-export/BannerMaker.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QString>
+
+inline QByteArray FileSha256(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("(unreadable)");
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+// 728 x 90, composition 2, three 60-letter lines each shown letter by
+// letter, fade transition.
+inline qv::bannermaker::TBannerOptions SixtyLetterBanner()
+{
+    qv::bannermaker::TBannerOptions o;
+    o.Format = 3;
+    o.Lines = {QStringLiteral("Soixante lettres pour essayer le lettre a lettre du banner.."),
+               QStringLiteral("Une deuxieme ligne de soixante lettres pour la meme mesure.."),
+               QStringLiteral("Et une troisieme ligne de soixante lettres pour finir le jeu")};
+    o.Alternations = {qv::teLetterByLetter, qv::teLetterByLetter, qv::teLetterByLetter};
+    o.Transition = qv::tnFade;
+    return o;
+}
