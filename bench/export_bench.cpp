@@ -47,15 +47,15 @@ using namespace qv::bannermaker;
 
 namespace {
 
-struct TBanner {
+struct TBenchBanner {
     const char* Name;
     bool Trivial;
     TBannerOptions Options;
 };
 
-std::vector<TBanner> Banners()
+std::vector<TBenchBanner> Banners()
 {
-    std::vector<TBanner> banners;
+    std::vector<TBenchBanner> banners;
 
     TBannerOptions standard;  // the New dialog's composition 2 at 468 x 60
     standard.Format = 0;
@@ -158,7 +158,7 @@ int main(int argc, char** argv)
         bool Same, MagickSame, LossySame;
     };
     std::vector<TRow> rows;
-    for (const TBanner& b : Banners()) {
+    for (const TBenchBanner& b : Banners()) {
         const QString base = work.filePath(QString::fromLatin1(b.Name));
         const QString frames = base + QStringLiteral("-frames");
         const QString program = base + QStringLiteral("-program.gif");

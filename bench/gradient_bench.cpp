@@ -17,12 +17,12 @@ using namespace qv;
 
 namespace {
 
-double BestMs(TBitmap32& B, const TBackgroundInput& in, int runs)
+double BestMs(TBitmap32& B, int W, int H, const TBackgroundSettings& in, int runs)
 {
     double best = 1e9;
     for (int i = 0; i < runs; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        RenderBackgroundTo(B, in);
+        RenderBackgroundTo(B, W, H, 4, in);
         benchmark::DoNotOptimize(B.Bits());
         best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
@@ -35,9 +35,9 @@ int main()
 {
     bool ok = true;
     for (const int side : {4096, 0}) {
-        TBackgroundInput in;
-        in.Width = side ? side : 728;
-        in.Height = side ? side : 90;
+        const int W = side ? side : 728;
+        const int H = side ? side : 90;
+        TBackgroundSettings in;
         in.Kind = bgGradient;
         in.Gradient1 = 0x00204080;
         in.Gradient2 = 0x00F0C010;
@@ -47,17 +47,17 @@ int main()
         double across = 1e9, down = 1e9;
         for (int round = 0; round < 3; ++round) {
             in.GradientHorizontal = true;
-            across = std::min(across, BestMs(B, in, runs));
+            across = std::min(across, BestMs(B, W, H, in, runs));
             in.GradientHorizontal = false;
-            down = std::min(down, BestMs(B, in, runs));
+            down = std::min(down, BestMs(B, W, H, in, runs));
         }
-        std::printf("%4d x %-4d horizontal %8.3f ms, vertical %8.3f ms, ratio %.2f\n", in.Width, in.Height, across,
+        std::printf("%4d x %-4d horizontal %8.3f ms, vertical %8.3f ms, ratio %.2f\n", W, H, across,
                     down, across / down);
         // "As fast" on a square banner (within a quarter of the vertical
         // one's time); on a wide one the horizontal gradient computes a
         // colour for each of its many columns, the vertical one for each of
         // its few rows.
-        if (in.Width == in.Height && across > 1.25 * down) {
+        if (W == H && across > 1.25 * down) {
             std::printf("  the horizontal gradient is slower than the vertical one\n");
             ok = false;
         }

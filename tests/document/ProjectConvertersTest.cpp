@@ -60,12 +60,17 @@ Bytes PictureStream(const QString& name, const TBitmap32& picture)
 
 Bytes FileOf(int32_t version, const TRecordBytes& record, const std::vector<Bytes>& streams)
 {
-    Bytes b(4);
+    // Sized once and filled in place: the version, the record, the streams.
+    const Bytes& fields = record.Bytes();
+    size_t size = 4 + fields.size();
+    for (const Bytes& s : streams)
+        size += s.size();
+    Bytes b(size);
     for (int i = 0; i < 4; ++i)
         b[size_t(i)] = uint8_t(uint32_t(version) >> (8 * i));
-    b.insert(b.end(), record.Bytes().begin(), record.Bytes().end());
+    auto out = std::copy(fields.begin(), fields.end(), b.begin() + 4);
     for (const Bytes& s : streams)
-        b.insert(b.end(), s.begin(), s.end());
+        out = std::copy(s.begin(), s.end(), out);
     return b;
 }
 

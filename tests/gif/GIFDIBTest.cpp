@@ -190,7 +190,8 @@ TEST(Bitmap, BMPRoundTripAndDamagedFiles)
     const std::vector<uint8_t> good = stream.Bytes();
     auto corrupt = [&](size_t offset, std::vector<uint8_t> bytes) {
         std::vector<uint8_t> b = good;
-        std::copy(bytes.begin(), bytes.end(), b.begin() + long(offset));
+        for (size_t i = 0; i < bytes.size(); ++i)
+            b.at(offset + i) = bytes[i];
         return b;
     };
     const std::vector<std::vector<uint8_t>> bad = {

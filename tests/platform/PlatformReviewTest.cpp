@@ -57,17 +57,16 @@ void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
 // pixels right after the headers (and the colour table), none of them given.
 std::vector<uint8_t> BmpHeaders(int32_t width, int32_t height, uint16_t bits)
 {
-    std::vector<uint8_t> b(54, 0);
+    const uint32_t tableBytes = bits <= 8 ? (1u << bits) * 4 : 0;
+    std::vector<uint8_t> b(54 + tableBytes, 0);
     b[0] = 'B';
     b[1] = 'M';
-    const uint32_t tableBytes = bits <= 8 ? (1u << bits) * 4 : 0;
     Put32(b, 10, 54 + tableBytes);
     Put32(b, 14, 40);
     Put32(b, 18, uint32_t(width));
     Put32(b, 22, uint32_t(height));
     Put16(b, 26, 1);
     Put16(b, 28, bits);
-    b.resize(54 + tableBytes, 0);
     return b;
 }
 
