@@ -75,13 +75,16 @@ QString RowCaption(const TBanner& banner, int row)
 // The sweep of the entrance divides the patch height by this step count.
 constexpr int EntranceSweepSteps = 7;
 
-// Appends one rendered frame: reduced to its own palette, it becomes a frame
-// with a local colour table.
-void AppendRenderedFrame(TGIFImage& image, const TBitmap32& rendered, TBitmap& work)
+// Appends one drawn frame: reduced to its own palette straight from its
+// 32-bit rows, it becomes a frame with a local colour table. The frame
+// keeps its pixels only: the 8-bit picture they were read from would
+// double the document's memory, and a frame that is drawn again (by the
+// transitions) renders it from its pixels and colour table, which give the
+// same colours.
+void AppendDrawnFrame(TGIFImage& image, const TBitmap32& drawn)
 {
-    CopyBitmap32ToBitmap(rendered, work);
-    const std::unique_ptr<TBitmap> reduced = ReduceFrameColors(work);
-    image.AppendFrame(reduced.get());
+    const int index = image.AppendBitmap(ReduceFrame32Colors(drawn));
+    image.Frames()->FrameAt(index)->DropRenderedBitmap();
 }
 
 // Gives the frame a control extension of its own with the delay.
@@ -128,54 +131,17 @@ std::vector<int> AlternationSteps(TTextEffect effect, int letters)
 
 std::unique_ptr<TBitmap32> RenderEntranceFrame(const TBanner& banner, TTextEffect effect, int step)
 {
-    switch (effect) {
-    case teZoomIn:
-        return IntroFrameZoomIn(banner, step);
-    case teZoomOut:
-        return IntroFrameZoomOut(banner, step);
-    case teLetterByLetter:
-        return IntroFrameLetters(banner, step);
-    case teFadeIn:
-        return IntroFrameFade(banner, step, false);
-    case teFadeOut:
-        return IntroFrameFade(banner, step, true);
-    case teDoubleFade:
-        return IntroFrameDoubleFade(banner, step);
-    case teFadeAndZoom:
-        return IntroFrameFadeZoom(banner, step);
-    case teScroll:
-        return IntroFrameScroll(banner, step);
-    case teSweep:
-        return IntroFrameSweep(banner, step, EntranceSweepSteps);
-    default:
+    auto frame = NewFrameSkeleton(banner, ffEntrance);
+    if (!DrawEntranceLayer(*frame, banner, effect, step, EntranceSweepSteps))
         return nullptr;
-    }
+    return frame;
 }
 
 std::unique_ptr<TBitmap32> RenderAlternationFrame(const TBanner& banner, TTextEffect effect, int step, int k)
 {
-    switch (effect) {
-    case teZoomIn:
-        return AltFrameZoomIn(banner, step, k);
-    case teZoomOut:
-        return AltFrameZoomOut(banner, step, k);
-    case teLetterByLetter:
-        return AltFrameLetters(banner, step, k);
-    case teFadeIn:
-        return AltFrameFade(banner, step, false, k);
-    case teFadeOut:
-        return AltFrameFade(banner, step, true, k);
-    case teDoubleFade:
-        return AltFrameDoubleFade(banner, step, k);
-    case teFadeAndZoom:
-        return AltFrameFadeZoom(banner, step, k);
-    case teScroll:
-        return AltFrameScroll(banner, step, k);
-    case teSweep:
-        return AltFrameSweep(banner, step, k);
-    default:
-        return AltFrameStatic(banner, k);
-    }
+    auto frame = NewFrameSkeleton(banner, ffAlternation);
+    DrawAlternationLayer(*frame, banner, effect, step, k);
+    return frame;
 }
 
 int EntranceLetterCount(const TBanner& banner)
@@ -198,22 +164,32 @@ std::unique_ptr<TGIFImage> BuildBannerAnimation(const TBanner& banner, const std
 
     auto image = std::make_unique<TGIFImage>();
     image->FColorReductionMode = crmOptimized;
-    TBitmap work;
     report(5);
 
     TPhaseEnds phase;
+
+    // Every frame of a phase starts from the same skeleton (background,
+    // pictures and, for the alternations, text #1): it is drawn once, and
+    // each frame is a copy of it in one reused bitmap with its step's layer
+    // drawn over it. The alternations' skeleton is the entrance's with
+    // text #1 added.
+    TBitmap32 skeleton;
+    DrawFrameSkeleton(skeleton, banner, ffEntrance);
+    TBitmap32 frame;
 
     // Entrance of text #1.
     const TTextEffect intro = banner.IntroEffect;
     const std::vector<int> introSteps = EntranceSteps(intro, EntranceLetterCount(banner));
     for (int step : introSteps) {
-        const std::unique_ptr<TBitmap32> frame = RenderEntranceFrame(banner, intro, step);
-        AppendRenderedFrame(*image, *frame, work);
+        frame.Assign(skeleton);
+        DrawEntranceLayer(frame, banner, intro, step, EntranceSweepSteps);
+        AppendDrawnFrame(*image, frame);
     }
     if (!introSteps.empty())
         phase.Entrance = image->Frames()->ItemCount() - 1;
 
     // Alternations.
+    DrawAlternationSkeletonText(skeleton, banner);
     const int alternationCount = banner.AlternationCount();
     for (int k = 1; k <= alternationCount; ++k) {
         if (k == 2)
@@ -223,11 +199,15 @@ std::unique_ptr<TGIFImage> BuildBannerAnimation(const TBanner& banner, const std
         for (size_t i = 0; i < steps.size(); ++i) {
             if (k == 2 && i + 1 == steps.size())
                 report(60);
-            const std::unique_ptr<TBitmap32> frame = RenderAlternationFrame(banner, effect, steps[i], k);
-            AppendRenderedFrame(*image, *frame, work);
+            frame.Assign(skeleton);
+            DrawAlternationLayer(frame, banner, effect, steps[i], k);
+            AppendDrawnFrame(*image, frame);
         }
         phase.Alternations[static_cast<size_t>(k - 1)] = image->Frames()->ItemCount() - 1;
     }
+    // The transitions draw in bitmaps of their own.
+    skeleton.Delete();
+    frame.Delete();
     report(60);
 
     TGIFImageList& frames = *image->Frames();

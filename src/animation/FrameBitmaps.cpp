@@ -28,7 +28,8 @@ void CopyBitmap32ToBitmap(const TBitmap32& src, TBitmap& dst)
 
 void CopyBitmapToBitmap32(const TBitmap& src, TBitmap32& dst)
 {
-    dst.SetSize(src.Width(), src.Height());
+    // Every pixel is written below: nothing is cleared first.
+    dst.PrepareForWriting(src.Width(), src.Height());
     const bool indexed = src.PixelFormat() == pf8bit && !src.ColorTable().empty();
     for (int y = 0; y < src.Height(); ++y) {
         TColor32* out = dst.ScanLine(y);
@@ -50,6 +51,11 @@ void CopyBitmapToBitmap32(const TBitmap& src, TBitmap32& dst)
 std::unique_ptr<TBitmap> ReduceFrameColors(TBitmap& source)
 {
     return ReduceBitmapColors(source, crmOptimized, dtmNearest, 8, HPALETTE());
+}
+
+std::unique_ptr<TBitmap> ReduceFrame32Colors(const TBitmap32& source)
+{
+    return ReduceBitmap32Colors(source, crmOptimized, dtmNearest, 8, HPALETTE());
 }
 
 }  // namespace qv

@@ -20,5 +20,9 @@ void CopyBitmapToBitmap32(const TBitmap& src, TBitmap32& dst);
 // at most 256 colours, each pixel the nearest palette colour, as a new 8-bit
 // bitmap. The source is left in 24 bits per pixel.
 std::unique_ptr<TBitmap> ReduceFrameColors(TBitmap& source);
+// The same reduction straight from the colour channels of a 32-bit frame,
+// which is only read: the same bitmap as ReduceFrameColors gives for the
+// frame copied to 24 bits (CopyBitmap32ToBitmap), without that copy.
+std::unique_ptr<TBitmap> ReduceFrame32Colors(const TBitmap32& source);
 
 }  // namespace qv

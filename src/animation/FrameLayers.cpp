@@ -42,18 +42,28 @@ void DrawFrameTextLine(TBitmap32& B, int x, int y, const QString& s, const QStri
     DrawItemText(B, x, y, s, shadowLine, alpha);
 }
 
+void DrawFrameSkeleton(TBitmap32& frame, const TBanner& banner, TFrameFamily family)
+{
+    // Texts are set up from the canvas's font, whose style a style line
+    // that names no style leaves as it was.
+    frame.Font() = banner.CanvasFont;
+    RenderBackgroundTo(frame, banner);
+    if (banner.Composition == cnTextsImages)
+        DrawImageItems(frame, banner);
+    if (family == ffAlternation)
+        DrawAlternationSkeletonText(frame, banner);
+}
+
+void DrawAlternationSkeletonText(TBitmap32& frame, const TBanner& banner)
+{
+    if (banner.Composition == cnTextsImages || banner.Composition == cnTwoTexts)
+        DrawFirstText(frame, banner);
+}
+
 std::unique_ptr<TBitmap32> NewFrameSkeleton(const TBanner& banner, TFrameFamily family)
 {
     auto frame = std::make_unique<TBitmap32>();
-    // Texts are set up from the canvas's font, whose style a style line
-    // that names no style leaves as it was.
-    frame->Font() = banner.CanvasFont;
-    RenderBackgroundTo(*frame, banner);
-    const int composition = banner.Composition;
-    if (composition == cnTextsImages)
-        DrawImageItems(*frame, banner);
-    if (family == ffAlternation && (composition == cnTextsImages || composition == cnTwoTexts))
-        DrawFirstText(*frame, banner);
+    DrawFrameSkeleton(*frame, banner, family);
     return frame;
 }
 
@@ -103,16 +113,21 @@ void DrawFrameBorders(TBitmap32& frame, const TBanner& banner)
     RenderBordersTo(frame, banner.CanvasSize.cx, banner.CanvasSize.cy, banner.Borders);
 }
 
+void DrawAltStaticLayer(TBitmap32& frame, const TBanner& banner, int k)
+{
+    const TFrameLine l = FrameLineOf(banner, ffAlternation, k);
+    SetTextFont(frame, banner.TextRows, l.Row, l.Line);
+    const TPoint automatic = AutoTextPosition(banner.Composition, trAlternating, banner.Width, banner.Height,
+                                              frame.TextWidth(l.Text), frame.TextHeight(l.Text));
+    const TPoint p = banner.Slots.Place(automatic, l.Slot);
+    DrawFrameTextLine(frame, p.X, p.Y, l.Text, l.Shadow, 255);
+    DrawFrameBorders(frame, banner);
+}
+
 std::unique_ptr<TBitmap32> AltFrameStatic(const TBanner& banner, int k)
 {
     auto frame = NewFrameSkeleton(banner, ffAlternation);
-    const TFrameLine l = FrameLineOf(banner, ffAlternation, k);
-    SetTextFont(*frame, banner.TextRows, l.Row, l.Line);
-    const TPoint automatic = AutoTextPosition(banner.Composition, trAlternating, banner.Width, banner.Height,
-                                              frame->TextWidth(l.Text), frame->TextHeight(l.Text));
-    const TPoint p = banner.Slots.Place(automatic, l.Slot);
-    DrawFrameTextLine(*frame, p.X, p.Y, l.Text, l.Shadow, 255);
-    DrawFrameBorders(*frame, banner);
+    DrawAltStaticLayer(*frame, banner, k);
     return frame;
 }
 

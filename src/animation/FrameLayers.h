@@ -45,6 +45,13 @@ TFrameLine FrameLineOf(const TBanner& banner, TFrameFamily family, int k);
 // compositions 2 and 3, text #1. The frame's own text and the borders come
 // after.
 std::unique_ptr<TBitmap32> NewFrameSkeleton(const TBanner& banner, TFrameFamily family);
+// The same skeleton drawn into a bitmap (resized to the banner, its font
+// set to the canvas's), so that one skeleton can serve every frame of a
+// phase: the steps of a phase differ only in the layers drawn over it.
+void DrawFrameSkeleton(TBitmap32& frame, const TBanner& banner, TFrameFamily family);
+// What the alternation skeleton adds to the entrance skeleton: text #1 in
+// compositions 2 and 3.
+void DrawAlternationSkeletonText(TBitmap32& frame, const TBanner& banner);
 
 // The pictures of a composition-2 banner, each with its transparency, at
 // their positions. The banner's pictures are left as they are.
@@ -60,6 +67,8 @@ void DrawFrameBorders(TBitmap32& frame, const TBanner& banner);
 
 // The frame of alternation k without effect: the line at its still position.
 std::unique_ptr<TBitmap32> AltFrameStatic(const TBanner& banner, int k);
+// Its layer over an alternation skeleton: the line, then the borders.
+void DrawAltStaticLayer(TBitmap32& frame, const TBanner& banner, int k);
 
 // Draws s at (x, y) in B's font: first a grey copy at (x + 1, y + 1) when the
 // shadow line is exactly "1", then the text in the font's colour; both with

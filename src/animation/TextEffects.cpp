@@ -115,10 +115,10 @@ void DrawSwept(TBitmap32& B, TPoint p, int tw, int th, const TFrameLine& l, int 
     B.Draw(p.X, p.Y, patch);
 }
 
-std::unique_ptr<TBitmap32> RenderEffectFrame(const TBanner& banner, TFrameFamily family, int k, const TEffectLayer& e)
+// The layer of one step over a frame holding the family's skeleton: the
+// line, then the borders.
+void DrawEffectLayer(TBitmap32& B, const TBanner& banner, TFrameFamily family, int k, const TEffectLayer& e)
 {
-    auto frame = NewFrameSkeleton(banner, family);
-    TBitmap32& B = *frame;
     const TFrameLine l = FrameLineOf(banner, family, k);
     SetTextFont(B, banner.TextRows, l.Row, l.Line);
     if (e.SizeOf)
@@ -138,6 +138,12 @@ std::unique_ptr<TBitmap32> RenderEffectFrame(const TBanner& banner, TFrameFamily
         break;
     }
     DrawFrameBorders(B, banner);
+}
+
+std::unique_ptr<TBitmap32> RenderEffectFrame(const TBanner& banner, TFrameFamily family, int k, const TEffectLayer& e)
+{
+    auto frame = NewFrameSkeleton(banner, family);
+    DrawEffectLayer(*frame, banner, family, k, e);
     return frame;
 }
 
@@ -201,7 +207,61 @@ TEffectLayer Sweep(int step, int divisor)
 // seven steps, so its last frame may still hide the lowest rows.
 constexpr int AlternationSweepDivisor = 8;
 
+// The layer of a step of an effect; false for teNone and unknown values.
+bool EffectLayerOf(TTextEffect effect, int step, int sweepDivisor, TEffectLayer& e)
+{
+    switch (effect) {
+    case teZoomIn:
+        e = Zoom(step, ZoomInSize);
+        return true;
+    case teZoomOut:
+        e = Zoom(step, ZoomOutSize);
+        return true;
+    case teLetterByLetter:
+        e = Letters(step);
+        return true;
+    case teFadeIn:
+        e = Fade(step, false);
+        return true;
+    case teFadeOut:
+        e = Fade(step, true);
+        return true;
+    case teDoubleFade:
+        e = DoubleFade(step);
+        return true;
+    case teFadeAndZoom:
+        e = FadeZoom(step);
+        return true;
+    case teScroll:
+        e = Scroll(step);
+        return true;
+    case teSweep:
+        e = Sweep(step, sweepDivisor);
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
+
+bool DrawEntranceLayer(TBitmap32& frame, const TBanner& banner, TTextEffect effect, int step, int sweepSteps)
+{
+    TEffectLayer e;
+    if (!EffectLayerOf(effect, step, sweepSteps, e))
+        return false;
+    DrawEffectLayer(frame, banner, ffEntrance, 0, e);
+    return true;
+}
+
+void DrawAlternationLayer(TBitmap32& frame, const TBanner& banner, TTextEffect effect, int step, int k)
+{
+    TEffectLayer e;
+    if (EffectLayerOf(effect, step, AlternationSweepDivisor, e))
+        DrawEffectLayer(frame, banner, ffAlternation, k, e);
+    else
+        DrawAltStaticLayer(frame, banner, k);
+}
 
 std::unique_ptr<TBitmap32> IntroFrameZoomIn(const TBanner& banner, int step)
 {

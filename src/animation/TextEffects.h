@@ -5,6 +5,7 @@
 // builder (EntranceSteps, AlternationSteps).
 
 #include "document/Banner.h"
+#include "document/BannerTypes.h"
 
 #include <memory>
 
@@ -33,5 +34,14 @@ std::unique_ptr<TBitmap32> AltFrameScroll(const TBanner& banner, int step, int k
 // The alternation sweep uncovers an eighth of the line per step over its
 // seven steps, so its last frame may still hide the lowest rows.
 std::unique_ptr<TBitmap32> AltFrameSweep(const TBanner& banner, int step, int k);
+
+// What each renderer draws over its skeleton (DrawFrameSkeleton of its
+// family): the animated line at its step, then the borders. A frame holding
+// the skeleton gives, with this layer, the renderer's frame. The entrance
+// sweep uncovers the line in sweepSteps parts; an entrance of teNone (or an
+// unknown effect) draws nothing and gives false. An alternation of teNone
+// (or an unknown effect) draws the still line (AltFrameStatic).
+bool DrawEntranceLayer(TBitmap32& frame, const TBanner& banner, TTextEffect effect, int step, int sweepSteps);
+void DrawAlternationLayer(TBitmap32& frame, const TBanner& banner, TTextEffect effect, int step, int k);
 
 }  // namespace qv

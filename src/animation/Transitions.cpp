@@ -21,47 +21,55 @@ namespace qv {
 
 namespace {
 
-// The picture of the frame at a position, as opaque 32-bit pixels.
-TBitmap32 FramePicture(TGIFImage* image, int position)
+// The picture of the frame at a position, as opaque 32-bit pixels, into a
+// bitmap that every step of a run reuses. A frame that had no 8-bit picture
+// of its own is left without one: it is read once, and at the largest sizes
+// every such picture kept would cost as much as the frame itself.
+void FramePicture(TGIFImage* image, int position, TBitmap32& picture)
 {
     TGIFSubImage* frame = image->Frames()->FrameAt(position);
+    const bool kept = frame->HasRenderedBitmap();
     TBitmap* rendered = frame->RenderedBitmap();
     if (!rendered)
         RaiseGIFError("Frame has no image data");
-    TBitmap32 picture;
     CopyBitmapToBitmap32(*rendered, picture);
-    return picture;
+    if (!kept)
+        frame->DropRenderedBitmap();
 }
 
 // Reduces a composed picture and inserts it at the position; true when the
-// frame was added.
-bool AddComposedFrame(TGIFImage* image, const TBitmap32& picture, int position)
+// frame was added. With `shown`, that bitmap then holds the picture the new
+// frame shows (its reduced colours), which the next step of a run starts
+// from; the frame itself keeps only its pixels.
+bool AddComposedFrame(TGIFImage* image, const TBitmap32& picture, int position, TBitmap32* shown)
 {
-    TBitmap work;
-    CopyBitmap32ToBitmap(picture, work);
-    const std::unique_ptr<TBitmap> reduced = ReduceFrameColors(work);
-    return AddTransitionFrame(image, *reduced, 0, position);
+    if (!AddTransitionFrame(image, ReduceFrame32Colors(picture), 0, position))
+        return false;
+    TGIFSubImage* frame = image->Frames()->FrameAt(position);
+    if (shown)
+        FramePicture(image, position, *shown);
+    frame->DropRenderedBitmap();
+    return true;
 }
 
 // One run of each kind; each returns the number of frames it added.
 
 int WipePass(TGIFImage* image, int oldPosition, int position)
 {
-    const TBitmap32 old = FramePicture(image, oldPosition);
+    TBitmap32 old;
+    FramePicture(image, oldPosition, old);
+    // The frame standing at the position: the incoming picture first, then
+    // the frame just made, whose top rows are the incoming ones.
+    TBitmap32 incoming;
+    FramePicture(image, position, incoming);
+    const int height = incoming.Height();
+    const int step = height / 14;
+    TBitmap32 canvas;
     int added = 0;
-    int height = 0;
-    int step = 0;
     for (int i = 0; i < WipeFrameCount; ++i) {
-        // The frame standing at the position: the incoming picture first,
-        // then the frame just made, whose top rows are the incoming ones.
-        const TBitmap32 incoming = FramePicture(image, position);
-        if (i == 0) {
-            height = incoming.Height();
-            step = height / 14;
-        }
-        TBitmap32 canvas(old);
+        canvas.Assign(old);
         canvas.Draw(0, 0, TRect{0, 0, incoming.Width(), height - step * i}, incoming);
-        if (AddComposedFrame(image, canvas, position))
+        if (AddComposedFrame(image, canvas, position, &incoming))
             ++added;
     }
     return added;
@@ -73,8 +81,10 @@ int FadePass(TGIFImage* image, int oldPosition, int position)
     // A failure ends this run only: the frames it made stay and the next
     // run still takes place.
     try {
-        TBitmap32 blend = FramePicture(image, position);
-        TBitmap32 old = FramePicture(image, oldPosition);
+        TBitmap32 blend;
+        FramePicture(image, position, blend);
+        TBitmap32 old;
+        FramePicture(image, oldPosition, old);
         blend.SetDrawMode(dmBlend);
         old.SetDrawMode(dmBlend);
         for (int i = 0; i < FadeFrameCount; ++i) {
@@ -83,7 +93,7 @@ int FadePass(TGIFImage* image, int oldPosition, int position)
             // picture and the last one (weight 0) is the new picture.
             old.SetMasterAlpha(static_cast<unsigned>(Round(i * 255 / 15.0L)));
             blend.Draw(0, 0, old);
-            if (AddComposedFrame(image, blend, position))
+            if (AddComposedFrame(image, blend, position, nullptr))
                 ++added;
         }
     } catch (...) {
@@ -93,10 +103,14 @@ int FadePass(TGIFImage* image, int oldPosition, int position)
 
 int SplitPass(TGIFImage* image, int oldPosition, int position, bool vertical)
 {
-    const TBitmap32 old = FramePicture(image, oldPosition);
+    TBitmap32 old;
+    FramePicture(image, oldPosition, old);
+    // Each step draws over the picture of the frame standing at the
+    // position: the incoming one first, then the frame just made.
+    TBitmap32 canvas;
+    FramePicture(image, position, canvas);
     int added = 0;
     for (int n = SplitFrameCount; n >= 1; --n) {
-        TBitmap32 canvas = FramePicture(image, position);
         const int size = vertical ? canvas.Height() : canvas.Width();
         const int half = SplitHalf(size);
         const int o = SplitOffset(size, n);
@@ -109,8 +123,10 @@ int SplitPass(TGIFImage* image, int oldPosition, int position, bool vertical)
             canvas.Draw(o, 0, TRect{0, 0, half, old.Height()}, old);
             canvas.Draw(half - o, 0, TRect{half, 0, size, old.Height()}, old);
         }
-        if (AddComposedFrame(image, canvas, position))
+        if (AddComposedFrame(image, canvas, position, &canvas))
             ++added;
+        else
+            FramePicture(image, position, canvas);
     }
     return added;
 }
@@ -136,18 +152,24 @@ int SplitHalf(int size) { return static_cast<int>(Round(size / 2.0L)); }
 
 int SplitOffset(int size, int n) { return static_cast<int>(Round(-(size / 28.0L) * n)); }
 
-bool AddTransitionFrame(TGIFImage* image, TBitmap& bitmap, uint16_t delay, int position)
+namespace {
+
+// Appends a frame through `append` and makes it a transition frame at the
+// position (see AddTransitionFrame); `transparent` is the colour of the
+// source bitmap's transparent pixels.
+template <typename Append>
+bool InsertTransitionFrame(TGIFImage* image, TColor transparent, uint16_t delay, int position, Append append)
 {
     TGIFImageList* frames = image->Frames();
     const int countBefore = frames->ItemCount();
     try {
-        const int index = image->AppendFrame(&bitmap);
+        const int index = append();
         TGIFSubImage* frame = frames->FrameAt(index);
         frame->SetInterlaceFlag(true);
         auto control = std::make_unique<TGIFGraphicControlExtension>(frame);
         TGIFGraphicControlExtension* gce = control.get();
         frame->FFrameExtensions->AppendItem(control.release());
-        gce->SetTransparentRGB(bitmap.TransparentColor());
+        gce->SetTransparentRGB(transparent);
         gce->SetFrameDelay(delay);
         gce->SetDisposalMethod(dspRestoreBackground);
         frames->MoveItem(index, position);
@@ -163,6 +185,23 @@ bool AddTransitionFrame(TGIFImage* image, TBitmap& bitmap, uint16_t delay, int p
         }
         return false;
     }
+}
+
+}  // namespace
+
+bool AddTransitionFrame(TGIFImage* image, TBitmap& bitmap, uint16_t delay, int position)
+{
+    return InsertTransitionFrame(image, bitmap.TransparentColor(), delay, position,
+                                 [&] { return image->AppendFrame(&bitmap); });
+}
+
+bool AddTransitionFrame(TGIFImage* image, std::unique_ptr<TBitmap> bitmap, uint16_t delay, int position)
+{
+    if (!bitmap)
+        bitmap = std::make_unique<TBitmap>();
+    const TColor transparent = bitmap->TransparentColor();
+    return InsertTransitionFrame(image, transparent, delay, position,
+                                 [&] { return image->AppendBitmap(std::move(bitmap)); });
 }
 
 TGIFImage* WipeTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,

@@ -4,6 +4,7 @@
 // first picture of the next (wipe, fade, vertical or horizontal split).
 
 #include <cstdint>
+#include <memory>
 
 namespace qv {
 
@@ -41,6 +42,9 @@ TGIFImage* HorizontalSplitTransition(TGIFImage* image, int oldPosition, int inse
 // transparent colour as index, the transparent flag off) and moves it to
 // `position`. A failure leaves the image as it was and gives false.
 bool AddTransitionFrame(TGIFImage* image, TBitmap& bitmap, uint16_t delay, int position);
+// The same with a bitmap the new frame keeps (as its rendered picture)
+// rather than copies.
+bool AddTransitionFrame(TGIFImage* image, std::unique_ptr<TBitmap> bitmap, uint16_t delay, int position);
 
 // Distance by which the halves of a split have moved at step n (1 to 14) for
 // a side of `size` pixels (zero or negative), and the side of the first half.

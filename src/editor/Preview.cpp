@@ -72,13 +72,10 @@ void TPreview::BuildAnimation()
         ShowProgressBar();
         SetProgress(0);
         Gif.reset();
-        std::unique_ptr<TGIFImage> built =
-            BuildBannerAnimation(form.BannerForFrames(), [this](int position) { SetProgress(position); });
-        // The preview keeps its own copy; the builder's document goes.
-        auto copy = std::make_unique<TGIFImage>();
-        copy->Assign(built.get());
-        built.reset();
-        Gif = std::move(copy);
+        // The preview keeps the builder's document itself: a copy would show
+        // the same animation, and at the largest sizes the two together
+        // would hold twice the memory the document needs.
+        Gif = BuildBannerAnimation(form.BannerForFrames(), [this](int position) { SetProgress(position); });
     } catch (...) {
         // The user gets the editor back as it was before the error box.
         HideProgressBar();

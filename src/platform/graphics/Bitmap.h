@@ -11,6 +11,7 @@
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/Palette.h"
+#include "platform/graphics/UnclearedAllocator.h"
 #include "platform/system/SysUtils.h"
 
 #include <cstdint>
@@ -115,22 +116,7 @@ private:
     int FHeight = 0;
     TPixelFormat FPixelFormat = pfDevice;
     int FRowBytes = 0;
-    // Pixel memory that is not cleared when it grows: every path that makes
-    // room either clears it or writes all of it.
-    template <typename T>
-    struct TUnclearedAllocator : std::allocator<T> {
-        template <typename U>
-        struct rebind {
-            using other = TUnclearedAllocator<U>;
-        };
-        TUnclearedAllocator() = default;
-        template <typename U>
-        TUnclearedAllocator(const TUnclearedAllocator<U>&) noexcept {}
-        template <typename U>
-        void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-        template <typename U, typename... Args>
-        void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
-    };
+    // Every path that makes room either clears it or writes all of it.
     std::vector<uint8_t, TUnclearedAllocator<uint8_t>> FBits;
     std::vector<TPaletteEntry> FColorTable;
     bool FFixedTransparentColor = false;

@@ -30,19 +30,21 @@ namespace {
 // refused before allocating.
 constexpr int64_t MaxPixelCount = int64_t(1) << 28;
 
-// Room for the pixels of a new size: all 0 (cleared), or none yet, only
-// reserved for the caller to append every pixel.
-std::vector<TColor32> NewPixels(int width, int height, bool cleared)
+using TPixels = std::vector<TColor32, TUnclearedAllocator<TColor32>>;
+
+// Room for the pixels of a new size: all 0 (cleared), or every pixel there
+// but not written, for a caller that writes them all.
+TPixels NewPixels(int width, int height, bool cleared)
 {
     const int64_t count = int64_t(width) * int64_t(height);
     if (count > MaxPixelCount)
         throw EOutOfMemory("Mémoire insuffisante");
-    std::vector<TColor32> bits;
+    TPixels bits;
     try {
         if (cleared)
             bits.assign(size_t(count), 0);
         else
-            bits.reserve(size_t(count));
+            bits.resize(size_t(count));
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory("Mémoire insuffisante");
     }
@@ -143,9 +145,14 @@ void TBitmap32::Assign(const TBitmap32& src)
 {
     if (&src == this)
         return;
-    std::vector<TColor32> bits = src.FBits;  // may throw: nothing changed yet
-    auto resampler = src.FResampler->Clone();
-    FBits = std::move(bits);
+    auto resampler = src.FResampler->Clone();  // may throw: nothing changed yet
+    if (src.FBits.size() == FBits.size()) {
+        // Frames drawn over and over from one picture reuse their memory.
+        std::copy(src.FBits.begin(), src.FBits.end(), FBits.begin());
+    } else {
+        TPixels bits(src.FBits);  // may throw: nothing changed yet
+        FBits = std::move(bits);
+    }
     FWidth = src.FWidth;
     FHeight = src.FHeight;
     FDrawMode = src.FDrawMode;
@@ -184,10 +191,10 @@ void TBitmap32::Assign(const QImage& image)
     }
     // Built row after row, with nothing cleared first; the bitmap changes
     // only once the copy is whole.
-    std::vector<TColor32> bits = NewPixels(width, height, false);
+    TPixels bits = NewPixels(width, height, false);
     for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const TColor32*>(argb.constScanLine(y));
-        bits.insert(bits.end(), line, line + width);
+        std::copy(line, line + width, bits.begin() + ptrdiff_t(y) * width);
     }
     FBits = std::move(bits);
     FWidth = width;
@@ -211,6 +218,18 @@ void TBitmap32::SetSize(int width, int height)
     if (width == FWidth && height == FHeight)
         return;
     FBits = NewPixels(width, height, true);
+    FWidth = width;
+    FHeight = height;
+}
+
+void TBitmap32::PrepareForWriting(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == FWidth && height == FHeight)
+        return;
+    TPixels bits = NewPixels(width, height, false);
+    FBits = std::move(bits);
     FWidth = width;
     FHeight = height;
 }

@@ -6,6 +6,7 @@
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Resamplers.h"
+#include "platform/graphics/UnclearedAllocator.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,7 +53,8 @@ public:
 
     // Copies size, pixels, drawing mode, combine mode, wrap mode, master
     // alpha, outer colour, resampler (with its settings) and font. Assigning
-    // from nothing empties the bitmap (0 x 0), keeping its properties.
+    // from nothing empties the bitmap (0 x 0), keeping its properties. A
+    // bitmap of the source's size keeps its pixel memory and is written over.
     void Assign(const TBitmap32& src);
     void Assign(const TBitmap32* src);
     // Fills from a Qt image: same size, pixels converted to ARGB (alpha kept).
@@ -64,6 +66,10 @@ public:
     // zero pixels. Negative sides count as 0. Sizes whose pixel count does
     // not fit raise EOutOfMemory.
     void SetSize(int width, int height);
+    // Size for a caller that writes every pixel next: nothing is cleared (a
+    // size that does not change keeps the pixels, a new one leaves them as
+    // memory gives them). Sizes as SetSize.
+    void PrepareForWriting(int width, int height);
     void SetWidth(int width) { SetSize(width, FHeight); }
     void SetHeight(int height) { SetSize(FWidth, height); }
     int Width() const { return FWidth; }
@@ -159,7 +165,8 @@ public:
 private:
     int FWidth = 0;
     int FHeight = 0;
-    std::vector<TColor32> FBits;
+    // Every path that makes room either clears it or writes all of it.
+    std::vector<TColor32, TUnclearedAllocator<TColor32>> FBits;
     TDrawMode FDrawMode = dmOpaque;
     TCombineMode FCombineMode = cmBlend;
     TWrapMode FWrapMode = wmClamp;
