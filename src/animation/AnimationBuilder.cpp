@@ -205,9 +205,10 @@ std::unique_ptr<TGIFImage> BuildBannerAnimation(const TBanner& banner, const std
         }
         phase.Alternations[static_cast<size_t>(k - 1)] = image->Frames()->ItemCount() - 1;
     }
-    // The transitions draw in bitmaps of their own.
-    skeleton.Delete();
-    frame.Delete();
+    // The transitions draw in the same bitmaps.
+    TTransitionBitmaps work;
+    work.Old = std::move(skeleton);
+    work.Canvas = std::move(frame);
     report(60);
 
     TGIFImageList& frames = *image->Frames();
@@ -242,7 +243,7 @@ std::unique_ptr<TGIFImage> BuildBannerAnimation(const TBanner& banner, const std
     // Transitions between the alternations.
     // (ApplyTransition hands back the document it was given.)
     ApplyTransition(image.get(), banner.Animation.Transition, phase.Alternations[0], phase.Alternations[1],
-                    alternationCount == 3);
+                    alternationCount == 3, &work);
     report(60);
 
     for (int position = 0; position < image->Frames()->ItemCount(); ++position)

@@ -4,6 +4,8 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Bitmap32.h"
 
+#include <array>
+
 namespace qv {
 
 void CopyBitmap32ToBitmap(const TBitmap32& src, TBitmap& dst)
@@ -31,16 +33,22 @@ void CopyBitmapToBitmap32(const TBitmap& src, TBitmap32& dst)
     // Every pixel is written below: nothing is cleared first.
     dst.PrepareForWriting(src.Width(), src.Height());
     const bool indexed = src.PixelFormat() == pf8bit && !src.ColorTable().empty();
+    // The common case (rendered GIF frames): the opaque colour of every
+    // index, an index past the table reading as entry 0.
+    std::array<TColor32, 256> colours{};
+    if (indexed) {
+        const auto& table = src.ColorTable();
+        for (size_t i = 0; i < colours.size(); ++i) {
+            const TPaletteEntry& e = table[i < table.size() ? i : 0];
+            colours[i] = 0xFF000000u | (TColor32(e.peRed) << 16) | (TColor32(e.peGreen) << 8) | e.peBlue;
+        }
+    }
     for (int y = 0; y < src.Height(); ++y) {
         TColor32* out = dst.ScanLine(y);
         if (indexed) {
-            // The common case (rendered GIF frames): a table look-up per pixel.
             const uint8_t* in = src.ScanLine(y);
-            const auto& table = src.ColorTable();
-            for (int x = 0; x < src.Width(); ++x) {
-                const TPaletteEntry& e = table[in[x] < table.size() ? in[x] : 0];
-                out[x] = 0xFF000000u | (TColor32(e.peRed) << 16) | (TColor32(e.peGreen) << 8) | e.peBlue;
-            }
+            for (int x = 0; x < src.Width(); ++x)
+                out[x] = colours[in[x]];
         } else {
             for (int x = 0; x < src.Width(); ++x)
                 out[x] = Color32(src.Pixel(x, y));

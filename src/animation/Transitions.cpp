@@ -22,9 +22,10 @@ namespace qv {
 namespace {
 
 // The picture of the frame at a position, as opaque 32-bit pixels, into a
-// bitmap that every step of a run reuses. A frame that had no 8-bit picture
-// of its own is left without one: it is read once, and at the largest sizes
-// every such picture kept would cost as much as the frame itself.
+// bitmap that every step reuses; it is drawn as a new bitmap would be
+// (opaque, master alpha 255). A frame that had no 8-bit picture of its own
+// is left without one: it is read once, and at the largest sizes every such
+// picture kept would cost as much as the frame itself.
 void FramePicture(TGIFImage* image, int position, TBitmap32& picture)
 {
     TGIFSubImage* frame = image->Frames()->FrameAt(position);
@@ -33,6 +34,9 @@ void FramePicture(TGIFImage* image, int position, TBitmap32& picture)
     if (!rendered)
         RaiseGIFError("Frame has no image data");
     CopyBitmapToBitmap32(*rendered, picture);
+    picture.SetDrawMode(dmOpaque);
+    picture.SetMasterAlpha(255);
+    picture.SetOuterColor(0);
     if (!kept)
         frame->DropRenderedBitmap();
 }
@@ -52,19 +56,20 @@ bool AddComposedFrame(TGIFImage* image, const TBitmap32& picture, int position, 
     return true;
 }
 
-// One run of each kind; each returns the number of frames it added.
+// One run of each kind, drawing in the given bitmaps; each returns the
+// number of frames it added.
 
-int WipePass(TGIFImage* image, int oldPosition, int position)
+int WipePass(TGIFImage* image, int oldPosition, int position, TTransitionBitmaps& work)
 {
-    TBitmap32 old;
+    TBitmap32& old = work.Old;
     FramePicture(image, oldPosition, old);
     // The frame standing at the position: the incoming picture first, then
     // the frame just made, whose top rows are the incoming ones.
-    TBitmap32 incoming;
+    TBitmap32& incoming = work.Incoming;
     FramePicture(image, position, incoming);
     const int height = incoming.Height();
     const int step = height / 14;
-    TBitmap32 canvas;
+    TBitmap32& canvas = work.Canvas;
     int added = 0;
     for (int i = 0; i < WipeFrameCount; ++i) {
         canvas.Assign(old);
@@ -75,15 +80,15 @@ int WipePass(TGIFImage* image, int oldPosition, int position)
     return added;
 }
 
-int FadePass(TGIFImage* image, int oldPosition, int position)
+int FadePass(TGIFImage* image, int oldPosition, int position, TTransitionBitmaps& work)
 {
     int added = 0;
     // A failure ends this run only: the frames it made stay and the next
     // run still takes place.
     try {
-        TBitmap32 blend;
+        TBitmap32& blend = work.Canvas;
         FramePicture(image, position, blend);
-        TBitmap32 old;
+        TBitmap32& old = work.Old;
         FramePicture(image, oldPosition, old);
         blend.SetDrawMode(dmBlend);
         old.SetDrawMode(dmBlend);
@@ -101,13 +106,13 @@ int FadePass(TGIFImage* image, int oldPosition, int position)
     return added;
 }
 
-int SplitPass(TGIFImage* image, int oldPosition, int position, bool vertical)
+int SplitPass(TGIFImage* image, int oldPosition, int position, bool vertical, TTransitionBitmaps& work)
 {
-    TBitmap32 old;
+    TBitmap32& old = work.Old;
     FramePicture(image, oldPosition, old);
     // Each step draws over the picture of the frame standing at the
     // position: the incoming one first, then the frame just made.
-    TBitmap32 canvas;
+    TBitmap32& canvas = work.Canvas;
     FramePicture(image, position, canvas);
     int added = 0;
     for (int n = SplitFrameCount; n >= 1; --n) {
@@ -133,15 +138,17 @@ int SplitPass(TGIFImage* image, int oldPosition, int position, bool vertical)
 
 // The first run at the first boundary; with three alternations the second
 // run before the first frame of alternation 3, which the first run moved
-// back by the frames it added.
+// back by the frames it added. Both runs draw in the same bitmaps.
 template <typename Pass>
 TGIFImage* RunTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,
-                         bool threeAlternations, Pass pass)
+                         bool threeAlternations, TTransitionBitmaps* work, Pass pass)
 {
-    const int added = pass(image, oldPosition, insertPosition);
+    TTransitionBitmaps own;
+    TTransitionBitmaps& bitmaps = work ? *work : own;
+    const int added = pass(image, oldPosition, insertPosition, bitmaps);
     if (threeAlternations) {
         const int second = secondBoundary + added;
-        pass(image, second - 1, second);
+        pass(image, second - 1, second, bitmaps);
     }
     return image;
 }
@@ -205,33 +212,33 @@ bool AddTransitionFrame(TGIFImage* image, std::unique_ptr<TBitmap> bitmap, uint1
 }
 
 TGIFImage* WipeTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,
-                          bool threeAlternations)
+                          bool threeAlternations, TTransitionBitmaps* work)
 {
-    return RunTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations, WipePass);
+    return RunTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations, work, WipePass);
 }
 
 TGIFImage* FadeTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,
-                          bool threeAlternations)
+                          bool threeAlternations, TTransitionBitmaps* work)
 {
-    return RunTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations, FadePass);
+    return RunTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations, work, FadePass);
 }
 
 TGIFImage* VerticalSplitTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,
-                                   bool threeAlternations)
+                                   bool threeAlternations, TTransitionBitmaps* work)
 {
-    return RunTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations,
-                         [](TGIFImage* i, int o, int p) { return SplitPass(i, o, p, true); });
+    return RunTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations, work,
+                         [](TGIFImage* i, int o, int p, TTransitionBitmaps& w) { return SplitPass(i, o, p, true, w); });
 }
 
 TGIFImage* HorizontalSplitTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,
-                                     bool threeAlternations)
+                                     bool threeAlternations, TTransitionBitmaps* work)
 {
-    return RunTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations,
-                         [](TGIFImage* i, int o, int p) { return SplitPass(i, o, p, false); });
+    return RunTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations, work,
+                         [](TGIFImage* i, int o, int p, TTransitionBitmaps& w) { return SplitPass(i, o, p, false, w); });
 }
 
 TGIFImage* ApplyTransition(TGIFImage* image, int kind, int32_t lastOfAlternation1, int32_t lastOfAlternation2,
-                           bool threeAlternations)
+                           bool threeAlternations, TTransitionBitmaps* work)
 {
     const int oldPosition = lastOfAlternation1;
     const int insertPosition = lastOfAlternation1 + 1;
@@ -240,13 +247,13 @@ TGIFImage* ApplyTransition(TGIFImage* image, int kind, int32_t lastOfAlternation
     // transition either.
     switch (static_cast<uint32_t>(kind)) {
     case tnWipe:
-        return WipeTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations);
+        return WipeTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations, work);
     case tnFade:
-        return FadeTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations);
+        return FadeTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations, work);
     case tnVerticalSplit:
-        return VerticalSplitTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations);
+        return VerticalSplitTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations, work);
     case tnHorizontalSplit:
-        return HorizontalSplitTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations);
+        return HorizontalSplitTransition(image, oldPosition, insertPosition, secondBoundary, threeAlternations, work);
     default:
         return image;
     }

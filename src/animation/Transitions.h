@@ -3,6 +3,8 @@
 // built animation that turn the last picture of one alternation into the
 // first picture of the next (wipe, fade, vertical or horizontal split).
 
+#include "platform/graphics/Bitmap32.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -16,26 +18,35 @@ constexpr int WipeFrameCount = 15;
 constexpr int FadeFrameCount = 15;
 constexpr int SplitFrameCount = 14;
 
+// Bitmaps the transitions draw in. A caller that has bitmaps of the banner's
+// size to spare hands them over, so that no run makes new ones; their
+// pixels and drawing properties are not read.
+struct TTransitionBitmaps {
+    TBitmap32 Old;
+    TBitmap32 Incoming;
+    TBitmap32 Canvas;
+};
+
 // Inserts the transitions of kind `kind` (the item index of the transition
 // combo: 1 wipe, 2 fade, 3 vertical split, 4 horizontal split; anything else
 // changes nothing) after the last frame of alternation 1 and, with three
 // alternations, after the last frame of alternation 2. The positions count
 // from 0 in the frame list. Returns the image.
 TGIFImage* ApplyTransition(TGIFImage* image, int kind, int32_t lastOfAlternation1, int32_t lastOfAlternation2,
-                           bool threeAlternations);
+                           bool threeAlternations, TTransitionBitmaps* work = nullptr);
 
 // One kind of transition: the first run starts from the frame at oldPosition
 // and is inserted at insertPosition; with three alternations a second run is
 // inserted before the frame that stood at secondBoundary (moved back by the
 // frames of the first run).
 TGIFImage* WipeTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,
-                          bool threeAlternations);
+                          bool threeAlternations, TTransitionBitmaps* work = nullptr);
 TGIFImage* FadeTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,
-                          bool threeAlternations);
+                          bool threeAlternations, TTransitionBitmaps* work = nullptr);
 TGIFImage* VerticalSplitTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,
-                                   bool threeAlternations);
+                                   bool threeAlternations, TTransitionBitmaps* work = nullptr);
 TGIFImage* HorizontalSplitTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,
-                                     bool threeAlternations);
+                                     bool threeAlternations, TTransitionBitmaps* work = nullptr);
 
 // Appends an 8-bit bitmap as a frame (interlaced, one graphic control
 // extension with the delay, disposal "restore background" and the bitmap's

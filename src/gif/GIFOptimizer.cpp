@@ -9,6 +9,7 @@
 #include "platform/system/SysUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -75,17 +76,6 @@ bool OnlyIndex(const TGIFSubImage& frame, uint8_t index)
 {
     const uint8_t* p = frame.Pixels();
     return p && std::all_of(p, p + frame.FPixelCount, [index](uint8_t v) { return v == index; });
-}
-
-// Whether two pixels show the same colour. An index past its table has no
-// known colour, so it matches only the same index of the same table.
-bool SameColor(const TGIFColorMap* map, uint8_t c, const TGIFColorMap* previousMap, uint8_t q)
-{
-    if (map == previousMap && c == q)
-        return true;
-    if (!map || !previousMap || c >= map->Count() || q >= previousMap->Count())
-        return false;
-    return std::memcmp(map->Entries() + 3 * c, previousMap->Entries() + 3 * q, 3) == 0;
 }
 
 TGIFGraphicControlExtension* EnsureControlExtension(TGIFSubImage& frame)
@@ -313,6 +303,35 @@ void TGIFSubImage::MergeWithPrevious(TGIFSubImage* previous)
         return global->AppendColor(0);
     };
 
+    // Two pixels show the same colour when they are the same index of the
+    // same table, or when their table entries hold the same red, green and
+    // blue; an index past its table has no known colour. Every index of both
+    // tables is read once as one number, with distinct marks past the ends,
+    // so that one comparison per pixel decides. Read again once the
+    // transparent index is chosen: that may append to a table.
+    const TGIFColorMap* map = nullptr;
+    const TGIFColorMap* previousMap = nullptr;
+    std::array<int32_t, 256> colours{};
+    std::array<int32_t, 256> previousColours{};
+    const auto readTables = [&] {
+        map = ActiveColorMap();
+        previousMap = previous->ActiveColorMap();
+        const auto fill = [](const TGIFColorMap* m, std::array<int32_t, 256>& out, int32_t past) {
+            const int count = m ? m->Count() : 0;
+            for (int i = 0; i < 256; ++i) {
+                const uint8_t* e = i < count ? m->Entries() + 3 * i : nullptr;
+                out[size_t(i)] = e ? int32_t(e[0]) | (int32_t(e[1]) << 8) | (int32_t(e[2]) << 16) : past;
+            }
+        };
+        fill(map, colours, -1);
+        fill(previousMap, previousColours, -2);
+    };
+    readTables();
+    // Pixels left as they are: this frame's transparent ones and those over
+    // the previous frame's transparent ones (256 matches no index).
+    const int keep = wasTransparent ? transparent : 256;
+    const int previousKeep = previousTransparent ? previousIndex : 256;
+
     bool turned = false;
     const int width = Width();
     const int previousWidth = previous->Width();
@@ -322,14 +341,14 @@ void TGIFSubImage::MergeWithPrevious(TGIFSubImage* previous)
         for (int x = overlap.Left; x < overlap.Right; ++x) {
             uint8_t& c = row[x - area.Left];
             const uint8_t q = previousRow[x - previousArea.Left];
-            if ((wasTransparent && c == transparent) || (previousTransparent && q == previousIndex))
+            if (c == keep || q == previousKeep)
                 continue;
-            // The tables are looked up each time: choosing the index may
-            // append to one of them.
-            if (!SameColor(ActiveColorMap(), c, previous->ActiveColorMap(), q))
+            if (!((map == previousMap && c == q) || colours[c] == previousColours[q]))
                 continue;
-            if (transparent < 0)
+            if (transparent < 0) {
                 transparent = chooseTransparentIndex();
+                readTables();
+            }
             c = static_cast<uint8_t>(transparent);
             turned = true;
         }

@@ -56,6 +56,23 @@ inline unsigned BlendChannel(unsigned s, unsigned d, unsigned a)
     return (s * a + d * (255 - a) + 127) / 255;
 }
 
+// MergePixel in blend mode over a row. An opaque source pixel equal to the
+// target leaves it as it is at every alpha (each channel gives
+// (255 s + 127) div 255 = s), which spares the arithmetic wherever two
+// pictures agree.
+void BlendRow(const TColor32* sp, TColor32* dp, int64_t count, unsigned master)
+{
+    for (int64_t i = 0; i < count; ++i) {
+        const TColor32 s = sp[i];
+        if (s == dp[i] && AlphaComponent(s) == 255)
+            continue;
+        const unsigned a = ScaleAlpha(AlphaComponent(s), master);
+        if (a == 0)
+            continue;
+        dp[i] = a >= 255 ? s : BlendPixel(s, dp[i], a);
+    }
+}
+
 }  // namespace
 
 TColor32 BlendPixel(TColor32 src, TColor32 dst, unsigned alpha)
@@ -344,6 +361,10 @@ void TBitmap32::Draw(int x, int y, const TRect& srcRect, const TBitmap32& src)
         TColor32* dp = ScanLine(int(dy)) + left;
         if (mode == dmOpaque) {
             std::copy(sp, sp + (right - left), dp);
+            continue;
+        }
+        if (mode == dmBlend) {
+            BlendRow(sp, dp, right - left, master);
             continue;
         }
         for (int64_t i = 0; i < right - left; ++i)
