@@ -1086,15 +1086,17 @@ TEST_F(GIFPlayerTest, APlayerWaitsForTheOptimiserThatHoldsThePainterList)
             optimising.Open();
             release.Pass();
         }
+        // The last report comes while the optimiser still holds the list:
+        // a flag set after OptimizeFrames returns would race with a player
+        // that starts as soon as the list is free.
+        if (m == "Optimizing..." && stage == TProgressStage::psEnding)
+            optimiseDone = true;
     };
     image->OnAnimationStart = [&](TPersistent*) {
         started = true;
         startedBeforeOptimiseDone = !optimiseDone.load();
     };
-    std::thread optimiser([&] {
-        image->OptimizeFrames(15, crmNone, dtmNearest, 8);
-        optimiseDone = true;
-    });
+    std::thread optimiser([&] { image->OptimizeFrames(15, crmNone, dtmNearest, 8); });
     ASSERT_TRUE(optimising.Pass());
     TScreen screen(4, 2, 0);
     std::thread player([&] { image->Draw(screen.Canvas, TRect{0, 0, 4, 2}); });
