@@ -5,9 +5,11 @@
 #include "BannerMaker.h"
 
 #include "animation/AnimationBuilder.h"
+#include "animation/FrameBitmaps.h"
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Bitmap32.h"
 
 #include <QProgressBar>
 #include <gtest/gtest.h>
@@ -234,6 +236,11 @@ TEST_F(BuilderTest, TransitionsInsertTheirFramesBeforeAlternationsTwoAndThree)
         TGIFImage& gif = Build(o);
         const int s = c.frames;
         ASSERT_EQ(Frames(gif), 3 + 2 * s);
+        // A built frame holds its pixels only, also where the transitions
+        // read it: its 8-bit picture besides them would double the memory
+        // of the document (the pictures below are made again on demand).
+        for (int i = 0; i < Frames(gif); ++i)
+            EXPECT_FALSE(gif.Frames()->FrameAt(i)->HasRenderedBitmap()) << i;
         // Alternation frames at 0, s + 1 and 2s + 2.
         const std::vector<int> d = Delays(gif);
         for (int i = 0; i < Frames(gif); ++i) {
@@ -249,6 +256,65 @@ TEST_F(BuilderTest, TransitionsInsertTheirFramesBeforeAlternationsTwoAndThree)
             EXPECT_EQ(Picture(gif, incoming - 1), Picture(gif, incoming)) << incoming;
             EXPECT_NE(Picture(gif, incoming - s), Picture(gif, incoming)) << incoming;
         }
+    }
+}
+
+// Every frame of a built animation shows what its renderer draws on its own
+// (a new skeleton per frame), reduced through a 24-bit copy: drawing every
+// frame of a build from one skeleton in one reused bitmap, and reducing it
+// straight from its 32-bit rows, changes no pixel. A style line that names
+// no style keeps the font the skeleton left (text #1's, bold here), so the
+// font a frame starts from counts as well as its pixels.
+TEST_F(BuilderTest, FramesShowWhatTheirRenderersDrawOneByOne)
+{
+    const struct {
+        int composition;
+        TTextEffect intro;
+        std::array<TTextEffect, 3> alternations;
+    } cases[] = {
+        {cnTextsImages, teZoomOut, {teSweep, teLetterByLetter, teFadeAndZoom}},
+        {cnTwoTexts, teSweep, {teScroll, teDoubleFade, teZoomIn}},
+        {cnTextsImages, teLetterByLetter, {teFadeIn, teFadeOut, teNone}},
+        {cnOneText, teFadeAndZoom, {teZoomOut, teNone, teSweep}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.composition);
+        TBannerOptions o;
+        o.Composition = c.composition;
+        o.Format = 2;
+        o.Pictures = 3;
+        o.Lines = {QStringLiteral("Vingt lettres, ombre"), QStringLiteral("Sans style"), QStringLiteral("Trois")};
+        o.Text1 = QStringLiteral("Entrée");
+        o.Intro = c.intro;
+        o.Alternations = c.alternations;
+        Session.NewBanner(o);
+        TMainform& m = Session.Form();
+        const int alternating = c.composition == cnOneText ? 0 : 1;
+        m.tlv.SetSubItem(alternating, tcStyle, QStringLiteral("0\r7\r2"));
+        m.tlv.SetSubItem(alternating, tcShadow, QStringLiteral("1\r0\r1"));
+        if (c.composition != cnOneText)
+            m.tlv.SetSubItem(0, tcStyle, QStringLiteral("1"));
+        Preview->BuildAnimation();
+        TGIFImage& gif = *Preview->Gif;
+        const TBanner banner = m.BannerForFrames();
+
+        int position = 0;
+        const auto expectFrame = [&](const std::unique_ptr<TBitmap32>& drawn) {
+            ASSERT_LT(position, Frames(gif));
+            TBitmap work;
+            CopyBitmap32ToBitmap(*drawn, work);
+            const QImage expected = ReduceFrameColors(work)->ToQImage().convertToFormat(QImage::Format_RGB888);
+            EXPECT_EQ(Picture(gif, position), expected) << "frame " << position;
+            ++position;
+        };
+        for (int step : EntranceSteps(c.intro, EntranceLetterCount(banner)))
+            expectFrame(RenderEntranceFrame(banner, c.intro, step));
+        for (int k = 1; k <= 3; ++k) {
+            const TTextEffect effect = c.alternations[size_t(k - 1)];
+            for (int step : AlternationSteps(effect, AlternationLetterCount(banner, k)))
+                expectFrame(RenderAlternationFrame(banner, effect, step, k));
+        }
+        EXPECT_EQ(position, Frames(gif));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <iterator>
 #include <vector>
 
 using namespace qv;
@@ -108,6 +109,32 @@ TEST(DrawTest, DrawModesAndMasterAlpha)
         dst.Draw(0, 0, src);
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(dst.Pixel(x, 0), c.expected[x]) << "x " << x;
+    }
+}
+
+// Blending a whole bitmap gives, pixel for pixel, what MergePixel gives:
+// also where source and target agree (opaque or not), whatever the master
+// alpha.
+TEST(DrawTest, BlendingEqualsMergePixelEverywhere)
+{
+    const TColor32 colours[] = {0xFF3366CCu, 0xFFCC6633u, 0x803366CCu, 0x00CC6633u, 0xFFFFFFFFu, 0x01000000u};
+    const int n = int(std::size(colours));
+    TBitmap32 src(n, n);
+    TBitmap32 ground(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            src.SetPixel(x, y, colours[x]);
+            ground.SetPixel(x, y, colours[y]);
+        }
+    src.SetDrawMode(dmBlend);
+    for (unsigned master : {0u, 1u, 100u, 254u, 255u}) {
+        src.SetMasterAlpha(master);
+        TBitmap32 dst(ground);
+        dst.Draw(0, 0, src);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                EXPECT_EQ(dst.Pixel(x, y), MergePixel(dmBlend, master, 0, colours[x], colours[y]))
+                    << "master " << master << " at " << x << ", " << y;
     }
 }
 
@@ -245,6 +272,27 @@ TEST(Bitmap32Test, SizeAndPixels)
     EXPECT_EQ(c.Pixel(1, 1), 0xFFFFFFFFu);
 }
 
+// Sizing for a caller that writes every pixel: the same size keeps the
+// pixels and the memory, a new size gives that size, and a size that cannot
+// be allocated raises and keeps the bitmap.
+TEST(Bitmap32Test, PreparingForWritingSizesWithoutClearing)
+{
+    TBitmap32 b = Numbered(4, 3);
+    const TColor32* memory = b.Bits();
+    b.PrepareForWriting(4, 3);
+    EXPECT_EQ(b.Bits(), memory);
+    EXPECT_EQ(b.Pixel(3, 2), Color32(3, 2, 0));
+    b.PrepareForWriting(5, -2);
+    EXPECT_TRUE(b.Empty());
+    b.PrepareForWriting(6, 7);
+    EXPECT_EQ(b.Width(), 6);
+    EXPECT_EQ(b.Height(), 7);
+    b.Clear(0xFF010203u);
+    EXPECT_THROW(b.PrepareForWriting(999999999, 999999), EOutOfMemory);
+    EXPECT_EQ(b.Width(), 6);
+    EXPECT_EQ(b.Pixel(5, 6), 0xFF010203u);
+}
+
 TEST(Bitmap32Test, AssignCopiesPixelsAndDrawingProperties)
 {
     TBitmap32 a = Numbered(3, 2);
@@ -281,6 +329,17 @@ TEST(Bitmap32Test, AssignCopiesPixelsAndDrawingProperties)
     c.Assign(nullptr);
     EXPECT_TRUE(c.Empty());
     EXPECT_EQ(c.DrawMode(), dmBlend);
+
+    // A bitmap with as many pixels takes the copy in its own memory, in
+    // the source's shape.
+    TBitmap32 e(2, 3);
+    const TColor32* memory = e.Bits();
+    e.Assign(a);
+    EXPECT_EQ(e.Bits(), memory);
+    EXPECT_EQ(e.Width(), 3);
+    EXPECT_EQ(e.Height(), 2);
+    EXPECT_EQ(e.Pixel(2, 1), a.Pixel(2, 1));
+    EXPECT_EQ(e.DrawMode(), dmBlend);
 
     TBitmap32 d;
     EXPECT_EQ(d.ResamplerClassName(), "TNearestResampler");
