@@ -1,22 +1,24 @@
 // gif_from_frames: the export work of the program on frames already drawn,
 // as a process of its own, for timing against other tools on the same
-// input. Reads FRAMES_DIR/frame-NNN.png (the built frames) and
-// FRAMES_DIR/delays.txt, then does what the animation builder does with its
-// drawn frames: each frame reduced to its own optimised palette and appended
-// with a control extension carrying its delay, a loop extension (forever) on
-// the first frame, every frame interlaced; then the optimiser of the export,
-// and the file written.
+// input. Reads FRAMES_DIR/frame-NNN.png (the built frames, through the
+// program's own picture reader) and FRAMES_DIR/delays.txt, then does what
+// the animation builder does with its drawn frames: each frame reduced to
+// its own optimised palette straight from its 32-bit rows and appended (the
+// frame keeping its pixels only) with a control extension carrying its
+// delay, a loop extension (forever) on the first frame, every frame
+// interlaced; then the optimiser of the export, and the file written.
 //
 //   gif_from_frames FRAMES_DIR OUT.gif
 
 #include "gif/GIFColorReduction.h"
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
+#include "pictures/PictureFormats.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Bitmap32.h"
 #include "platform/system/Classes.h"
 
 #include <QFile>
-#include <QImage>
 #include <QString>
 
 #include <cstdio>
@@ -44,17 +46,18 @@ int main(int argc, char** argv)
 
         TGIFImage image;
         image.FColorReductionMode = crmOptimized;
+        // One bitmap takes every frame in turn.
+        TBitmap32 picture;
         for (size_t i = 0; i < delays.size(); ++i) {
             const QString name = QStringLiteral("%1/frame-%2.png").arg(dir).arg(int(i), 3, 10, QLatin1Char('0'));
-            QImage picture(name);
-            if (picture.isNull())
+            QFile file(name);
+            if (!file.open(QIODevice::ReadOnly))
                 throw std::runtime_error("cannot read " + name.toStdString());
-            if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32)
-                picture.convertTo(QImage::Format_RGB32);
-            // Reduced straight from the picture's rows (blue, green, red,
-            // alpha in memory).
-            image.AppendBitmap(ReduceRowColors(picture.constBits(), picture.bytesPerLine(), 4, picture.width(),
-                                               picture.height(), crmOptimized, dtmNearest, 8, nullptr));
+            const QByteArray bytes = file.readAll();
+            ReadPNGPicture(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), picture);
+            const int index =
+                image.AppendBitmap(ReduceBitmap32Colors(picture, crmOptimized, dtmNearest, 8, nullptr));
+            image.Frames()->FrameAt(index)->DropRenderedBitmap();
         }
         if (image.Frames()->ItemCount() == 0)
             throw std::runtime_error("no frames");

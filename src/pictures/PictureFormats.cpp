@@ -3,6 +3,7 @@
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/UnclearedAllocator.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
 
@@ -43,9 +44,11 @@ void CheckSides(int64_t width, int64_t height)
 
 // Hands finished pixels to the target: size and pixels change, the drawing
 // properties stay.
-void Deliver(TBitmap32& target, int width, int height, const std::vector<TColor32>& pixels)
+template <typename Pixels>
+void Deliver(TBitmap32& target, int width, int height, const Pixels& pixels)
 {
-    target.SetSize(width, height);
+    // Every pixel is copied: nothing is cleared first.
+    target.PrepareForWriting(width, height);
     std::copy(pixels.begin(), pixels.end(), target.Bits());
 }
 
@@ -417,8 +420,11 @@ void PngWarning(png_structp, png_const_charp) {}
 // destructor when libpng jumps back). Returns 0, 1 for damaged data, 2 for
 // sides out of range. Samples are taken as stored (16-bit ones scaled to 8),
 // without gamma conversion.
-int DecodePng(const uint8_t* data, size_t size, std::vector<TColor32>* pixels, std::vector<png_bytep>* rows,
-              int* width, int* height)
+// Pixels that the decoder writes in full before anyone reads them.
+using TDecodedPixels = std::vector<TColor32, TUnclearedAllocator<TColor32>>;
+
+int DecodePng(const uint8_t* data, size_t size, TDecodedPixels* pixels, std::vector<png_bytep>* rows, int* width,
+              int* height)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (png == nullptr)
@@ -455,7 +461,10 @@ int DecodePng(const uint8_t* data, size_t size, std::vector<TColor32>* pixels, s
     }
     *width = int(w);
     *height = int(h);
-    pixels->assign(size_t(w) * size_t(h), 0);
+    // png_read_image writes every row (after all passes of an interlaced
+    // picture); a failure on the way leaves through the jump above, and the
+    // caller drops the pixels unread.
+    pixels->resize(size_t(w) * size_t(h));
     rows->resize(h);
     for (png_uint_32 y = 0; y < h; ++y)
         (*rows)[y] = reinterpret_cast<png_bytep>(pixels->data() + size_t(y) * size_t(w));
@@ -472,7 +481,7 @@ void ReadPNGPicture(const uint8_t* data, size_t size, TBitmap32& target)
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size < 8 || std::memcmp(data, signature, 8) != 0)
         Fail(DamagedPictureMessage);
-    std::vector<TColor32> pixels;
+    TDecodedPixels pixels;
     std::vector<png_bytep> rows;
     int width = 0;
     int height = 0;

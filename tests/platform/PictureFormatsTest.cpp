@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <png.h>
 
 using namespace qv;
 
@@ -593,6 +594,53 @@ TEST(PictureFormats, PNGAndJPEGVariantsMatchQtsOwnReading)
                         << x << "," << y << " bits " << shift;
             }
     }
+}
+
+// An interlaced PNG (Qt writes none) fills its pixels over seven passes:
+// every pixel must come out, none left as the memory held it.
+TEST(PictureFormats, InterlacedPNGGivesEveryPixel)
+{
+    const int w = 11, h = 9;
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+            p[0] = uint8_t(20 * x + 1);
+            p[1] = uint8_t(25 * y + 2);
+            p[2] = uint8_t(7 * x + 11 * y + 3);
+        }
+    Bytes file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    ASSERT_NE(png, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &file,
+        [](png_structp p, png_bytep data, size_t n) {
+            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_bytep> rows(h);
+    for (int y = 0; y < h; ++y)
+        rows[size_t(y)] = &rgb[size_t(y) * w * 3];
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    ASSERT_EQ(file[28], 1);  // the interlace method of the header
+
+    // A bitmap that held another picture of the same size takes it.
+    TBitmap32 b(w, h);
+    b.Clear(0xFF5A5A5Au);
+    LoadPictureFromData(b, QByteArray(reinterpret_cast<const char*>(file.data()), qsizetype(file.size())), "png");
+    ASSERT_EQ(b.Width(), w);
+    ASSERT_EQ(b.Height(), h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+            EXPECT_EQ(b.Pixel(x, y), Color32(p[0], p[1], p[2])) << x << "," << y;
+        }
 }
 
 TEST(PictureFormats, CMYKJPEGMatchesQtsReading)
