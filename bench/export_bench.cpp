@@ -11,8 +11,8 @@
 //             pictures;
 //   IM lossy  the same without -treedepth 8 +dither (ImageMagick's default
 //             dithering), reported apart: it does not keep the pictures.
-// Each run is timed by /usr/bin/time (wall and CPU seconds, peak resident
-// memory). Both files are checked against the built frames with Pillow
+// Each run is timed as a whole process (wall and CPU seconds to the
+// microsecond, peak resident memory). Both files are checked against the built frames with Pillow
 // (bench/same_pictures.py: the same pictures for the same times), our file
 // must equal the program's own export byte for byte, and gifsicle -O3 of our
 // file gives the size a reoptimiser reaches. The table gives medians and
@@ -37,10 +37,17 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qv;
 using namespace qv::bannermaker;
@@ -97,25 +104,54 @@ struct TRun {
     double Wall = 0, Cpu = 0, PeakKB = 0;
 };
 
-// Runs a shell command under /usr/bin/time; false when it failed.
-bool Timed(const std::string& command, const QString& timeFile, TRun& run)
+// Runs a command (no shell) and measures it as a whole process: wall time
+// from start to end and CPU time (user and system) to the microsecond, as
+// the kernel reports them; false when it failed. The command runs under
+// /usr/bin/time, which reads its peak resident memory: a process started
+// from this one (a large one) would report this one's memory as its own
+// peak. Both sides pay the same small cost of that starter.
+bool Timed(const std::vector<std::string>& command, const QString& memoryFile, TRun& run)
 {
-    std::string line = "/usr/bin/time -f '%e %U %S %M' -o ";
-    line += Quote(timeFile);
-    line += ' ';
-    line += command;
-    if (std::system(line.c_str()) != 0)
+    std::vector<std::string> line{"/usr/bin/time", "-f", "%M", "-o", memoryFile.toStdString()};
+    line.insert(line.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (const std::string& a : line)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    // Spawned without copying this process's memory, so that the starter's
+    // own cost stays small and the same for every command.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
         return false;
-    QFile f(timeFile);
-    if (!f.open(QIODevice::ReadOnly))
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
         return false;
-    const QList<QByteArray> v = f.readAll().trimmed().split('\n').last().split(' ');
-    if (v.size() != 4)
+    run.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return false;
-    run.Wall = v[0].toDouble();
-    run.Cpu = v[1].toDouble() + v[2].toDouble();
-    run.PeakKB = v[3].toDouble();
-    return true;
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + 1e-6 * double(t.tv_usec); };
+    run.Cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    QFile memory(memoryFile);
+    if (!memory.open(QIODevice::ReadOnly))
+        return false;
+    run.PeakKB = memory.readAll().trimmed().split('\n').last().toDouble();
+    return run.PeakKB > 0;
+}
+
+std::string Joined(const std::vector<std::string>& command)
+{
+    std::string line;
+    for (const std::string& a : command)
+        line += (line.empty() ? "" : " ") + a;
+    return line;
 }
 
 double Median(std::vector<double> v)
@@ -166,7 +202,7 @@ int main(int argc, char** argv)
         const QString magickGif = base + QStringLiteral("-im.gif");
         const QString lossyGif = base + QStringLiteral("-im-lossy.gif");
         const QString gifsicleGif = base + QStringLiteral("-gifsicle.gif");
-        const QString timeFile = base + QStringLiteral(".time");
+        const QString memoryFile = base + QStringLiteral(".memory");
 
         // Built once, outside the timing: the frames, and the program's own
         // export of them for the byte comparison.
@@ -177,22 +213,35 @@ int main(int argc, char** argv)
         Preview->OptimizeAnimation();
         SaveGIFFile(*Preview->Gif, program);
 
-        std::string inputs;
-        for (size_t i = 0; i < built.size(); ++i)
-            inputs += " -delay " + std::to_string(built[i].Delay) + " " +
-                      Quote(QStringLiteral("%1/frame-%2.png").arg(frames).arg(int(i), 3, 10, QLatin1Char('0')));
-        const std::string oursCommand = Quote(ours) + " " + Quote(frames) + " " + Quote(oursGif);
-        const std::string magickCommand =
-            "convert" + inputs + " -loop 0 -treedepth 8 +dither -layers optimize " + Quote(magickGif);
-        const std::string lossyCommand = "convert" + inputs + " -loop 0 -layers optimize " + Quote(lossyGif);
+        std::vector<std::string> inputs;
+        for (size_t i = 0; i < built.size(); ++i) {
+            inputs.push_back("-delay");
+            inputs.push_back(std::to_string(built[i].Delay));
+            inputs.push_back(
+                QStringLiteral("%1/frame-%2.png").arg(frames).arg(int(i), 3, 10, QLatin1Char('0')).toStdString());
+        }
+        const std::vector<std::string> oursCommand{ours.toStdString(), frames.toStdString(), oursGif.toStdString()};
+        const auto magick = [&](std::vector<std::string> settings, const QString& out) {
+            std::vector<std::string> c{"convert"};
+            c.insert(c.end(), inputs.begin(), inputs.end());
+            c.push_back("-loop");
+            c.push_back("0");
+            c.insert(c.end(), settings.begin(), settings.end());
+            c.push_back("-layers");
+            c.push_back("optimize");
+            c.push_back(out.toStdString());
+            return c;
+        };
+        const std::vector<std::string> magickCommand = magick({"-treedepth", "8", "+dither"}, magickGif);
+        const std::vector<std::string> lossyCommand = magick({}, lossyGif);
 
         std::vector<double> wall[3], cpu[3], peak[3];
         for (int r = 0; r < rounds; ++r) {
-            const std::string* commands[3] = {&oursCommand, &magickCommand, &lossyCommand};
+            const std::vector<std::string>* commands[3] = {&oursCommand, &magickCommand, &lossyCommand};
             for (int k = 0; k < 3; ++k) {
                 TRun run;
-                if (!Timed(*commands[k], timeFile, run)) {
-                    std::printf("%s: a command failed: %s\n", b.Name, commands[k]->c_str());
+                if (!Timed(*commands[k], memoryFile, run)) {
+                    std::printf("%s: a command failed: %s\n", b.Name, Joined(*commands[k]).c_str());
                     return 1;
                 }
                 wall[k].push_back(run.Wall);

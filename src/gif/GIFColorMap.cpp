@@ -2,6 +2,7 @@
 #include "gif/GIFImage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace qv {
@@ -275,8 +276,21 @@ void CountFrames(const std::vector<TGIFSubImage*>& frames, TColorHistogram& hist
         const uint8_t* p = frame->FPixels.get();
         if (!p)
             continue;
-        for (int i = 0; i < frame->FPixelCount; ++i)
-            ++histogram[p[i]].Count;
+        // Four counts taken in turn, so that a run of one index (a frame's
+        // background) does not wait on its own previous increment.
+        std::array<std::array<uint32_t, 256>, 4> counts{};
+        const size_t n = size_t(std::max(frame->FPixelCount, 0));
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            ++counts[0][p[i]];
+            ++counts[1][p[i + 1]];
+            ++counts[2][p[i + 2]];
+            ++counts[3][p[i + 3]];
+        }
+        for (; i < n; ++i)
+            ++counts[0][p[i]];
+        for (size_t v = 0; v < 256; ++v)
+            histogram[v].Count += int32_t(counts[0][v] + counts[1][v] + counts[2][v] + counts[3][v]);
     }
 }
 

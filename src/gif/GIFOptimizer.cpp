@@ -78,6 +78,23 @@ bool OnlyIndex(const TGIFSubImage& frame, uint8_t index)
     return p && std::all_of(p, p + frame.FPixelCount, [index](uint8_t v) { return v == index; });
 }
 
+// The first of n bytes that is not `value` (n when there is none), eight at
+// a time over long stretches of it.
+int FirstOther(const uint8_t* p, int n, uint8_t value)
+{
+    const uint64_t eight = 0x0101010101010101ull * value;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word != eight)
+            break;
+    }
+    while (i < n && p[i] == value)
+        ++i;
+    return i;
+}
+
 TGIFGraphicControlExtension* EnsureControlExtension(TGIFSubImage& frame)
 {
     if (!frame.FControlExtension) {
@@ -372,20 +389,30 @@ void TGIFSubImage::CropTransparentBorders()
     const int height = Height();
     const uint8_t* pixels = FPixels.get();
 
-    int left = width, right = -1, top = height, bottom = -1;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = pixels + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x)
-            if (row[x] != transparent) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = y;
-            }
-    }
-    if (right < 0) {
+    // The box of the pixels other than the transparent one: the first and
+    // last rows holding one, then in the rows between, the leftmost and
+    // rightmost such column (each row searched only where it could move
+    // them).
+    const auto row = [&](int y) { return pixels + size_t(y) * size_t(width); };
+    int top = 0;
+    while (top < height && FirstOther(row(top), width, transparent) == width)
+        ++top;
+    if (top == height) {
         ClearFrame();
         return;
+    }
+    int bottom = height - 1;
+    while (FirstOther(row(bottom), width, transparent) == width)
+        --bottom;
+    int left = width, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const uint8_t* r = row(y);
+        left = std::min(left, FirstOther(r, left, transparent));
+        for (int x = width - 1; x > right; --x)
+            if (r[x] != transparent) {
+                right = x;
+                break;
+            }
     }
 
     const int newWidth = right - left + 1;
