@@ -15,6 +15,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -349,6 +350,52 @@ void BM_Decode_giflib(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
+// Our coders against giflib's in interleaved rounds, best of each, so that
+// the ratios printed come from this one run.
+template <typename Work>
+double BestMilliseconds(Work work, double& best)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i)
+        work();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 20;
+    best = std::min(best, ms);
+    return best;
+}
+
+void PrintRatios()
+{
+    const Bytes& px = Banner();
+    for (const bool interlaced : {false, true}) {
+        const Bytes ours = QvEncode(px, kWidth, kHeight, interlaced, 8);
+        const Bytes file = GiflibEncode(px, kWidth, kHeight, interlaced, 8);
+        Bytes out(px.size());
+        double encodeOurs = 1e9, encodeTheirs = 1e9, decodeOurs = 1e9, decodeTheirs = 1e9;
+        for (int round = 0; round < 7; ++round) {
+            BestMilliseconds([&] {
+                qv::TMemoryStream s;
+                qv::LZWEncodeFrame(s, px.data(), kWidth, kHeight, interlaced, 8, 256);
+                benchmark::DoNotOptimize(s.Memory());
+            }, encodeOurs);
+            BestMilliseconds([&] { benchmark::DoNotOptimize(GiflibEncode(px, kWidth, kHeight, interlaced, 8).data()); },
+                             encodeTheirs);
+            BestMilliseconds([&] {
+                qv::TReadOnlyMemoryStream s(ours.data(), static_cast<int64_t>(ours.size()));
+                qv::LZWDecodeFrame(s, out.data(), kWidth, kHeight, interlaced, 0);
+                benchmark::DoNotOptimize(out.data());
+            }, decodeOurs);
+            BestMilliseconds([&] { benchmark::DoNotOptimize(GiflibDecode(file, kWidth, kHeight, interlaced).data()); },
+                             decodeTheirs);
+        }
+        const char* kind = interlaced ? "interlaced" : "plain";
+        std::printf("encode %-10s ours %.3f ms, giflib %.3f ms: ours takes %.2f of giflib's time\n", kind, encodeOurs,
+                    encodeTheirs, encodeOurs / encodeTheirs);
+        std::printf("decode %-10s ours %.3f ms, giflib %.3f ms: ours takes %.2f of giflib's time\n", kind, decodeOurs,
+                    decodeTheirs, decodeOurs / decodeTheirs);
+    }
+    std::fflush(stdout);
+}
+
 BENCHMARK(BM_Encode_Quintavore)->Arg(0)->Arg(1);
 BENCHMARK(BM_Encode_giflib)->Arg(0)->Arg(1);
 BENCHMARK(BM_Decode_Quintavore)->Arg(0)->Arg(1);
@@ -362,6 +409,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the coders disagree with giflib or lose pixels\n");
         return 1;
     }
+    PrintRatios();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
