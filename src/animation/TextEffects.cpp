@@ -14,6 +14,7 @@
 #include "platform/system/SysUtils.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qv {
 
@@ -207,39 +208,30 @@ TEffectLayer Sweep(int step, int divisor)
 // seven steps, so its last frame may still hide the lowest rows.
 constexpr int AlternationSweepDivisor = 8;
 
-// The layer of a step of an effect; false for teNone and unknown values.
-bool EffectLayerOf(TTextEffect effect, int step, int sweepDivisor, TEffectLayer& e)
+// The layer of a step of an effect; none for teNone and unknown values.
+std::optional<TEffectLayer> EffectLayerOf(TTextEffect effect, int step, int sweepDivisor)
 {
     switch (effect) {
     case teZoomIn:
-        e = Zoom(step, ZoomInSize);
-        return true;
+        return Zoom(step, ZoomInSize);
     case teZoomOut:
-        e = Zoom(step, ZoomOutSize);
-        return true;
+        return Zoom(step, ZoomOutSize);
     case teLetterByLetter:
-        e = Letters(step);
-        return true;
+        return Letters(step);
     case teFadeIn:
-        e = Fade(step, false);
-        return true;
+        return Fade(step, false);
     case teFadeOut:
-        e = Fade(step, true);
-        return true;
+        return Fade(step, true);
     case teDoubleFade:
-        e = DoubleFade(step);
-        return true;
+        return DoubleFade(step);
     case teFadeAndZoom:
-        e = FadeZoom(step);
-        return true;
+        return FadeZoom(step);
     case teScroll:
-        e = Scroll(step);
-        return true;
+        return Scroll(step);
     case teSweep:
-        e = Sweep(step, sweepDivisor);
-        return true;
+        return Sweep(step, sweepDivisor);
     default:
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -247,18 +239,16 @@ bool EffectLayerOf(TTextEffect effect, int step, int sweepDivisor, TEffectLayer&
 
 bool DrawEntranceLayer(TBitmap32& frame, const TBanner& banner, TTextEffect effect, int step, int sweepSteps)
 {
-    TEffectLayer e;
-    if (!EffectLayerOf(effect, step, sweepSteps, e))
-        return false;
-    DrawEffectLayer(frame, banner, ffEntrance, 0, e);
-    return true;
+    const std::optional<TEffectLayer> e = EffectLayerOf(effect, step, sweepSteps);
+    if (e)
+        DrawEffectLayer(frame, banner, ffEntrance, 0, *e);
+    return e.has_value();
 }
 
 void DrawAlternationLayer(TBitmap32& frame, const TBanner& banner, TTextEffect effect, int step, int k)
 {
-    TEffectLayer e;
-    if (EffectLayerOf(effect, step, AlternationSweepDivisor, e))
-        DrawEffectLayer(frame, banner, ffAlternation, k, e);
+    if (const std::optional<TEffectLayer> e = EffectLayerOf(effect, step, AlternationSweepDivisor))
+        DrawEffectLayer(frame, banner, ffAlternation, k, *e);
     else
         DrawAltStaticLayer(frame, banner, k);
 }
