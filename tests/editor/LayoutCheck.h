@@ -67,9 +67,12 @@ inline void ExpectControlsLaidOut(QWidget* window)
         const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
         rects.push_back(r);
         EXPECT_TRUE(window->rect().contains(r)) << ControlName(w) << " lies outside the window";
-        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap() && !label->text().isEmpty() &&
-                                                    label->textFormat() != Qt::RichText &&
-                                                    !Qt::mightBeRichText(label->text())) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (label && label->wordWrap() && !label->text().isEmpty()) {
+            EXPECT_LE(label->heightForWidth(label->width()), label->height())
+                << ControlName(w) << " cuts its text \"" << label->text().toStdString() << "\"";
+        } else if (label && !label->text().isEmpty() && label->textFormat() != Qt::RichText &&
+                   !Qt::mightBeRichText(label->text())) {
             for (const QString& line : Caption(label->text()).split(QLatin1Char('\n')))
                 EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
                     << ControlName(w) << " cuts its text \"" << line.toStdString() << "\"";
