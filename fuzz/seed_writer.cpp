@@ -6,6 +6,8 @@
 // layouts the converters read (versions 10, 30, 40 and 50, built from the
 // same record fields and picture streams).
 
+#include "ProjectFileSamples.h"
+
 #include "document/BannerTypes.h"
 #include "document/ProjectConverters.h"
 #include "document/ProjectFile.h"
@@ -139,27 +141,6 @@ TBitmap32 Picture(int w, int h, uint32_t seed)
     return b;
 }
 
-Bytes PictureStream(const char* name, const TBitmap32& picture)
-{
-    TImage32Holder holder;
-    holder.Name = QString::fromLatin1(name);
-    holder.Bitmap().Assign(picture);
-    TMemoryStream s;
-    WritePictureStream(s, holder);
-    return s.Bytes();
-}
-
-Bytes FileOf(int32_t version, const TRecordBytes& record, const std::vector<Bytes>& streams)
-{
-    Bytes b(4);
-    for (int i = 0; i < 4; ++i)
-        b[size_t(i)] = uint8_t(uint32_t(version) >> (8 * i));
-    b.insert(b.end(), record.Bytes().begin(), record.Bytes().end());
-    for (const Bytes& s : streams)
-        b.insert(b.end(), s.begin(), s.end());
-    return b;
-}
-
 // The composition and the two texts, at the same offsets in every layout.
 void SetTexts(TRecordBytes& r, int composition)
 {
@@ -248,23 +229,11 @@ void WriteProjects()
         Write("project_reader_fuzzer", QStringLiteral("v61-c%1.qvnt").arg(composition), ProjectFileBytes(r, pictures));
     }
 
-    // Version 10 and its successors 30 and 40: the first fields at the
-    // current offsets, the background and picture fields at their own.
+    // Version 10 and its successors 30 and 40: the fields of version 10,
+    // then those each later version added.
     for (int version : {10, 30, 40}) {
         const int size = version == 10 ? ProjectRecord10Size : version == 30 ? ProjectRecord30Size : ProjectRecord40Size;
-        TRecordBytes r(size);
-        SetTexts(r, cnTextsImages);
-        r.SetInt(prf10::TextureIndex, 4);
-        r.SetInt(prf10::BackgroundKind, 2);
-        const char* colours[] = {"clWhite", "clLime", "$00ABCDEF", "clNavy", "clSilver"};
-        for (int i = 0; i < 5; ++i)
-            r.SetString(prf10::SolidColor + 256 * i, QString::fromLatin1(colours[i]));
-        r.SetByte(prf10::BorderLeft, 1);
-        r.SetString(prf10::BorderColor, QStringLiteral("clMaroon"));
-        r.SetByte(prf10::Image1Transparent, 1);
-        r.SetString(prf10::Image1TransColor, QStringLiteral("clFuchsia"));
-        r.SetInt(prf10::Image1PosX, -5);
-        r.SetInt(prf10::Image1PosY, 12);
+        TRecordBytes r = Record10(size);
         if (version >= 30) {
             for (int i = 0; i < 6; ++i)
                 r.SetInt(prf10::PosAlt1X + 4 * i, 7 * i);

@@ -1,6 +1,6 @@
-#include "animation/FrameBitmaps.h"
-#include "animation/Transitions.h"
+#include "TransitionFrames.h"
 
+#include "animation/Transitions.h"
 #include "document/BannerTypes.h"
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
@@ -8,7 +8,6 @@
 #include "platform/graphics/Bitmap32.h"
 
 #include <gtest/gtest.h>
-
 
 #include <functional>
 #include <memory>
@@ -27,27 +26,6 @@ TBitmap32 Picture(int W, int H, uint8_t tag, bool byRow = true)
             const int code = byRow ? y : x;
             b.SetPixel(x, y, Color32(tag, uint8_t(code * 4), uint8_t(255 - code * 4)));
         }
-    return b;
-}
-
-// Appends a picture as the builder does: reduced, with one control
-// extension.
-void AppendPicture(TGIFImage& gif, const TBitmap32& picture, uint16_t delay = 0)
-{
-    TBitmap work;
-    CopyBitmap32ToBitmap(picture, work);
-    auto reduced = ReduceFrameColors(work);
-    const int i = gif.AppendFrame(reduced.get());
-    TGIFSubImage* frame = gif.Frames()->FrameAt(i);
-    auto* gce = new TGIFGraphicControlExtension(frame);
-    frame->FFrameExtensions->AppendItem(gce);
-    gce->SetFrameDelay(delay);
-}
-
-TBitmap32 PictureAt(TGIFImage& gif, int position)
-{
-    TBitmap32 b;
-    CopyBitmapToBitmap32(*gif.Frames()->FrameAt(position)->RenderedBitmap(), b);
     return b;
 }
 

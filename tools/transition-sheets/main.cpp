@@ -3,13 +3,10 @@
 // (transition-1.png to transition-4.png), the frames side by side in the
 // order they are shown.
 
-#include "animation/FrameBitmaps.h"
+#include "TransitionFrames.h"
+
 #include "animation/Transitions.h"
 #include "document/BannerTypes.h"
-#include "gif/GIFExtensions.h"
-#include "gif/GIFImage.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Bitmap32.h"
 
 #include <QDir>
 #include <QImage>
@@ -18,31 +15,7 @@
 #include <cstdio>
 #include <exception>
 
-namespace {
-
 using namespace qv;
-
-// Appends a picture as the builder does: reduced, with one control extension.
-void AppendPicture(TGIFImage& gif, const TBitmap32& picture, uint16_t delay)
-{
-    TBitmap work;
-    CopyBitmap32ToBitmap(picture, work);
-    auto reduced = ReduceFrameColors(work);
-    const int i = gif.AppendFrame(reduced.get());
-    TGIFSubImage* frame = gif.Frames()->FrameAt(i);
-    auto* gce = new TGIFGraphicControlExtension(frame);
-    frame->FFrameExtensions->AppendItem(gce);
-    gce->SetFrameDelay(delay);
-}
-
-TBitmap32 PictureAt(TGIFImage& gif, int position)
-{
-    TBitmap32 b;
-    CopyBitmapToBitmap32(*gif.Frames()->FrameAt(position)->RenderedBitmap(), b);
-    return b;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
