@@ -6,6 +6,7 @@
 
 #include "document/ProjectConverters.h"
 #include "document/ProjectFile.h"
+#include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
 
 #include <algorithm>
@@ -71,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // No pattern files there: the converters fall back to their colour.
         TConverterContext context{components.Slots, &placeholder, QStringLiteral("/nonexistent/")};
         try {
-            for (TConverterFunction converter : chain)
-                bytes = converter(bytes, context);
+            for (TConverterFunction converter : chain) {
+                TMemoryStream file(bytes);
+                bytes = converter(file, context);
+            }
         } catch (const Exception&) {
             return 0;
         }
