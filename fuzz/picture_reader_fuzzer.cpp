@@ -1,7 +1,9 @@
-// libFuzzer target: the picture-format registry on arbitrary bytes. The
-// first byte chooses the reader (BMP, JPEG, PNG, GIF, a Qt format); the
-// rest is the file. A reader either gives a picture within the size limits
-// or raises one of our errors and leaves the target as it was.
+// libFuzzer target: the picture-format registry on arbitrary bytes. Built
+// once per format of our own (QV_FUZZ_PICTURE_EXTENSION names it, and the
+// bytes are the file), and once for the whole registry, where the first
+// byte chooses the reader (BMP, JPEG, PNG, GIF, a Qt format) and the rest
+// is the file. A reader either gives a picture within the size limits or
+// raises one of our errors and leaves the target as it was.
 
 #include "pictures/PictureFormats.h"
 #include "platform/system/SysUtils.h"
@@ -12,11 +14,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+#ifdef QV_FUZZ_PICTURE_EXTENSION
+    const char* ext = QV_FUZZ_PICTURE_EXTENSION;
+#else
     static const char* const extensions[] = {"bmp", "jpg", "png", "gif", "ppm", "tga"};
     if (size < 1)
         return 0;
     const char* ext = extensions[data[0] % (sizeof extensions / sizeof extensions[0])];
-    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    ++data;
+    --size;
+#endif
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     qv::TBitmap32 target(1, 1);
     target.Clear(0xFF123456u);
     try {

@@ -106,10 +106,13 @@ public:
         const uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
         Bytes(b, 4);
     }
+    // At most 255 bytes: a longer text is cut, as a short string holds no
+    // more (its length byte must not wrap round).
     void ShortStr(const std::string& s)
     {
-        Byte(static_cast<uint8_t>(s.size()));
-        Bytes(s.data(), s.size());
+        const size_t n = std::min<size_t>(s.size(), 255);
+        Byte(static_cast<uint8_t>(n));
+        Bytes(s.data(), n);
     }
     void Name(const std::string& s) { ShortStr(s); }
     // The smallest integer type that holds the value.
@@ -414,7 +417,8 @@ void WritePictureStream(TStream& stream, const TImage32Holder& image)
     const TBitmap32& bitmap = image.Bitmap();
     w.Bytes("TPF0", 4);
     w.ShortStr("TImage32");
-    w.ShortStr(image.Name.toStdString());
+    // Like every short string of the file, in Windows-1252.
+    w.ShortStr(EncodeCP1252(image.Name));
 
     w.Name("Left");
     w.IntValue(image.Left);
@@ -523,7 +527,7 @@ void ReadPictureStream(TStream& stream, TImage32Holder& image)
     if (std::memcmp(signature, "TPF0", 4) != 0)
         throw EReadError("Format de flux incorrect");
     r.ShortStr();  // class name
-    image.Name = QString::fromLatin1(r.ShortStr().c_str());
+    image.Name = DecodeCP1252(r.ShortStr());
     TBitmap32& bitmap = image.Bitmap();
     for (;;) {
         const std::string name = r.ShortStr();

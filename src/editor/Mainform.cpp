@@ -253,6 +253,12 @@ TMainform::~TMainform()
     // still exist.
     fp->FormDestroy();
     fs->FormDestroy();
+    // The controls are freed after the window's own members, when none of
+    // their handlers may run: a control that still held the focus would run
+    // its focus-leaving handlers (the text field's input check) on the way
+    // out. It leaves the focus now, while the window is whole.
+    if (QWidget* focus = focusWidget())
+        focus->clearFocus();
 }
 
 void TMainform::BuildMenus()

@@ -333,8 +333,21 @@ std::string TGIFApplicationExtension::IdentificationText() const
 void TGIFApplicationExtension::SaveToStream(TStream& stream)
 {
     TGIFExtension::SaveToStream(stream);
-    WriteByte(stream, 11);
-    WriteChecked(stream, FIdentification.data(), 11);
+    // An identification read from a block of another size is written in
+    // the usual 11 bytes, unless those would name an extension we know, whose
+    // data this one does not hold: the block then goes back as it was read,
+    // and the file keeps its meaning.
+    TGIFApplicationId read{};
+    if (!FOddHeader.empty())
+        std::memcpy(read.data(), FOddHeader.data(), std::min<size_t>(FOddHeader.size(), 11));
+    if (!FOddHeader.empty() && read == FIdentification &&
+        AppExtensionRegistry().ClassForIdentifier(FIdentification) != nullptr) {
+        WriteByte(stream, uint8_t(FOddHeader.size()));
+        WriteChecked(stream, FOddHeader.data(), int(FOddHeader.size()));
+    } else {
+        WriteByte(stream, 11);
+        WriteChecked(stream, FIdentification.data(), 11);
+    }
     WriteSubBlocks(stream);
 }
 
@@ -344,11 +357,16 @@ void TGIFApplicationExtension::LoadFromStream(TStream& stream)
     uint8_t size = 0;
     ReadExactly(stream, &size, 1);
     // Any block size is accepted: up to 11 bytes of identification are kept
-    // (the rest zero) and what lies past the 11th is skipped.
+    // (the rest zero); a block of another size is also kept whole, for
+    // writing.
     FIdentification.fill(0);
-    ReadExactly(stream, FIdentification.data(), std::min<int>(size, 11));
-    if (size > 11)
-        SkipBytes(stream, size - 11);
+    FOddHeader.assign(size, 0);
+    if (size > 0) {
+        ReadExactly(stream, FOddHeader.data(), size);
+        std::memcpy(FIdentification.data(), FOddHeader.data(), std::min<size_t>(size, 11));
+    }
+    if (size == 11)
+        FOddHeader.clear();
     ReadSubBlocks(stream);
 }
 

@@ -129,6 +129,12 @@ public:
 
     // 8-byte application identifier and 3-byte authentication code.
     TGIFApplicationId FIdentification{};
+
+private:
+    // A header block that was read with a size other than 11, as it was
+    // read; empty for the usual size. Written as an 11-byte identification
+    // it could name a known extension whose data it does not hold.
+    std::vector<uint8_t> FOddHeader;
 };
 
 // "NETSCAPE2.0" (and "ANIMEXTS1.0" when read): the loop count.

@@ -152,7 +152,41 @@ private:
     QCoreApplication* FApp;
 };
 
+std::mutex& PlayerClockMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::shared_ptr<TPlayerClock>& PlayerClock()
+{
+    static std::shared_ptr<TPlayerClock> clock;
+    return clock;
+}
+
+std::shared_ptr<TPlayerClock> CurrentPlayerClock()
+{
+    std::lock_guard<std::mutex> lock(PlayerClockMutex());
+    if (!PlayerClock())
+        PlayerClock() = std::make_shared<TPlayerClock>();
+    return PlayerClock();
+}
+
 }  // namespace
+
+int64_t TPlayerClock::Now() { return TimeGetTime(); }
+
+bool TPlayerClock::Wait(TSimpleEvent& wake, int ms) { return wake.WaitFor(ms); }
+
+void TPlayerClock::Pause(int ms) { Sleep(ms); }
+
+std::shared_ptr<TPlayerClock> SetPlayerClock(std::shared_ptr<TPlayerClock> clock)
+{
+    std::lock_guard<std::mutex> lock(PlayerClockMutex());
+    std::shared_ptr<TPlayerClock> previous = std::move(PlayerClock());
+    PlayerClock() = std::move(clock);
+    return previous;
+}
 
 TPainterErrorHandler SetPainterErrorHandler(TPainterErrorHandler handler)
 {
@@ -168,7 +202,7 @@ TPainterErrorHandler SetPainterErrorHandler(TPainterErrorHandler handler)
 TGIFPainter::TGIFPainter(TGIFImage* image, TGIFPaintOptions options, const TRect& rect, TCanvas& canvas,
                          TGIFPainter** cell)
     : TThread(true), FTargetImage(image), FTargetCanvas(&canvas), FTargetRect(rect), FPaintOptions(options),
-      FSpeedPercent(image->FSpeedPercent), FPainterCell(cell)
+      FSpeedPercent(image->FSpeedPercent), FPainterCell(cell), FClock(CurrentPlayerClock())
 {
     FreeOnTerminate = true;
     OnTerminate = [](TThread* sender) { static_cast<TGIFPainter*>(sender)->Detach(); };
@@ -343,7 +377,7 @@ void TGIFPainter::Play()
     bool loopSeen = false;
     int delay = threaded ? 0 : 1;
     FPreviousDisposal = dspKeep;
-    int64_t lastTime = TimeGetTime();
+    int64_t lastTime = FClock->Now();
     int64_t lastWait = 0;
 
     while ((loops != 0 || loopForever) && !Terminated()) {
@@ -462,7 +496,7 @@ void TGIFPainter::WaitForFrame(int& delay, int64_t& lastTime, int64_t& lastWait)
             FTargetImage->Frames()->FrameAt(FCurrentFrame)->RenderedBitmap();
     });
     const bool threaded = Threaded();
-    const int64_t now = TimeGetTime();
+    const int64_t now = FClock->Now();
     bool endless = false;
     if (FSpeedPercent > 0) {
         // Half of the time spent beyond the previous wait is taken off this one.
@@ -482,9 +516,9 @@ void TGIFPainter::WaitForFrame(int& delay, int64_t& lastTime, int64_t& lastWait)
 
     if (threaded) {
         if ((delay > 0 || FSpeedPercent == 0) && FWakeEvent) {
-            if (FWakeEvent->WaitFor(endless ? -1 : delay)) {
+            if (FClock->Wait(*FWakeEvent, endless ? -1 : delay)) {
                 lastWait = 0;
-                lastTime = TimeGetTime();
+                lastTime = FClock->Now();
             }
         }
     } else {
@@ -496,10 +530,10 @@ void TGIFPainter::SynchronousWait(int delay)
 {
     delay = std::max(delay, 1);
     TQuitWatch watch(FQuitSeen);
-    int64_t mark = TimeGetTime();
+    int64_t mark = FClock->Now();
     while (delay > 0 && !Terminated()) {
-        Sleep(delay >= 100 ? 100 : delay);
-        const int64_t now = TimeGetTime();
+        FClock->Pause(delay >= 100 ? 100 : delay);
+        const int64_t now = FClock->Now();
         delay -= int(std::min<int64_t>(now - mark, std::numeric_limits<int>::max()));
         mark = now;
         ProcessMessages();

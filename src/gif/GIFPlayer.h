@@ -38,6 +38,27 @@ constexpr int GIFMinimumDelay = 3;
 // Longer delays are cut to this when the player is not threaded.
 constexpr int GIFMaximumDelay = 1000;
 
+// The time a player keeps: a monotonic millisecond clock and the two ways a
+// player waits for its next frame. A player takes the clock that is set when
+// it is made; the default is the real 64-bit monotonic clock. Another clock
+// lets a player be run in a simulated time, where what it asks for can be
+// checked exactly whatever the machine's speed.
+class TPlayerClock {
+public:
+    virtual ~TPlayerClock() = default;
+    // Milliseconds of a monotonic clock.
+    virtual int64_t Now();
+    // A threaded player's wait: ms milliseconds (negative: without end),
+    // ended early when wake is set. True when it was woken.
+    virtual bool Wait(TSimpleEvent& wake, int ms);
+    // A synchronous player's pause between two looks at its messages.
+    virtual void Pause(int ms);
+};
+
+// Sets the clock of the players made from now on (none: the real clock).
+// Returns the previous one.
+std::shared_ptr<TPlayerClock> SetPlayerClock(std::shared_ptr<TPlayerClock> clock);
+
 class TGIFPainter : public TThread, public TPersistent {
 public:
     // A suspended player of image on rect of canvas. Cell, when given, is
@@ -140,6 +161,7 @@ private:
 
     TColor FBackgroundColor = clWindow;
     bool FQuitSeen = false;
+    std::shared_ptr<TPlayerClock> FClock;
 };
 
 // Reports an error that a threaded player caught; runs on the

@@ -67,8 +67,15 @@ enum TFrameDisposal : uint8_t {
 
 // Largest frame or screen side, and largest pixel count, that the reader and
 // the model accept; bigger sizes are refused before anything is allocated.
+#ifdef QV_FUZZ_MAX_SIDE
+// The fuzz build refuses far smaller frames, so that inputs which claim huge
+// (allowed) frames in a few bytes cannot slow the fuzzing to a crawl.
+constexpr int GIFMaxImageSide = QV_FUZZ_MAX_SIDE;
+constexpr int64_t GIFMaxImagePixels = int64_t(QV_FUZZ_MAX_SIDE) * QV_FUZZ_MAX_SIDE;
+#else
 constexpr int GIFMaxImageSide = 16384;
 constexpr int64_t GIFMaxImagePixels = int64_t(64) * 1024 * 1024;
+#endif
 // Largest pixel count of all frames of one image read from a file together:
 // a few bytes of descriptor must not be able to claim gigabytes.
 constexpr int64_t GIFMaxTotalPixels = 4 * GIFMaxImagePixels;

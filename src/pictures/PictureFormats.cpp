@@ -440,6 +440,11 @@ int DecodePng(const uint8_t* data, size_t size, TDecodedPixels* pixels, std::vec
         return 1;
     }
     png_set_read_fn(png, &source, PngRead);
+    // Chunks whose contents this reader has no use for are skipped unread:
+    // libpng would otherwise take into memory whatever length such a chunk
+    // claims (up to 2 GB) before finding that the file ends first.
+    static const png_byte unused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unused, int(sizeof unused / 5));
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);

@@ -25,7 +25,11 @@ namespace qv {
 
 // Largest side of a picture taken in (banner and picture sides are 1 to
 // 4096 pixels).
+#ifdef QV_FUZZ_MAX_SIDE
+inline constexpr int MaxPictureSide = QV_FUZZ_MAX_SIDE;  // the fuzz build's cap (see GIFTypes.h)
+#else
 inline constexpr int MaxPictureSide = 4096;
+#endif
 // Larger files are refused before they are read into memory (a 4096 x 4096
 // picture of 32 bits per pixel takes 64 MB uncompressed).
 inline constexpr int64_t MaxPictureFileSize = int64_t(256) << 20;

@@ -391,24 +391,54 @@ TEST_F(TextEffects, EachEffectsFramesInTheAnimationsOrder)
     EXPECT_TRUE(SameFrame(*RenderAlternationFrame(f->CurrentBanner(), teLetterByLetter, steps[0], k), *bare));
 }
 
-// Pictures as frames, for looking at: one sheet per effect.
+// Every effect's frames with a picture, a shadow and a coloured background:
+// each frame keeps the background and the picture (its white half
+// transparent) and differs from the one before; each step of the entrance
+// shows more letters. The frames are written as one sheet per effect, for
+// looking at.
 TEST_F(TextEffects, WritesFrameSheets)
 {
     Open(cnTextsImages);
     AddPicture(1, 55, 7, Color32(40, 120, 220), true, 60, 40);
     f->Cl->SetSelectionColor(TColor(0x00C4FFC4));
     SetLine(1, tcShadow, 0, "1");
+    const TColor32 background = Color32(0xC4, 0xFF, 0xC4), picture = Color32(40, 120, 220);
+    const auto expectLayers = [&](const TBitmap32& frame) {
+        ASSERT_EQ(frame.Width(), 468);
+        ASSERT_EQ(frame.Height(), 60);
+        EXPECT_EQ(frame.Pixel(0, 0), background);
+        EXPECT_EQ(frame.Pixel(467, 59), background);
+        EXPECT_EQ(frame.Pixel(60, 27), background);  // the picture's transparent half
+        EXPECT_EQ(frame.Pixel(100, 27), picture);
+    };
     const QString dir = TestOutputFolder("frames");
     for (const EffectRun& e : AlternationEffects()) {
+        SCOPED_TRACE(e.name);
         std::vector<std::unique_ptr<TBitmap32>> frames;
-        for (int step : e.steps)
+        for (int step : e.steps) {
             frames.push_back(e.render(*f, step, 1));
+            expectLayers(*frames.back());
+            if (frames.size() > 1) {
+                EXPECT_FALSE(SameFrame(*frames[frames.size() - 2], *frames.back())) << "step " << step;
+            }
+        }
         const QString name = QString(e.name).replace(' ', '-');
         ASSERT_TRUE(StackFrames(frames).save(dir + "/alternation-" + name + ".png"));
     }
     std::vector<std::unique_ptr<TBitmap32>> letters;
-    for (int step = 0; step <= 6; ++step)
+    int shown = -1;
+    for (int step = 0; step <= 6; ++step) {
         letters.push_back(f->IntroFrameLetters(step));
+        expectLayers(*letters.back());
+        // Text pixels right of the picture.
+        int text = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 120; x < 468; ++x)
+                text += letters.back()->Pixel(x, y) != background;
+        EXPECT_GT(text, shown) << "step " << step;
+        EXPECT_EQ(text == 0, step == 0) << "step " << step;
+        shown = text;
+    }
     ASSERT_TRUE(StackFrames(letters).save(dir + "/entrance-letters.png"));
 }
 

@@ -1,6 +1,6 @@
-#include "animation/FrameBitmaps.h"
-#include "animation/Transitions.h"
+#include "TransitionFrames.h"
 
+#include "animation/Transitions.h"
 #include "document/BannerTypes.h"
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
@@ -8,9 +8,6 @@
 #include "platform/graphics/Bitmap32.h"
 
 #include <gtest/gtest.h>
-
-#include <QDir>
-#include <QImage>
 
 #include <functional>
 #include <memory>
@@ -29,27 +26,6 @@ TBitmap32 Picture(int W, int H, uint8_t tag, bool byRow = true)
             const int code = byRow ? y : x;
             b.SetPixel(x, y, Color32(tag, uint8_t(code * 4), uint8_t(255 - code * 4)));
         }
-    return b;
-}
-
-// Appends a picture as the builder does: reduced, with one control
-// extension.
-void AppendPicture(TGIFImage& gif, const TBitmap32& picture, uint16_t delay = 0)
-{
-    TBitmap work;
-    CopyBitmap32ToBitmap(picture, work);
-    auto reduced = ReduceFrameColors(work);
-    const int i = gif.AppendFrame(reduced.get());
-    TGIFSubImage* frame = gif.Frames()->FrameAt(i);
-    auto* gce = new TGIFGraphicControlExtension(frame);
-    frame->FFrameExtensions->AppendItem(gce);
-    gce->SetFrameDelay(delay);
-}
-
-TBitmap32 PictureAt(TGIFImage& gif, int position)
-{
-    TBitmap32 b;
-    CopyBitmapToBitmap32(*gif.Frames()->FrameAt(position)->RenderedBitmap(), b);
     return b;
 }
 
@@ -352,32 +328,6 @@ TEST(Transitions, FadeRunsFailOneByOne)
     for (int kind : {tnWipe, tnVerticalSplit, tnHorizontalSplit}) {
         Animation a(20, 28);
         EXPECT_THROW(ApplyTransition(&a.gif, kind, Animation::L1, 40, true), Exception) << kind;
-    }
-}
-
-// Pictures of the runs, for looking at: every transition between two banner
-// pictures, frames in the order shown, side by side.
-TEST(Transitions, WritesTransitionSheets)
-{
-    const QString dir = QString(QV_TEST_OUTPUT_DIR) + "/transitions";
-    QDir().mkpath(dir);
-    for (int kind : kinds) {
-        TGIFImage gif;
-        TBitmap32 from(60, 60), to(60, 60);
-        from.Clear(Color32(250, 220, 120));
-        from.FillRectS(10, 10, 50, 50, Color32(200, 40, 40));
-        to.Clear(Color32(120, 180, 250));
-        for (int i = 0; i < 60; i += 6)
-            to.FillRectS(i, 0, i + 3, 60, Color32(30, 60, 160));
-        AppendPicture(gif, from, 105);
-        AppendPicture(gif, to, 105);
-        ApplyTransition(&gif, kind, 0, 1, false);
-        const int n = gif.Frames()->ItemCount();
-        TBitmap32 sheet(n * 62, 60);
-        sheet.Clear(Color32(0, 0, 0));
-        for (int i = 0; i < n; ++i)
-            sheet.Draw(i * 62, 0, PictureAt(gif, i));
-        ASSERT_TRUE(sheet.ToQImage().save(dir + QString("/transition-%1.png").arg(kind)));
     }
 }
 

@@ -324,7 +324,9 @@ TEST(TextDrawing, StylesSizesAndErrors)
 }
 
 // ---------------------------------------------------------------------------
-// Pictures of the design canvas, for a person to look at.
+// The design canvas of every composition, preset and background: its size,
+// its background and its borders; written as pictures for a person to look
+// at.
 
 TBitmap32 ExternalPicture(int W, int H)
 {
@@ -365,8 +367,14 @@ TEST(CanvasPictures, EveryCompositionPresetAndBackground)
             const TBitmap32 photo = ExternalPicture(size.cx, size.cy);
 
             Banner b(comp, preset);
+            SCOPED_TRACE(QString("c%1-p%2").arg(comp).arg(preset).toStdString());
             // The defaults as they stand: white ground.
-            Save(b.Canvas(White()), QString("c%1-p%2-defaut").arg(comp).arg(preset));
+            const TBitmap32 plain = b.Canvas(White());
+            ASSERT_EQ(plain.Width(), size.cx);
+            ASSERT_EQ(plain.Height(), size.cy);
+            EXPECT_EQ(plain.Pixel(0, 0), 0xFFFFFFFFu);
+            EXPECT_EQ(plain.Pixel(size.cx - 1, size.cy - 1), 0xFFFFFFFFu);
+            Save(plain, QString("c%1-p%2-defaut").arg(comp).arg(preset));
             for (int kind = bgColor; kind <= bgImage; ++kind) {
                 TBackgroundSettings bg;
                 bg.Kind = kind;
@@ -382,7 +390,20 @@ TEST(CanvasPictures, EveryCompositionPresetAndBackground)
                 b.Select((kind - 1) % 3 < b.sel.ValuesCount ? (kind - 1) % 3 : 0);
                 if (kind == bgComposed)
                     b.tlv.SetSubItem(b.composition == 1 ? 0 : 1, 4, "1\r1\r1");  // shadows
-                Save(b.Canvas(bg, borders), QString("c%1-p%2-%3").arg(comp).arg(preset).arg(kindNames[kind]));
+                const TBitmap32 canvas = b.Canvas(bg, borders);
+                SCOPED_TRACE(kindNames[kind]);
+                ASSERT_EQ(canvas.Width(), size.cx);
+                ASSERT_EQ(canvas.Height(), size.cy);
+                // The four sides in the border colour, inside them the background.
+                for (const TPoint& p : {TPoint{size.cx / 2, 0}, TPoint{0, size.cy / 2}, TPoint{size.cx - 1, size.cy / 2},
+                                        TPoint{size.cx / 2, size.cy - 1}})
+                    EXPECT_EQ(canvas.Pixel(p.X, p.Y), 0xFF969696u) << p.X << ", " << p.Y;
+                if (kind == bgColor) {
+                    EXPECT_EQ(canvas.Pixel(2, size.cy - 3), 0xFFC4FFC4u);
+                } else if (kind == bgImage) {
+                    EXPECT_EQ(canvas.Pixel(2, size.cy - 3), photo.Pixel(2, size.cy - 3));
+                }
+                Save(canvas, QString("c%1-p%2-%3").arg(comp).arg(preset).arg(kindNames[kind]));
             }
         }
     }

@@ -1,6 +1,8 @@
 // The converters of project files of versions 10, 30, 40 and 50, on small
 // files built here in the older layouts.
 
+#include "ProjectFileSamples.h"
+
 #include "document/BannerTypes.h"
 #include "document/ColorText.h"
 #include "document/ProjectConverters.h"
@@ -47,66 +49,6 @@ struct Components {
         Context.AppDir = appDir;
     }
 };
-
-Bytes PictureStream(const QString& name, const TBitmap32& picture)
-{
-    TImage32Holder h;
-    h.Name = name;
-    h.Bitmap().Assign(picture);
-    TMemoryStream s;
-    WritePictureStream(s, h);
-    return s.Bytes();
-}
-
-Bytes FileOf(int32_t version, const TRecordBytes& record, const std::vector<Bytes>& streams)
-{
-    // Sized once and filled in place: the version, the record, the streams.
-    const Bytes& fields = record.Bytes();
-    size_t size = 4 + fields.size();
-    for (const Bytes& s : streams)
-        size += s.size();
-    Bytes b(size);
-    for (int i = 0; i < 4; ++i)
-        b[size_t(i)] = uint8_t(uint32_t(version) >> (8 * i));
-    auto out = std::copy(fields.begin(), fields.end(), b.begin() + 4);
-    for (const Bytes& s : streams)
-        out = std::copy(s.begin(), s.end(), out);
-    return b;
-}
-
-// A version-10 record: composition 2, texts, pattern background, borders,
-// a transparent picture at a negative x.
-TRecordBytes Record10(int size = ProjectRecord10Size)
-{
-    TRecordBytes r(size);
-    r.SetByte(prf::Composition, 2);
-    r.SetString(prf::Text1Values, QStringLiteral("Bonjour\rMonde"));
-    r.SetString(prf::Text1Color, QStringLiteral("clRed\rclBlue"));
-    r.SetString(prf::Text1FontName, QStringLiteral("Arial"));
-    r.SetString(prf::Text1StyleIndex, QStringLiteral("1\r0"));
-    r.SetString(prf::Text1Size, QStringLiteral("16\r12"));
-    // Text #2 alternates: a line per alternation in each member.
-    r.SetString(prf::Text2Values, QStringLiteral("Fixe\rDeux"));
-    r.SetString(prf::Text2Color, QStringLiteral("clBlack\rclBlack"));
-    r.SetString(prf::Text2FontName, QStringLiteral("Verdana"));
-    r.SetString(prf::Text2StyleIndex, QStringLiteral("0\r2"));
-    r.SetString(prf::Text2Size, QStringLiteral("10\r11"));
-    r.SetInt(prf10::TextureIndex, 4);
-    r.SetInt(prf10::BackgroundKind, 2);
-    const char* colours[] = {"clWhite", "clLime", "$00ABCDEF", "clNavy", "clSilver"};
-    for (int i = 0; i < 5; ++i)
-        r.SetString(prf10::SolidColor + 256 * i, QString::fromLatin1(colours[i]));
-    r.SetByte(prf10::BorderLeft, 1);
-    r.SetByte(prf10::BorderLeft + 3, 1);
-    r.SetString(prf10::BorderColor, QStringLiteral("clMaroon"));
-    r.SetByte(prf10::Image1Transparent, 2);
-    r.SetString(prf10::Image1TransColor, QStringLiteral("clFuchsia"));
-    r.SetInt(prf10::Image1PosX, -5);
-    r.SetInt(prf10::Image1PosY, 12);
-    // A stale byte past a string's end must not travel.
-    r.SetByte(prf10::BorderColor + 200, 0x55);
-    return r;
-}
 
 TProjectRecord RecordOf(const Bytes& file)
 {

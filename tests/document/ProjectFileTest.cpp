@@ -201,6 +201,28 @@ TEST(PictureStream, ReadingGivesBackWhatWasWrittenAndStopsAtTheEndMarkers)
     EXPECT_EQ(rb.Bitmap().Width(), 5);
 }
 
+// A component name is a short string of the file like the others: in
+// Windows-1252, at most 255 bytes. It reads back as it was written, and
+// saving what was read changes nothing, however often.
+TEST(PictureStream, ComponentNamesKeepTheirCharactersOverRepeatedSaves)
+{
+    for (const QString& name : {QString::fromUtf8("Bild\u20AC\u00E9"), QString(300, QLatin1Char('n'))}) {
+        TImage32Holder h = PictureItem();
+        h.Name = name;
+        Bytes bytes = StreamBytes(h);
+        h.Name = name.left(255);
+        for (int save = 0; save < 3; ++save) {
+            TReadOnlyMemoryStream s(bytes.data(), int64_t(bytes.size()));
+            TImage32Holder read;
+            ReadPictureStream(s, read);
+            ExpectSamePicture(h, read);
+            const Bytes again = StreamBytes(read);
+            EXPECT_EQ(again, bytes) << save;
+            bytes = again;
+        }
+    }
+}
+
 TEST(PictureStream, RecordsOfOtherPropertiesAndValueTypesAreReadThrough)
 {
     Bytes b;

@@ -2,6 +2,7 @@
 // state, quick help, timed tips, help and web pages, about box, header strips.
 
 #include "EditingFixture.h"
+#include "LayoutCheck.h"
 
 #include "editor/AboutBox.h"
 #include "editor/MainShell.h"
@@ -572,15 +573,22 @@ TEST_F(MainShellTest, ResizingKeepsThePagesCentredAndTheWelcomeFrameAround)
 namespace qv::test {
 namespace {
 
-// Pictures of the welcome view and the about box, for looking at
-// (test-output/welcome.png, about.png in the build folder).
+// The welcome view and the about box as laid out, and their pictures for
+// looking at (test-output/welcome.png, about.png in the build folder).
 TEST_F(MainShellTest, WelcomeViewAndAboutBoxPictures)
 {
     F->show();
     QApplication::processEvents();
+    ASSERT_TRUE(F->welcomepanel->isVisible());
+    ExpectControlsLaidOut(F->welcomepanel);
     const QPixmap welcome = F->grab();
+    EXPECT_EQ(welcome.size(), F->size());
     AboutBox->adjustSize();
+    AboutBox->show();
+    QApplication::processEvents();
+    ExpectControlsLaidOut(AboutBox);
     const QPixmap about = AboutBox->grab();
+    AboutBox->hide();
     F->hide();
     QDir().mkpath(QV_TEST_OUTPUT_DIR);
     EXPECT_TRUE(welcome.save(QStringLiteral(QV_TEST_OUTPUT_DIR "/welcome.png")));

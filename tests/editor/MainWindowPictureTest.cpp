@@ -4,7 +4,9 @@
 // controls of the banner are on screen.
 
 #include "EditingFixture.h"
+#include "LayoutCheck.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPixmap>
 
@@ -44,6 +46,8 @@ TEST_F(MainWindowPicture, NewBannerDialogShowsEveryField)
         EXPECT_TRUE(NewForm->rect().contains(w->geometry().translated(w->parentWidget()->mapTo(NewForm, QPoint()))))
             << w->objectName().toStdString();
     }
+    QApplication::processEvents();
+    ExpectControlsLaidOut(NewForm);
     const QPixmap picture = NewForm->grab();
     NewForm->hide();
     QDir().mkpath(QV_TEST_OUTPUT_DIR);

@@ -161,6 +161,7 @@ TEST_F(MainformDefaults, DesignCanvasOfEveryNewBanner)
             f->RedrawBanner(true);
             const TBitmap32& B = f->img32->Bitmap();
             EXPECT_EQ(B.Width(), f->FBannerWidth);
+            EXPECT_EQ(B.Height(), f->FBannerHeight);
             EXPECT_GT(f->FItemRects.Load(0).Width, 0) << composition << " " << preset;
             EXPECT_FALSE(f->Modified());
             EXPECT_TRUE(B.ToQImage().save(dir + QString("/fenetre-c%1-p%2.png").arg(composition).arg(preset), "PNG"));

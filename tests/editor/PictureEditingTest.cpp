@@ -5,6 +5,7 @@
 // picture as it was, limits, Cancel) and the shape library.
 
 #include "EditingFixture.h"
+#include "LayoutCheck.h"
 
 #include "compositions/CompositionDefaults.h"
 #include "document/ProjectFile.h"
@@ -15,6 +16,7 @@
 #include "editor/ShapeLibrary.h"
 #include "pictures/PictureFormats.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QPixmap>
@@ -507,7 +509,7 @@ TEST_F(PictureEditing, ShapeLibraryBeforeAnyChoiceGivesAnEmptyPicture)
 
 TEST_F(PictureEditing, DialogPicturesForViewing)
 {
-    // Written for a look at the layouts; the sizes only are checked.
+    // The dialogs as laid out, and their pictures written for a look.
     QDir().mkpath(QV_TEST_OUTPUT_DIR);
     bbform->list->SetItemIndex(1);
     bbform->listClick(bbform->list);
@@ -518,7 +520,11 @@ TEST_F(PictureEditing, DialogPicturesForViewing)
         {bbform, "/bbform.png"}, {Loadform, "/loadform.png"}, {ResizeImageItemForm, "/resizeimageitemform.png"}};
     for (const auto& f : forms) {
         f.form->adjustSize();
+        f.form->show();
+        QApplication::processEvents();
+        ExpectControlsLaidOut(f.form);
         const QPixmap picture = f.form->grab();
+        f.form->hide();
         EXPECT_GT(picture.width(), 100);
         EXPECT_TRUE(picture.save(QString::fromUtf8(QV_TEST_OUTPUT_DIR) + QString::fromLatin1(f.file)));
     }

@@ -148,14 +148,20 @@ TEST(GIFExtensions, ApplicationIdentificationsPickTheirClass)
     const Bytes tenBack = Concat({Bytes{0x21, 0xFF, 0x0B}, Text("ABCDEFGHIJ"), Bytes{0x00, 0x01, 0x07, 0x00}});
     const Bytes five = Concat({Bytes{0x21, 0xFF, 0x05}, Text("ABCDE"), Bytes{0x00}});
     const Bytes fiveBack = Concat({Bytes{0x21, 0xFF, 0x0B}, Text("ABCDE"), Bytes(6, 0), Bytes{0x00}});
-    const Bytes twelve = Concat({Bytes{0x21, 0xFF, 0x0C}, Text("NETSCAPE2.0!"), Bytes{0x01, 0x09, 0x00}});
-    const Bytes twelveBack = Concat({Bytes{0x21, 0xFF, 0x0B}, Text("NETSCAPE2.0"), Bytes{0x01, 0x09, 0x00}});
+    const Bytes twelve = Concat({Bytes{0x21, 0xFF, 0x0C}, Text("XMP DataXMP!"), Bytes{0x01, 0x09, 0x00}});
+    const Bytes twelveBack = Concat({Bytes{0x21, 0xFF, 0x0B}, Text("XMP DataXMP"), Bytes{0x01, 0x09, 0x00}});
+    // Written in 11 bytes, these would read as a loop extension without its
+    // data: they go back as they came.
+    const Bytes loopTwelve = Concat({Bytes{0x21, 0xFF, 0x0C}, Text("NETSCAPE2.0!"), Bytes{0x01, 0x09, 0x00}});
+    const Bytes loopTen = Concat({Bytes{0x21, 0xFF, 0x15}, Text("NETSCAPE2.0"), Bytes(10, 0x01), Bytes{0x00}});
     const Case cases[] = {
         {"ANIMEXTS1.0 is a loop extension", anim, true, anim},
         {"other identification kept byte for byte", other, false, other},
         {"10-byte identification", ten, false, tenBack},
         {"5-byte identification", five, false, fiveBack},
         {"12-byte block: 11 bytes kept, the rest skipped", twelve, false, twelveBack},
+        {"12-byte block that would name the loop", loopTwelve, false, loopTwelve},
+        {"21-byte block that would name the loop", loopTen, false, loopTen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,4 +248,28 @@ TEST(GIFExtensions, RegistriesSearchFromTheLastPair)
     EXPECT_EQ(AppExtensionRegistry().ClassForIdentifier(id), &TGIFAppExtNSLoop::Class);
     id[10] = '1';
     EXPECT_EQ(AppExtensionRegistry().ClassForIdentifier(id), nullptr);
+}
+
+// A file found by fuzzing: its application block of 21 bytes starts with
+// "NETSCAPE2.0". Read and written again, it must still read, as the same
+// extension (our reader and gifsicle refused the file written before).
+TEST(GIFExtensions, AFileWithAnOddApplicationBlockReadsAgainOnceWritten)
+{
+    const Bytes file = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                        0x21, 0xff, 0x15, 0x4e, 0x45, 0x54, 0x53, 0x43, 0x41, 0x50, 0x45, 0x32, 0x2e,
+                        0x30, 0x03, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x30, 0x03, 0x01, 0x01};
+    // The file ends early: a reader that warns reads what there is.
+    const auto ignore = [](TPersistent*, int, const std::string&) {};
+    TGIFImage first;
+    first.OnGIFWarning = ignore;
+    Load(first, file);
+    ASSERT_FALSE(first.GetEmpty());
+    TMemoryStream written;
+    first.SaveToStream(written);
+    TGIFImage second;
+    second.OnGIFWarning = ignore;
+    ASSERT_NO_THROW(Load(second, written.Bytes()));
+    TMemoryStream again;
+    second.SaveToStream(again);
+    EXPECT_EQ(again.Bytes(), written.Bytes());
 }

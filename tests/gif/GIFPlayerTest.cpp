@@ -33,9 +33,12 @@ using opttest::TFrameOptions;
 using opttest::TPicture;
 using opttest::TRGB;
 
+// Long enough for any loaded machine: only a player that hangs reaches it.
+constexpr int HangGuardMs = 60000;
+
 // Runs the user-interface thread's pending synchronised calls and events
 // until done() holds; false when timeoutMs passed first.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = HangGuardMs)
 {
     const int64_t start = TimeGetTime();
     while (!done()) {
@@ -128,7 +131,6 @@ struct TEventLog {
         std::string Name;
         int Frame;
         bool OnMainThread;
-        int64_t Time;
     };
     std::vector<TEntry> Entries;
     std::vector<TPicture> Shown;  // the target after each frame (FrameDrawn)
@@ -143,7 +145,7 @@ struct TEventLog {
             return [this, name](TPersistent* sender) {
                 auto* painter = dynamic_cast<TGIFPainter*>(sender);
                 ASSERT_NE(painter, nullptr);
-                Entries.push_back({name, painter->FCurrentFrame, IsMainThread(), TimeGetTime()});
+                Entries.push_back({name, painter->FCurrentFrame, IsMainThread()});
                 const std::string n = name;
                 if (n == "drawn") {
                     if (Target && Target())
@@ -172,14 +174,86 @@ struct TEventLog {
                                                         : std::string());
         return s;
     }
-    std::vector<int64_t> DrawTimes() const
+};
+
+// Simulated time for players: a wait or a pause moves the clock on by what
+// was asked (a wait also by the lateness the test gives it) and returns at
+// once, so the waits a player asks for can be checked exactly. Endless
+// waits, and every wait when Blocking, block on the player's real wake-up
+// event instead, so that only a stop ends them.
+class TSimulatedClock : public TPlayerClock {
+public:
+    explicit TSimulatedClock(bool blocking = false, std::vector<int> lateness = {})
+        : FBlocking(blocking), FLateness(std::move(lateness))
     {
-        std::vector<int64_t> t;
-        for (const TEntry& e : Entries)
-            if (e.Name == "draw")
-                t.push_back(e.Time);
-        return t;
     }
+    int64_t Now() override
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FTime;
+    }
+    bool Wait(TSimpleEvent& wake, int ms) override
+    {
+        size_t n;
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            n = FWaits.size();
+            FWaits.push_back(ms);
+        }
+        if (FBlocking || ms < 0) {
+            const bool woken = wake.WaitFor(ms < 0 ? HangGuardMs : std::min(ms, HangGuardMs));
+            std::lock_guard<std::mutex> lock(FMutex);
+            FWoken.push_back(woken);
+            return woken;
+        }
+        if (wake.WaitFor(0))
+            return true;
+        std::lock_guard<std::mutex> lock(FMutex);
+        FTime += ms + (n < FLateness.size() ? FLateness[n] : 0);
+        return false;
+    }
+    void Pause(int ms) override
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FPauses.push_back(ms);
+        FTime += ms;
+    }
+    // What the players asked for so far, in order.
+    std::vector<int> Waits() const
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FWaits;
+    }
+    std::vector<int> Pauses() const
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FPauses;
+    }
+    // For each blocking wait that ended: whether a wake-up ended it.
+    std::vector<bool> Woken() const
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FWoken;
+    }
+
+private:
+    mutable std::mutex FMutex;
+    int64_t FTime = 1000;
+    const bool FBlocking;
+    const std::vector<int> FLateness;  // by how much the n-th wait overruns
+    std::vector<int> FWaits, FPauses;
+    std::vector<bool> FWoken;
+};
+
+// The players made during its lifetime keep the simulated time.
+struct TUseSimulatedClock {
+    std::shared_ptr<TSimulatedClock> Clock;
+    template <typename... A>
+    explicit TUseSimulatedClock(A&&... args) : Clock(std::make_shared<TSimulatedClock>(std::forward<A>(args)...))
+    {
+        SetPlayerClock(Clock);
+    }
+    ~TUseSimulatedClock() { SetPlayerClock(nullptr); }
 };
 
 class GIFPlayerTest : public ::testing::Test {
@@ -187,6 +261,7 @@ protected:
     void TearDown() override
     {
         SetPainterErrorHandler(nullptr);
+        SetPlayerClock(nullptr);
         Settle();
     }
 };
@@ -392,30 +467,30 @@ TEST_F(GIFPlayerTest, AnImageDestroyedWithAPlayerNeverLaunchedEndsIt)
 // ---------------------------------------------------------------------------
 // Timing
 
-// Intervals between the draw events of consecutive frames; each is at least
-// its frame's nominal time (a late frame shortens the next wait by only half
-// of its lateness), and not far above it.
-void ExpectIntervals(const std::vector<int64_t>& times, const std::vector<int>& nominalMs)
-{
-    ASSERT_GE(times.size(), nominalMs.size() + 1);
-    for (size_t i = 0; i < nominalMs.size(); ++i) {
-        const int64_t interval = times[i + 1] - times[i];
-        EXPECT_GE(interval, nominalMs[i] - 4) << "interval " << i;
-        EXPECT_LT(interval, nominalMs[i] + nominalMs[i] / 2 + 100) << "interval " << i;
-    }
-}
-
 TEST_F(GIFPlayerTest, FramesLastTheirDelaysInTwelveMillisecondUnits)
 {
     struct Case {
+        const char* Name;
         int Speed;
-        std::vector<int> Nominal;
+        std::vector<int> Lateness;  // by how much each wait overruns
+        std::vector<int> Waits;     // what the player asks for, in ms
     };
-    // Delays 0, 2 and 10: 0 plays as 10 units, 2 is raised to 3; a unit is
-    // 12 ms at speed 100, twice that at speed 50.
-    const Case cases[] = {{100, {120, 36, 120}}, {50, {240, 72, 240}}};
+    // Two passes of delays 0, 2 and 10: 0 plays as 10 units, 2 is raised to
+    // 3; a unit is 12 ms at speed 100, twice that at speed 50. The first
+    // frame shows at once. Half of the time a wait overran is taken off the
+    // next one (in real time, then scaled by the speed); a frame so late
+    // that nothing is left to wait shows at once, and half of what it
+    // over-took is given back to the one after.
+    const Case cases[] = {
+        {"speed 100", 100, {}, {120, 36, 120, 120, 36}},
+        {"speed 50", 50, {}, {240, 72, 240, 240, 72}},
+        {"speed 100, first wait 20 ms late", 100, {20}, {120, 26, 120, 120, 36}},
+        {"speed 50, first wait 20 ms late", 50, {20}, {240, 52, 240, 240, 72}},
+        {"speed 100, first wait 300 ms late", 100, {300}, {120, 63, 120, 36}},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Speed);
+        SCOPED_TRACE(c.Name);
+        TUseSimulatedClock time(false, c.Lateness);
         auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 0}, {0, 0, 4, 2, 0x00FF00, 2}, {0, 0, 4, 2, 0x0000FF, 10}}, 2);
         image->FSpeedPercent = c.Speed;
         TEventLog log;
@@ -423,16 +498,18 @@ TEST_F(GIFPlayerTest, FramesLastTheirDelaysInTwelveMillisecondUnits)
         TScreen screen(4, 2, 0);
         image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
         ASSERT_TRUE(PumpUntil([&] { return log.Ended.load(); }));
-        ExpectIntervals(log.DrawTimes(), c.Nominal);
+        EXPECT_EQ(log.Drawn.load(), 6);
+        EXPECT_EQ(time.Clock->Waits(), c.Waits);
     }
 }
 
 TEST_F(GIFPlayerTest, ASynchronousPlayerCutsLongDelaysToAThousandUnits)
 {
-    // At speed 5000 a unit lasts 0.24 ms: 4000 units would last 960 ms, the
-    // cut delay of 1000 units lasts 240 ms.
+    // The first frame waits one unit; the delay of 4000 units is played as
+    // 1000 units of 12 ms, in pauses of at most 100 ms between looks at the
+    // messages.
+    TUseSimulatedClock time;
     auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 4000}, {0, 0, 4, 2, 0x00FF00, 4000}});
-    image->FSpeedPercent = 5000;
     image->FPaintOptions = TGIFPaintOptions((DefaultGIFPaintOptions & ~gpoThreaded) | gpoPaintDirect);
     TEventLog log;
     log.Attach(*image);
@@ -440,21 +517,25 @@ TEST_F(GIFPlayerTest, ASynchronousPlayerCutsLongDelaysToAThousandUnits)
     image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
     EXPECT_TRUE(log.Ended.load());
     EXPECT_TRUE(image->FPainterList.empty());
-    ExpectIntervals(log.DrawTimes(), {240});
+    std::vector<int> expected{12};
+    expected.insert(expected.end(), 120, 100);
+    EXPECT_EQ(time.Clock->Pauses(), expected);
+    EXPECT_EQ(log.Sequence(), "start draw0 drawn0 draw1 drawn1 end-1");
 }
 
 TEST_F(GIFPlayerTest, StoppingEndsALongWaitAtOnce)
 {
-    // 65535 units: about 13 minutes.
+    // 65535 units: about 13 minutes, which only a wake-up can end early.
+    TUseSimulatedClock time(true);
     auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 65535}, {0, 0, 4, 2, 0x00FF00, 65535}});
     TEventLog log;
     log.Attach(*image);
     TScreen screen(4, 2, 0);
     image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
-    ASSERT_TRUE(PumpUntil([&] { return log.Drawn.load() == 1; }));
-    const int64_t start = TimeGetTime();
+    ASSERT_TRUE(PumpUntil([&] { return time.Clock->Waits().size() == 1; }));
     image->StopDrawingPainter();
-    EXPECT_LT(TimeGetTime() - start, 3000);
+    EXPECT_EQ(time.Clock->Waits(), std::vector<int>{65535 * GIFDelayUnitMs});
+    EXPECT_EQ(time.Clock->Woken(), std::vector<bool>{true});
     EXPECT_EQ(image->FDrawingPainter, nullptr);
     EXPECT_TRUE(image->FPainterList.empty());
     Settle();
@@ -464,33 +545,37 @@ TEST_F(GIFPlayerTest, StoppingEndsALongWaitAtOnce)
 
 TEST_F(GIFPlayerTest, SpeedZeroWaitsUntilStopped)
 {
+    TUseSimulatedClock time;
     auto image = ThreeFrames(1);
     image->FSpeedPercent = 0;
     TEventLog log;
     log.Attach(*image);
     TScreen screen(4, 2, 0);
     image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
-    ASSERT_TRUE(PumpUntil([&] { return log.Drawn.load() == 1; }));
-    Sleep(50);
+    // The first frame shows at once; the wait for the second has no end.
+    ASSERT_TRUE(PumpUntil([&] { return time.Clock->Waits().size() == 1; }));
+    EXPECT_EQ(time.Clock->Waits(), std::vector<int>{-1});
     Settle();
     EXPECT_EQ(log.Drawn.load(), 1);
     image->StopPainters();
     EXPECT_TRUE(image->FPainterList.empty());
+    EXPECT_EQ(time.Clock->Woken(), std::vector<bool>{true});
+    EXPECT_EQ(log.Drawn.load(), 1);
 }
 
 TEST_F(GIFPlayerTest, ANegativeSpeedPlaysAThreadedPlayerWithoutWaiting)
 {
     // 65535 units: about 13 minutes per frame at any positive speed.
+    TUseSimulatedClock time;
     auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 65535}, {0, 0, 4, 2, 0x00FF00, 65535}}, 3);
     image->FSpeedPercent = -1;
     TEventLog log;
     log.Attach(*image);
     TScreen screen(4, 2, 0);
-    const int64_t start = TimeGetTime();
     image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
     ASSERT_TRUE(PumpUntil([&] { return log.Ended.load(); }));
-    EXPECT_LT(TimeGetTime() - start, 5000);
     EXPECT_EQ(log.Drawn.load(), 6);
+    EXPECT_TRUE(time.Clock->Waits().empty());
 }
 
 TEST_F(GIFPlayerTest, RestoringWithoutTransparencyFillsWithThePlayersBackgroundColour)
@@ -1032,81 +1117,129 @@ struct TGate {
         }
         Opened.notify_all();
     }
-    bool Pass(int timeoutMs = 10000)
+    bool Pass(int timeoutMs = HangGuardMs)
     {
         std::unique_lock<std::mutex> lock(Mutex);
         return Opened.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return IsOpen; });
     }
 };
 
+// Whether a thread other than the caller could take the image's painter
+// list now.
+bool PainterListFreeElsewhere(TGIFImage& image)
+{
+    bool free = false;
+    std::thread([&] {
+        free = image.FPainterListLock.try_lock();
+        if (free)
+            image.FPainterListLock.unlock();
+    }).join();
+    return free;
+}
+
+// What a player and an optimiser did, in the order they did it, each step
+// noting whether it held the painter list (no other thread could take it).
+struct TStepLog {
+    std::mutex Mutex;
+    std::vector<std::string> Steps;
+    bool AllHeld = true;
+
+    void Add(TGIFImage& image, const std::string& step)
+    {
+        const bool held = !PainterListFreeElsewhere(image);
+        std::lock_guard<std::mutex> lock(Mutex);
+        Steps.push_back(step);
+        AllHeld = AllHeld && held;
+    }
+
+    // A synchronous player's events and the optimiser's start and end.
+    void Attach(TGIFImage& image)
+    {
+        image.OnAnimationStart = [this, &image](TPersistent*) { Add(image, "play"); };
+        image.OnFrameDrawn = [this, &image](TPersistent* sender) {
+            Add(image, "frame " + std::to_string(static_cast<TGIFPainter*>(sender)->FCurrentFrame));
+        };
+        image.OnAnimationEnd = [this, &image](TPersistent*) { Add(image, "played"); };
+        image.OnProgress = [this, &image](TPersistent*, TProgressStage stage, uint8_t, bool, const TRect&,
+                                          const std::string& m) {
+            if (m == "Optimizing..." && stage != TProgressStage::psRunning)
+                Add(image, stage == TProgressStage::psStarting ? "optimise" : "optimised");
+        };
+    }
+};
+
+const std::vector<std::string> PlayedSteps = {"play", "frame 0", "frame 1", "frame 2", "played"};
+
 TEST_F(GIFPlayerTest, TheOptimiserWaitsForAPlayerThatHoldsThePainterList)
 {
     // A synchronous player plays entirely under the lock (on a worker thread
-    // here, held at its first frame), so the optimiser cannot start.
+    // here, held at its first frame): the optimiser, called meanwhile, starts
+    // only after the player's last event, and each runs under the lock.
+    TUseSimulatedClock time;
     auto image = ThreeFrames(1);
-    image->FSpeedPercent = 2000;
     image->FPaintOptions = TGIFPaintOptions((DefaultGIFPaintOptions & ~gpoThreaded) | gpoPaintDirect);
-    TGate playing, release;
-    std::atomic<bool> drawDone{false}, optimiseStarted{false}, optimiseStartedBeforeDrawDone{false};
-    image->OnFrameDraw = [&](TPersistent*) {
-        playing.Open();
-        release.Pass();
-    };
-    image->OnProgress = [&](TPersistent*, TProgressStage stage, uint8_t, bool, const TRect&, const std::string& m) {
-        if (m == "Optimizing..." && stage == TProgressStage::psStarting) {
-            optimiseStarted = true;
-            optimiseStartedBeforeDrawDone = !drawDone.load();
+    TStepLog log;
+    log.Attach(*image);
+    TGate playing, release, optimiserCalled;
+    image->OnFrameDraw = [&](TPersistent* sender) {
+        if (static_cast<TGIFPainter*>(sender)->FCurrentFrame == 0) {
+            playing.Open();
+            release.Pass();
         }
     };
     TScreen screen(4, 2, 0);
-    std::thread player([&] {
-        image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
-        drawDone = true;
-    });
+    std::thread player([&] { image->Draw(screen.Canvas, TRect{0, 0, 4, 2}); });
     ASSERT_TRUE(playing.Pass());
-    std::thread optimiser([&] { image->OptimizeFrames(15, crmNone, dtmNearest, 8); });
-    Sleep(50);
-    EXPECT_FALSE(optimiseStarted.load());
+    EXPECT_FALSE(PainterListFreeElsewhere(*image));
+    std::thread optimiser([&] {
+        optimiserCalled.Open();
+        image->OptimizeFrames(15, crmNone, dtmNearest, 8);
+    });
+    optimiserCalled.Pass();
     release.Open();
     player.join();
     optimiser.join();
-    EXPECT_TRUE(optimiseStarted.load());
-    EXPECT_FALSE(optimiseStartedBeforeDrawDone.load());
+    std::vector<std::string> expected = PlayedSteps;
+    expected.insert(expected.end(), {"optimise", "optimised"});
+    EXPECT_EQ(log.Steps, expected);
+    EXPECT_TRUE(log.AllHeld);
 }
 
 TEST_F(GIFPlayerTest, APlayerWaitsForTheOptimiserThatHoldsThePainterList)
 {
+    // The optimiser holds the lock for its whole run (held here at its
+    // start): a player drawn meanwhile starts only after it has ended.
+    TUseSimulatedClock time;
     auto image = ThreeFrames(1);
-    image->FSpeedPercent = 2000;
     image->FPaintOptions = TGIFPaintOptions((DefaultGIFPaintOptions & ~gpoThreaded) | gpoPaintDirect);
-    TGate optimising, release;
-    std::atomic<bool> optimiseDone{false}, started{false}, startedBeforeOptimiseDone{false};
-    image->OnProgress = [&](TPersistent*, TProgressStage stage, uint8_t, bool, const TRect&, const std::string& m) {
+    TStepLog log;
+    log.Attach(*image);
+    TGate optimising, release, playerCalled;
+    auto record = image->OnProgress;
+    image->OnProgress = [&, record](TPersistent* sender, TProgressStage stage, uint8_t percent, bool redraw,
+                                    const TRect& r, const std::string& m) {
+        record(sender, stage, percent, redraw, r, m);
         if (m == "Optimizing..." && stage == TProgressStage::psStarting) {
             optimising.Open();
             release.Pass();
         }
-        // The last report comes while the optimiser still holds the list:
-        // a flag set after OptimizeFrames returns would race with a player
-        // that starts as soon as the list is free.
-        if (m == "Optimizing..." && stage == TProgressStage::psEnding)
-            optimiseDone = true;
-    };
-    image->OnAnimationStart = [&](TPersistent*) {
-        started = true;
-        startedBeforeOptimiseDone = !optimiseDone.load();
     };
     std::thread optimiser([&] { image->OptimizeFrames(15, crmNone, dtmNearest, 8); });
     ASSERT_TRUE(optimising.Pass());
+    EXPECT_FALSE(PainterListFreeElsewhere(*image));
     TScreen screen(4, 2, 0);
-    std::thread player([&] { image->Draw(screen.Canvas, TRect{0, 0, 4, 2}); });
-    Sleep(50);
-    EXPECT_FALSE(started.load());
+    std::thread player([&] {
+        playerCalled.Open();
+        image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+    });
+    playerCalled.Pass();
     release.Open();
     optimiser.join();
     player.join();
-    EXPECT_TRUE(started.load());
-    EXPECT_FALSE(startedBeforeOptimiseDone.load());
+    std::vector<std::string> expected{"optimise", "optimised"};
+    expected.insert(expected.end(), PlayedSteps.begin(), PlayedSteps.end());
+    EXPECT_EQ(log.Steps, expected);
+    EXPECT_TRUE(log.AllHeld);
 }
 
 // ---------------------------------------------------------------------------
@@ -1129,6 +1262,7 @@ TEST_F(GIFPlayerTest, APlayerWhoseCanvasLostItsPixelsStopsWithoutDrawing)
 
 TEST_F(GIFPlayerTest, AQuitRequestEndsSynchronousPlay)
 {
+    TUseSimulatedClock time;
     auto image = ThreeFrames(100, 0);
     image->FPaintOptions = TGIFPaintOptions((DefaultGIFPaintOptions & ~gpoThreaded) | gpoPaintDirect |
                                             gpoLoopForever);
@@ -1139,6 +1273,10 @@ TEST_F(GIFPlayerTest, AQuitRequestEndsSynchronousPlay)
     image->OnFrameDrawn = [&, record](TPersistent* sender) {
         record(sender);
         QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+        // A player that missed the request would play forever: the log
+        // shows it went on.
+        if (static_cast<TGIFPainter*>(sender)->FCurrentFrame > 0)
+            static_cast<TGIFPainter*>(sender)->RequestStop();
     };
     struct QuitSpy : QObject {
         bool& Seen;
@@ -1152,10 +1290,10 @@ TEST_F(GIFPlayerTest, AQuitRequestEndsSynchronousPlay)
         }
     } spy(seenQuit);
     TScreen screen(4, 2, 0);
-    const int64_t start = TimeGetTime();
     image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
-    EXPECT_LT(TimeGetTime() - start, 5000);
     EXPECT_EQ(log.Sequence(), "start draw0 drawn0");
+    // It ended in the first pause of the wait for the next frame.
+    EXPECT_EQ(time.Clock->Pauses(), (std::vector<int>{12, 100}));
     // The request went on to the application.
     EXPECT_TRUE(seenQuit);
     EXPECT_TRUE(image->FPainterList.empty());

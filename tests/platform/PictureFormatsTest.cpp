@@ -24,6 +24,22 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_ALLOCATION_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_ALLOCATION_HOOKS 1
+#endif
+#endif
+#ifdef QV_ALLOCATION_HOOKS
+#include <atomic>
+
+// The sanitizer runtime calls these on every allocation and release (the
+// header that declares it does not come with every compiler).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*, size_t),
+                                                         void (*onRelease)(const volatile void*));
+#endif
+
 using namespace qv;
 
 namespace {
@@ -497,6 +513,56 @@ TEST(PictureFormats, DamagedPicturesFailCleanlyAndKeepThePreviousOne)
         }
         ExpectUnchanged(b);
     }
+}
+
+#ifdef QV_ALLOCATION_HOOKS
+namespace {
+// The largest single allocation while watching, as the address sanitizer
+// sees every one.
+std::atomic<bool> WatchingAllocations{false};
+std::atomic<size_t> LargestAllocation{0};
+void OnAllocation(const volatile void*, size_t size)
+{
+    if (!WatchingAllocations)
+        return;
+    size_t largest = LargestAllocation;
+    while (size > largest && !LargestAllocation.compare_exchange_weak(largest, size)) {
+    }
+}
+void OnRelease(const volatile void*) {}
+}  // namespace
+#endif
+
+// A chunk of a few bytes that claims about 2 GB is refused without asking
+// for that memory.
+TEST(PictureFormats, PNGChunksClaimingMoreThanTheFileAreNotTakenIntoMemory)
+{
+#ifndef QV_ALLOCATION_HOOKS
+    GTEST_SKIP() << "needs the address sanitizer's allocation hooks";
+#else
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease) != 0;
+    ASSERT_TRUE(hooked);
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "iCCP", "sPLT", "eXIf"}) {
+        SCOPED_TRACE(type);
+        // The signature and the header of a real PNG, then the chunk.
+        QByteArray data = QtEncoded("PNG").left(33);
+        data.append("\x77\x62\x6D\x70", 4);
+        data.append(type, 4);
+        data.append("dateT20:", 8);
+        TBitmap32 b = Previous();
+        LargestAllocation = 0;
+        WatchingAllocations = true;
+        try {
+            LoadPictureFromData(b, data, "png");
+            ADD_FAILURE() << "read without an error";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_STREQ(e.what(), DamagedPictureMessage);
+        }
+        WatchingAllocations = false;
+        EXPECT_LT(LargestAllocation.load(), size_t(1) << 20);
+        ExpectUnchanged(b);
+    }
+#endif
 }
 
 TEST(PictureFormats, ClipboardPicturesAreHeldToTheSizeLimits)
