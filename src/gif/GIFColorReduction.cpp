@@ -309,13 +309,13 @@ int QuantizerColorCount(int colorCount, bool withSystemColors)
 
 }  // namespace
 
-HPALETTE CreateOctreePalette(const uint8_t* bgrRows, int width, int height, int stride, int colorCount,
-                             int colorBits, bool withSystemColors)
+HPALETTE CreateOctreePalette(const uint8_t* bgrRows, int width, int height, ptrdiff_t stride, int colorCount,
+                             int colorBits, bool withSystemColors, int bytesPerPixel)
 {
     colorCount = std::clamp(colorCount, 1, 256);
     TColorQuantizer quantizer(QuantizerColorCount(colorCount, withSystemColors), colorBits);
     for (int y = 0; y < height; ++y)
-        quantizer.AddRow(bgrRows + ptrdiff_t(y) * stride, width, 3);
+        quantizer.AddRow(bgrRows + ptrdiff_t(y) * stride, width, bytesPerPixel);
     return PaletteFromQuantizer(quantizer, colorCount, withSystemColors);
 }
 
@@ -447,13 +447,6 @@ void ReduceRowsInto(TBitmap& result, const uint8_t* rows, ptrdiff_t stride, int 
     if (mode > crmGivenPalette)
         return;
     auto row = [&](int y) { return rows + ptrdiff_t(y) * stride; };
-    auto octree = [&](int colorCount, bool withSystemColors) {
-        colorCount = std::clamp(colorCount, 1, 256);
-        TColorQuantizer quantizer(QuantizerColorCount(colorCount, withSystemColors), 8);
-        for (int y = 0; y < height; ++y)
-            quantizer.AddRow(row(y), width, bytesPerPixel);
-        return PaletteFromQuantizer(quantizer, colorCount, withSystemColors);
-    };
 
     HPALETTE modePalette;
     switch (mode) {
@@ -477,10 +470,11 @@ void ReduceRowsInto(TBitmap& result, const uint8_t* rows, ptrdiff_t stride, int 
         break;
     case crmOptimized:
         // More than 8 bits would overflow the 256-entry colour table.
-        modePalette = octree(1 << std::clamp(reductionBits, 0, 8), false);
+        modePalette = CreateOctreePalette(rows, width, height, stride, 1 << std::clamp(reductionBits, 0, 8), 8,
+                                          false, bytesPerPixel);
         break;
     case crmOptimizedSystem:
-        modePalette = octree(256, true);
+        modePalette = CreateOctreePalette(rows, width, height, stride, 256, 8, true, bytesPerPixel);
         break;
     case crmGivenPalette:
         if (palette) {
@@ -535,21 +529,17 @@ void ReduceRowsInto(TBitmap& result, const uint8_t* rows, ptrdiff_t stride, int 
 std::unique_ptr<TBitmap> ReduceBitmapColors(TBitmap& source, TColorReductionMode mode, TDitherMethod dither,
                                             int reductionBits, const HPALETTE& palette)
 {
-    auto result = std::make_unique<TBitmap>();
     if (mode == crmNone) {
+        auto result = std::make_unique<TBitmap>();
         result->Assign(&source);
         result->SetPixelFormat(pf24bit);
         return result;
     }
     const int width = source.Width();
     const int height = source.Height();
-    // Only an empty result shows this format; the writer replaces it.
-    if (int64_t(width) * int64_t(height) > 500000)
-        result->SetPixelFormat(pf1bit);
     TDIBReader reader(source, pf24bit);
     const uint8_t* rows = height > 0 ? reader.RowAddress(0) : nullptr;
-    ReduceRowsInto(*result, rows, source.RowBytes(), 3, width, height, mode, dither, reductionBits, palette);
-    return result;
+    return ReduceRowColors(rows, source.RowBytes(), 3, width, height, mode, dither, reductionBits, palette);
 }
 
 std::unique_ptr<TBitmap> ReduceRowColors(const uint8_t* rows, ptrdiff_t stride, int bytesPerPixel, int width,
@@ -570,6 +560,7 @@ std::unique_ptr<TBitmap> ReduceRowColors(const uint8_t* rows, ptrdiff_t stride, 
         }
         return result;
     }
+    // Only an empty result shows this format; the writer replaces it.
     if (int64_t(width) * int64_t(height) > 500000)
         result->SetPixelFormat(pf1bit);
     ReduceRowsInto(*result, rows, stride, bytesPerPixel == 4 ? 4 : 3, width, height, mode, dither, reductionBits,

@@ -96,10 +96,10 @@ private:
 // 246-255, 236 octree colours from 10). Entries after the quantizer's colours
 // are black.
 HPALETTE CreateOctreePalette(TDIBReader& reader, int colorCount, int colorBits, bool withSystemColors);
-// The same over plain 24-bit rows (blue, green, red; rows from the top, each
-// `stride` bytes apart).
-HPALETTE CreateOctreePalette(const uint8_t* bgrRows, int width, int height, int stride, int colorCount,
-                             int colorBits, bool withSystemColors);
+// The same over plain rows (blue, green, red and, with 4 bytes per pixel, a
+// byte that is not read; rows from the top, each `stride` bytes apart).
+HPALETTE CreateOctreePalette(const uint8_t* bgrRows, int width, int height, ptrdiff_t stride, int colorCount,
+                             int colorBits, bool withSystemColors, int bytesPerPixel = 3);
 HPALETTE OptimizedPaletteOfBitmap(TBitmap& bitmap);
 
 // The lookup and the ditherer of a mode or method; none for an unknown one.
