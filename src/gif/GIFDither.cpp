@@ -109,16 +109,7 @@ uint8_t TSlowColorLookup::MapColor(uint8_t red, uint8_t green, uint8_t blue, uin
         outBlue = e.peBlue;
         return FLastIndex;
     }
-    // Multiplicative hash of the 24-bit colour onto the cache slots.
-    const size_t slot = size_t((colour * 2654435761u) >> (32 - CacheBits));
-    uint8_t index;
-    if (FCacheKeys[slot] == key) {
-        index = FCacheIndex[slot];
-    } else {
-        index = FindNearest(red, green, blue);
-        FCacheKeys[slot] = key;
-        FCacheIndex[slot] = index;
-    }
+    const uint8_t index = NearestIndex(red, green, blue);
     FLastKey = key;
     FLastIndex = index;
     const TPaletteEntry& e = FEntries[index];

@@ -50,6 +50,7 @@ public:
     {
         const uint32_t colour = uint32_t(red) | (uint32_t(green) << 8) | (uint32_t(blue) << 16);
         const uint32_t key = colour | 0x01000000u;
+        // Multiplicative hash of the 24-bit colour onto the cache slots.
         const size_t slot = size_t((colour * 2654435761u) >> (32 - CacheBits));
         if (FCacheKeys[slot] == key)
             return FCacheIndex[slot];
