@@ -146,6 +146,23 @@ void Put16(std::vector<uint8_t>& v, uint16_t x)
     v.push_back(static_cast<uint8_t>(x >> 8));
 }
 
+// Room for `height` rows of rowBytes bytes each. Rows of 1 and 4 bits are
+// written bit by bit into cleared bytes; the other formats write every
+// pixel, and only the padding is cleared.
+void AllocateRows(std::vector<uint8_t, TUnclearedAllocator<uint8_t>>& bits, int width, int height, int rowBytes,
+                  int pixelBits)
+{
+    if (pixelBits < 8) {
+        bits.assign(size_t(rowBytes) * height, 0);
+        return;
+    }
+    bits.resize(size_t(rowBytes) * height);
+    const int pixelBytes = int(int64_t(width) * pixelBits / 8);
+    if (pixelBytes < rowBytes)
+        for (int y = 0; y < height; ++y)
+            std::memset(&bits[size_t(y) * rowBytes + size_t(pixelBytes)], 0, size_t(rowBytes - pixelBytes));
+}
+
 }  // namespace
 
 int PixelFormatBits(TPixelFormat format)
@@ -413,17 +430,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
     const TPalette newTable(FColorTable);
     FPixelFormat = format;
     FRowBytes = RowBytesFor(FWidth, newBits);
-    // Rows of 1 and 4 bits are written bit by bit into cleared bytes; the
-    // other formats write every pixel, and only the padding is cleared.
-    const bool subByte = newBits < 8;
-    if (subByte)
-        FBits.assign(size_t(FRowBytes) * FHeight, 0);
-    else
-        FBits.resize(size_t(FRowBytes) * FHeight);
-    const int pixelBytes = int(int64_t(FWidth) * newBits / 8);
-    if (!subByte && pixelBytes < FRowBytes)
-        for (int y = 0; y < FHeight; ++y)
-            std::memset(&FBits[size_t(y) * FRowBytes + size_t(pixelBytes)], 0, size_t(FRowBytes - pixelBytes));
+    AllocateRows(FBits, FWidth, FHeight, FRowBytes, newBits);
 
     std::unordered_map<TColor, int> nearest;
     for (int y = 0; y < FHeight; ++y) {
@@ -462,16 +469,7 @@ void TBitmap::PrepareForWriting(int width, int height, TPixelFormat format, std:
     const int rowBytes = CheckedRowBytes(width, height, format);
     const int bits = PixelFormatBits(format);
     FBits.clear();
-    if (bits < 8) {
-        // Rows of 1 and 4 bits are written bit by bit into cleared bytes.
-        FBits.assign(size_t(rowBytes) * height, 0);
-    } else {
-        FBits.resize(size_t(rowBytes) * height);
-        const int pixelBytes = int(int64_t(width) * bits / 8);
-        if (pixelBytes < rowBytes)
-            for (int y = 0; y < height; ++y)
-                std::memset(&FBits[size_t(y) * rowBytes + size_t(pixelBytes)], 0, size_t(rowBytes - pixelBytes));
-    }
+    AllocateRows(FBits, width, height, rowBytes, bits);
     FWidth = width;
     FHeight = height;
     FRowBytes = rowBytes;
