@@ -198,21 +198,20 @@ void TBitmap32::Assign(const QImage& image)
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     const int width = argb.width();
     const int height = argb.height();
-    if (width == FWidth && height == FHeight) {
-        // Same size: the pixels are copied over the old ones.
-        for (int y = 0; y < height; ++y) {
-            const auto* line = reinterpret_cast<const TColor32*>(argb.constScanLine(y));
-            std::copy(line, line + width, ScanLine(y));
-        }
-        return;
-    }
-    // Built row after row, with nothing cleared first; the bitmap changes
-    // only once the copy is whole.
-    TPixels bits = NewPixels(width, height, false);
+    // Same size: the pixels are copied over the old ones. Otherwise the new
+    // pixels are built row after row, with nothing cleared first; the bitmap
+    // changes only once the copy is whole.
+    const bool sameSize = width == FWidth && height == FHeight;
+    TPixels bits;
+    if (!sameSize)
+        bits = NewPixels(width, height, false);
+    TColor32* out = sameSize ? FBits.data() : bits.data();
     for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const TColor32*>(argb.constScanLine(y));
-        std::copy(line, line + width, bits.begin() + ptrdiff_t(y) * width);
+        std::copy(line, line + width, out + ptrdiff_t(y) * width);
     }
+    if (sameSize)
+        return;
     FBits = std::move(bits);
     FWidth = width;
     FHeight = height;
@@ -228,28 +227,20 @@ QImage TBitmap32::ToQImage() const
     return img;
 }
 
-void TBitmap32::SetSize(int width, int height)
+void TBitmap32::Resize(int width, int height, bool cleared)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == FWidth && height == FHeight)
         return;
-    FBits = NewPixels(width, height, true);
+    FBits = NewPixels(width, height, cleared);
     FWidth = width;
     FHeight = height;
 }
 
-void TBitmap32::PrepareForWriting(int width, int height)
-{
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    if (width == FWidth && height == FHeight)
-        return;
-    TPixels bits = NewPixels(width, height, false);
-    FBits = std::move(bits);
-    FWidth = width;
-    FHeight = height;
-}
+void TBitmap32::SetSize(int width, int height) { Resize(width, height, true); }
+
+void TBitmap32::PrepareForWriting(int width, int height) { Resize(width, height, false); }
 
 TColor32 TBitmap32::PixelS(int x, int y) const { return InBounds(x, y) ? Pixel(x, y) : FOuterColor; }
 

@@ -163,6 +163,9 @@ public:
     void LoadFromStream(TStream& stream);
 
 private:
+    // SetSize (cleared) and PrepareForWriting (not cleared).
+    void Resize(int width, int height, bool cleared);
+
     int FWidth = 0;
     int FHeight = 0;
     // Every path that makes room either clears it or writes all of it.
