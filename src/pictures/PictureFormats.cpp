@@ -42,6 +42,16 @@ void CheckSides(int64_t width, int64_t height)
         Fail(PictureSizeMessage);
 }
 
+// The outcome of a decoder: 0 is success, 2 sides out of range, any other
+// code a damaged or incomplete file.
+void CheckDecoded(int code)
+{
+    if (code == 2)
+        Fail(PictureSizeMessage);
+    if (code != 0)
+        Fail(DamagedPictureMessage);
+}
+
 // Hands finished pixels to the target: size and pixels change, the drawing
 // properties stay.
 template <typename Pixels>
@@ -386,11 +396,7 @@ void ReadJPEGPicture(const uint8_t* data, size_t size, TBitmap32& target)
     std::vector<TColor32> pixels;
     int width = 0;
     int height = 0;
-    const int code = DecodeJpeg(data, size, &pixels, &width, &height);
-    if (code == 2)
-        Fail(PictureSizeMessage);
-    if (code != 0)
-        Fail(DamagedPictureMessage);
+    CheckDecoded(DecodeJpeg(data, size, &pixels, &width, &height));
     Deliver(target, width, height, pixels);
 }
 
@@ -490,11 +496,7 @@ void ReadPNGPicture(const uint8_t* data, size_t size, TBitmap32& target)
     std::vector<png_bytep> rows;
     int width = 0;
     int height = 0;
-    const int code = DecodePng(data, size, &pixels, &rows, &width, &height);
-    if (code == 2)
-        Fail(PictureSizeMessage);
-    if (code != 0)
-        Fail(DamagedPictureMessage);
+    CheckDecoded(DecodePng(data, size, &pixels, &rows, &width, &height));
     Deliver(target, width, height, pixels);
 }
 
