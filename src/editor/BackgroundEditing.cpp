@@ -144,8 +144,7 @@ void TMainform::LoadBgBtnClick(QObject*)
     // raises and leaves the previous one. A picture with transparency is
     // composed onto white, as the dialog previewed it.
     TBitmap32 picture;
-    LoadPictureFromFile(picture, file.filePath());
-    ComposeOntoWhite(picture);
+    LoadPictureOntoWhite(picture, file.filePath());
     extimage.Bitmap().Assign(picture);
     RedrawBanner(false);
 }

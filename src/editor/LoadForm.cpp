@@ -120,8 +120,7 @@ void TLoadform::Button1Click(QObject*)
     // A file that cannot be read raises (the error box shows it) and leaves
     // the picture as it was. A picture with transparency is composed onto
     // white: what the dialog shows is what the banner gets.
-    LoadPictureFromFile(Im->Bitmap(), opd.FileName);
-    ComposeOntoWhite(Im->Bitmap());
+    LoadPictureOntoWhite(Im->Bitmap(), opd.FileName);
     Im->Changed();
 }
 

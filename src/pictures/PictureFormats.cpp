@@ -708,4 +708,10 @@ void LoadPictureFromFile(TBitmap32& target, const QString& fileName)
     LoadPictureFromData(target, data, extension);
 }
 
+void LoadPictureOntoWhite(TBitmap32& target, const QString& fileName)
+{
+    LoadPictureFromFile(target, fileName);
+    ComposeOntoWhite(target);
+}
+
 }  // namespace qv

@@ -83,6 +83,9 @@ void ReadQtPicture(const uint8_t* data, size_t size, const QByteArray& format, T
 // composed onto opaque white, as the picture dialogs show it. Opaque pixels
 // stay as they are; every pixel ends opaque.
 void ComposeOntoWhite(TBitmap32& bitmap);
+// A picture file read (LoadPictureFromFile) and composed onto white, as the
+// picture dialogs and an external background take it.
+void LoadPictureOntoWhite(TBitmap32& target, const QString& fileName);
 
 // A clipboard picture taken in as a picture item's bitmap, with the same
 // checks (sides 1 to MaxPictureSide); a null image raises too.

@@ -64,8 +64,7 @@ void TPicturePreview::ShowFile(const QString& fileName)
     if (info.isFile() && PictureFormatOf(info.suffix()) != nullptr) {
         try {
             TBitmap32 picture;
-            LoadPictureFromFile(picture, fileName);
-            ComposeOntoWhite(picture);
+            LoadPictureOntoWhite(picture, fileName);
             FPicture = picture.ToQImage();
         } catch (const std::exception&) {
             FPicture = QImage();
