@@ -125,8 +125,9 @@ void TBalloonHint::Place()
 void TBalloonHint::Follow(QWidget* control)
 {
     StopFollowing();
+    // The events of the control and its parents reach eventFilter through
+    // the application-wide filter, as every click does.
     for (QWidget* w = control; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        w->installEventFilter(this);
         FFollowed.emplace_back(w);
         FConnections.push_back(connect(w, &QObject::destroyed, this, [this] { CancelHint(); }));
     }
@@ -135,9 +136,6 @@ void TBalloonHint::Follow(QWidget* control)
 
 void TBalloonHint::StopFollowing()
 {
-    for (const QPointer<QWidget>& w : FFollowed)
-        if (w)
-            w->removeEventFilter(this);
     FFollowed.clear();
     for (const QMetaObject::Connection& c : FConnections)
         disconnect(c);
