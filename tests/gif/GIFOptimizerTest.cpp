@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <thread>
 
 using namespace qv;
 using namespace qv::opttest;
@@ -665,27 +664,8 @@ void Watch(TGIFImage& image, TProgressLog& log)
         EXPECT_EQ(sender, &image);
         EXPECT_EQ(message, "Optimizing...");
         log.Reports.emplace_back(stage, percent);
-        bool free = false;
-        std::thread probe([&] {
-            free = image.FPainterListLock.try_lock();
-            if (free)
-                image.FPainterListLock.unlock();
-        });
-        probe.join();
-        log.LockFree.push_back(free);
+        log.LockFree.push_back(PainterListFreeElsewhere(image));
     };
-}
-
-bool LockIsFree(TGIFImage& image)
-{
-    bool free = false;
-    std::thread probe([&] {
-        free = image.FPainterListLock.try_lock();
-        if (free)
-            image.FPainterListLock.unlock();
-    });
-    probe.join();
-    return free;
 }
 
 }  // namespace
@@ -706,7 +686,7 @@ TEST(GIFOptimizer, ReportsProgressWhileHoldingThePainterList)
     EXPECT_EQ(log.Reports, expected);
     for (bool free : log.LockFree)
         EXPECT_FALSE(free);
-    EXPECT_TRUE(LockIsFree(image));
+    EXPECT_TRUE(PainterListFreeElsewhere(image));
 }
 
 TEST(GIFOptimizer, GivenPaletteReductionWithoutCleanupFails)
@@ -745,7 +725,7 @@ TEST(GIFOptimizer, GivenPaletteReductionWithoutCleanupFails)
             EXPECT_NO_THROW(image.OptimizeFrames(c.options, c.reduction, dtmNearest, 8));
             EXPECT_EQ(log.Reports.back(), std::make_pair(TProgressStage::psEnding, 100));
         }
-        EXPECT_TRUE(LockIsFree(image));
+        EXPECT_TRUE(PainterListFreeElsewhere(image));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qv::opttest {
@@ -213,6 +214,19 @@ inline void ExpectSameAnimation(const std::vector<TShown>& before, const TGIFIma
         EXPECT_TRUE(now[i].Screen == before[i].Screen) << name << ": display " << i;
         EXPECT_EQ(now[i].Delay, before[i].Delay) << name << ": display " << i;
     }
+}
+
+// Whether a thread other than the caller could take the image's painter
+// list now.
+inline bool PainterListFreeElsewhere(TGIFImage& image)
+{
+    bool free = false;
+    std::thread([&] {
+        free = image.FPainterListLock.try_lock();
+        if (free)
+            image.FPainterListLock.unlock();
+    }).join();
+    return free;
 }
 
 }  // namespace qv::opttest

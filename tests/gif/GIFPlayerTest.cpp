@@ -29,6 +29,7 @@ namespace qv {
 namespace {
 
 using opttest::AddIndexedFrame;
+using opttest::PainterListFreeElsewhere;
 using opttest::TFrameOptions;
 using opttest::TPicture;
 using opttest::TRGB;
@@ -260,8 +261,8 @@ class GIFPlayerTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
+        // The clock is reset by each test's TUseSimulatedClock.
         SetPainterErrorHandler(nullptr);
-        SetPlayerClock(nullptr);
         Settle();
     }
 };
@@ -1092,13 +1093,7 @@ TEST_F(GIFPlayerTest, AnErrorOfASynchronousPlayerReachesTheCallerOfDraw)
     EXPECT_TRUE(image->FPainterList.empty());
     EXPECT_EQ(image->FDrawingPainter, nullptr);
     // The painter list is free for another thread.
-    bool locked = false;
-    std::thread([&] {
-        locked = image->FPainterListLock.try_lock();
-        if (locked)
-            image->FPainterListLock.unlock();
-    }).join();
-    EXPECT_TRUE(locked);
+    EXPECT_TRUE(PainterListFreeElsewhere(*image));
 }
 
 // ---------------------------------------------------------------------------
@@ -1123,19 +1118,6 @@ struct TGate {
         return Opened.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return IsOpen; });
     }
 };
-
-// Whether a thread other than the caller could take the image's painter
-// list now.
-bool PainterListFreeElsewhere(TGIFImage& image)
-{
-    bool free = false;
-    std::thread([&] {
-        free = image.FPainterListLock.try_lock();
-        if (free)
-            image.FPainterListLock.unlock();
-    }).join();
-    return free;
-}
 
 // What a player and an optimiser did, in the order they did it, each step
 // noting whether it held the painter list (no other thread could take it).

@@ -17,6 +17,8 @@ using namespace qv::opttest;
 namespace {
 
 using qv::test::Bytes;
+using qv::test::Load;
+using qv::test::Save;
 
 constexpr int W = 8;
 constexpr int H = 4;
@@ -63,15 +65,6 @@ void BuildAnimation(TGIFImage& image, bool localTables)
     MakeTransparent(AddIndexedFrame(image, W, H, Indices(4, 3, 0, 5, 3, {1, 0, 3}), table, later), 4, 30);
     // Everything repeated: the frame turns wholly transparent.
     MakeTransparent(AddIndexedFrame(image, W, H, Indices(4, 0, 0, 2, 2, {4}), table, later), 4, 40);
-}
-
-// The written file read again.
-void WriteAndRead(TGIFImage& image, TGIFImage& back)
-{
-    TMemoryStream stream;
-    image.SaveToStream(stream);
-    stream.SetPosition(0);
-    back.LoadFromStream(stream);
 }
 
 }  // namespace
@@ -121,7 +114,7 @@ TEST(GIFTransparentPastTable, OptimisingKeepsTheAnimationAndTheFileWrites)
             ExpectSameAnimation(before, image, name);
 
             TGIFImage back;
-            ASSERT_NO_THROW(WriteAndRead(image, back)) << name;
+            ASSERT_NO_THROW(Load(back, Save(image))) << name;
             ExpectSameAnimation(before, back, name + " / read back");
         }
 }
