@@ -16,8 +16,6 @@
 
 namespace qv {
 
-int AlternatingTextRow(int composition) { return composition == cnOneText ? 0 : 1; }
-
 int AlternationSlot(int k) { return k > INT_MIN ? AlternationSlotOfLine(k - 1) : -1; }
 
 TFrameLine FrameLineOf(const TBanner& banner, TFrameFamily family, int k)
@@ -28,7 +26,7 @@ TFrameLine FrameLineOf(const TBanner& banner, TFrameFamily family, int k)
         l.Line = 0;
         l.Slot = psText1;
     } else {
-        l.Row = AlternatingTextRow(banner.Composition);
+        l.Row = banner.AlternatingRow();
         l.Line = k - 1;
         l.Slot = AlternationSlot(k);
     }

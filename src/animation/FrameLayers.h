@@ -21,9 +21,6 @@ class TBitmap32;
 // of the alternating text.
 enum TFrameFamily { ffEntrance, ffAlternation };
 
-// The text row that alternates: text #1 in composition 1, text #2 otherwise.
-int AlternatingTextRow(int composition);
-
 // The position slot of alternation k (1, 2, 3 use slots 0, 1, 3).
 int AlternationSlot(int k);
 
