@@ -62,11 +62,6 @@ void DrawFirstText(TBitmap32& frame, const TBanner& banner);
 // The borders, placed by the design canvas's size.
 void DrawFrameBorders(TBitmap32& frame, const TBanner& banner);
 
-// The frame of alternation k without effect: the line at its still position.
-std::unique_ptr<TBitmap32> AltFrameStatic(const TBanner& banner, int k);
-// Its layer over an alternation skeleton: the line, then the borders.
-void DrawAltStaticLayer(TBitmap32& frame, const TBanner& banner, int k);
-
 // Draws s at (x, y) in B's font: first a grey copy at (x + 1, y + 1) when the
 // shadow line is exactly "1", then the text in the font's colour; both with
 // the given alpha (0 draws nothing). The design canvas draws its texts the
