@@ -72,9 +72,6 @@ QString RowCaption(const TBanner& banner, int row)
     return row < banner.TextRows.Count() ? banner.TextRows[row].Caption : QString();
 }
 
-// The sweep of the entrance divides the patch height by this step count.
-constexpr int EntranceSweepSteps = 7;
-
 // Appends one drawn frame: reduced to its own palette straight from its
 // 32-bit rows, it becomes a frame with a local colour table. The frame
 // keeps its pixels only: the 8-bit picture they were read from would
@@ -129,21 +126,6 @@ std::vector<int> AlternationSteps(TTextEffect effect, int letters)
     return EffectSteps(effect, letters);
 }
 
-std::unique_ptr<TBitmap32> RenderEntranceFrame(const TBanner& banner, TTextEffect effect, int step)
-{
-    auto frame = NewFrameSkeleton(banner, ffEntrance);
-    if (!DrawEntranceLayer(*frame, banner, effect, step, EntranceSweepSteps))
-        return nullptr;
-    return frame;
-}
-
-std::unique_ptr<TBitmap32> RenderAlternationFrame(const TBanner& banner, TTextEffect effect, int step, int k)
-{
-    auto frame = NewFrameSkeleton(banner, ffAlternation);
-    DrawAlternationLayer(*frame, banner, effect, step, k);
-    return frame;
-}
-
 int EntranceLetterCount(const TBanner& banner)
 {
     return static_cast<int>(RowCaption(banner, 0).size());
@@ -182,7 +164,7 @@ std::unique_ptr<TGIFImage> BuildBannerAnimation(const TBanner& banner, const std
     const std::vector<int> introSteps = EntranceSteps(intro, EntranceLetterCount(banner));
     for (int step : introSteps) {
         frame.Assign(skeleton);
-        DrawEntranceLayer(frame, banner, intro, step, EntranceSweepSteps);
+        DrawEntranceLayer(frame, banner, intro, step);
         AppendDrawnFrame(*image, frame);
     }
     if (!introSteps.empty())

@@ -18,7 +18,6 @@
 
 namespace qv {
 
-class TBitmap32;
 class TGIFImage;
 
 // A picture taken as a kind of object it is not (the built animation asked
@@ -40,11 +39,6 @@ uint16_t LoopCountOf(bool loopsForever, long double loops);
 // effect value outside the known ones counts as teNone.
 std::vector<int> EntranceSteps(TTextEffect effect, int letters);
 std::vector<int> AlternationSteps(TTextEffect effect, int letters);
-
-// One frame of the entrance (`step` as listed by EntranceSteps) or of
-// alternation k (1 to 3), drawn by the text effect renderers.
-std::unique_ptr<TBitmap32> RenderEntranceFrame(const TBanner& banner, TTextEffect effect, int step);
-std::unique_ptr<TBitmap32> RenderAlternationFrame(const TBanner& banner, TTextEffect effect, int step, int k);
 
 // Number of letters the letter-by-letter effect counts: the whole item
 // string of text #1 for the entrance, line k - 1 of the alternating text for

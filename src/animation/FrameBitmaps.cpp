@@ -40,7 +40,7 @@ void CopyBitmapToBitmap32(const TBitmap& src, TBitmap32& dst)
         const auto& table = src.ColorTable();
         for (size_t i = 0; i < colours.size(); ++i) {
             const TPaletteEntry& e = table[i < table.size() ? i : 0];
-            colours[i] = 0xFF000000u | (TColor32(e.peRed) << 16) | (TColor32(e.peGreen) << 8) | e.peBlue;
+            colours[i] = Color32(e.peRed, e.peGreen, e.peBlue);
         }
     }
     for (int y = 0; y < src.Height(); ++y) {

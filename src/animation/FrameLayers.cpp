@@ -1,7 +1,6 @@
 // The static layers of the animation frames: the skeleton every frame starts
 // from (background, pictures, the fixed text #1, borders), the rules that
-// place and style a text line, and the frame of an alternation without
-// effect.
+// place and style a text line.
 
 #include "animation/FrameLayers.h"
 
@@ -16,8 +15,6 @@
 
 namespace qv {
 
-int AlternatingTextRow(int composition) { return composition == cnOneText ? 0 : 1; }
-
 int AlternationSlot(int k) { return k > INT_MIN ? AlternationSlotOfLine(k - 1) : -1; }
 
 TFrameLine FrameLineOf(const TBanner& banner, TFrameFamily family, int k)
@@ -28,7 +25,7 @@ TFrameLine FrameLineOf(const TBanner& banner, TFrameFamily family, int k)
         l.Line = 0;
         l.Slot = psText1;
     } else {
-        l.Row = AlternatingTextRow(banner.Composition);
+        l.Row = banner.AlternatingRow();
         l.Line = k - 1;
         l.Slot = AlternationSlot(k);
     }
@@ -111,24 +108,6 @@ void DrawFirstText(TBitmap32& frame, const TBanner& banner)
 void DrawFrameBorders(TBitmap32& frame, const TBanner& banner)
 {
     RenderBordersTo(frame, banner.CanvasSize.cx, banner.CanvasSize.cy, banner.Borders);
-}
-
-void DrawAltStaticLayer(TBitmap32& frame, const TBanner& banner, int k)
-{
-    const TFrameLine l = FrameLineOf(banner, ffAlternation, k);
-    SetTextFont(frame, banner.TextRows, l.Row, l.Line);
-    const TPoint automatic = AutoTextPosition(banner.Composition, trAlternating, banner.Width, banner.Height,
-                                              frame.TextWidth(l.Text), frame.TextHeight(l.Text));
-    const TPoint p = banner.Slots.Place(automatic, l.Slot);
-    DrawFrameTextLine(frame, p.X, p.Y, l.Text, l.Shadow, 255);
-    DrawFrameBorders(frame, banner);
-}
-
-std::unique_ptr<TBitmap32> AltFrameStatic(const TBanner& banner, int k)
-{
-    auto frame = NewFrameSkeleton(banner, ffAlternation);
-    DrawAltStaticLayer(*frame, banner, k);
-    return frame;
 }
 
 }  // namespace qv

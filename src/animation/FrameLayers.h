@@ -21,9 +21,6 @@ class TBitmap32;
 // of the alternating text.
 enum TFrameFamily { ffEntrance, ffAlternation };
 
-// The text row that alternates: text #1 in composition 1, text #2 otherwise.
-int AlternatingTextRow(int composition);
-
 // The position slot of alternation k (1, 2, 3 use slots 0, 1, 3).
 int AlternationSlot(int k);
 
@@ -64,11 +61,6 @@ void PrepareFramePictures(const std::array<TBitmap32*, MaxPictureItems>& picture
 void DrawFirstText(TBitmap32& frame, const TBanner& banner);
 // The borders, placed by the design canvas's size.
 void DrawFrameBorders(TBitmap32& frame, const TBanner& banner);
-
-// The frame of alternation k without effect: the line at its still position.
-std::unique_ptr<TBitmap32> AltFrameStatic(const TBanner& banner, int k);
-// Its layer over an alternation skeleton: the line, then the borders.
-void DrawAltStaticLayer(TBitmap32& frame, const TBanner& banner, int k);
 
 // Draws s at (x, y) in B's font: first a grey copy at (x + 1, y + 1) when the
 // shadow line is exactly "1", then the text in the font's colour; both with

@@ -204,6 +204,8 @@ TEffectLayer Sweep(int step, int divisor)
     return e;
 }
 
+// The sweep of the entrance divides the patch height by its step count.
+constexpr int EntranceSweepSteps = 7;
 // The alternation sweep uncovers an eighth of the patch per step over its
 // seven steps, so its last frame may still hide the lowest rows.
 constexpr int AlternationSweepDivisor = 8;
@@ -237,9 +239,9 @@ std::optional<TEffectLayer> EffectLayerOf(TTextEffect effect, int step, int swee
 
 }  // namespace
 
-bool DrawEntranceLayer(TBitmap32& frame, const TBanner& banner, TTextEffect effect, int step, int sweepSteps)
+bool DrawEntranceLayer(TBitmap32& frame, const TBanner& banner, TTextEffect effect, int step)
 {
-    const std::optional<TEffectLayer> e = EffectLayerOf(effect, step, sweepSteps);
+    const std::optional<TEffectLayer> e = EffectLayerOf(effect, step, EntranceSweepSteps);
     if (e)
         DrawEffectLayer(frame, banner, ffEntrance, 0, *e);
     return e.has_value();
@@ -247,45 +249,60 @@ bool DrawEntranceLayer(TBitmap32& frame, const TBanner& banner, TTextEffect effe
 
 void DrawAlternationLayer(TBitmap32& frame, const TBanner& banner, TTextEffect effect, int step, int k)
 {
-    if (const std::optional<TEffectLayer> e = EffectLayerOf(effect, step, AlternationSweepDivisor))
-        DrawEffectLayer(frame, banner, ffAlternation, k, *e);
-    else
-        DrawAltStaticLayer(frame, banner, k);
+    // Without effect the line stands still, whole and opaque: the layer's
+    // defaults.
+    DrawEffectLayer(frame, banner, ffAlternation, k,
+                    EffectLayerOf(effect, step, AlternationSweepDivisor).value_or(TEffectLayer{}));
+}
+
+std::unique_ptr<TBitmap32> RenderEntranceFrame(const TBanner& banner, TTextEffect effect, int step)
+{
+    auto frame = NewFrameSkeleton(banner, ffEntrance);
+    if (!DrawEntranceLayer(*frame, banner, effect, step))
+        return nullptr;
+    return frame;
+}
+
+std::unique_ptr<TBitmap32> RenderAlternationFrame(const TBanner& banner, TTextEffect effect, int step, int k)
+{
+    auto frame = NewFrameSkeleton(banner, ffAlternation);
+    DrawAlternationLayer(*frame, banner, effect, step, k);
+    return frame;
 }
 
 std::unique_ptr<TBitmap32> IntroFrameZoomIn(const TBanner& banner, int step)
 {
-    return RenderEffectFrame(banner, ffEntrance, 0, Zoom(step, ZoomInSize));
+    return RenderEntranceFrame(banner, teZoomIn, step);
 }
 
 std::unique_ptr<TBitmap32> IntroFrameZoomOut(const TBanner& banner, int step)
 {
-    return RenderEffectFrame(banner, ffEntrance, 0, Zoom(step, ZoomOutSize));
+    return RenderEntranceFrame(banner, teZoomOut, step);
 }
 
 std::unique_ptr<TBitmap32> IntroFrameLetters(const TBanner& banner, int step)
 {
-    return RenderEffectFrame(banner, ffEntrance, 0, Letters(step));
+    return RenderEntranceFrame(banner, teLetterByLetter, step);
 }
 
 std::unique_ptr<TBitmap32> IntroFrameFade(const TBanner& banner, int step, bool fadeOut)
 {
-    return RenderEffectFrame(banner, ffEntrance, 0, Fade(step, fadeOut));
+    return RenderEntranceFrame(banner, fadeOut ? teFadeOut : teFadeIn, step);
 }
 
 std::unique_ptr<TBitmap32> IntroFrameDoubleFade(const TBanner& banner, int step)
 {
-    return RenderEffectFrame(banner, ffEntrance, 0, DoubleFade(step));
+    return RenderEntranceFrame(banner, teDoubleFade, step);
 }
 
 std::unique_ptr<TBitmap32> IntroFrameFadeZoom(const TBanner& banner, int step)
 {
-    return RenderEffectFrame(banner, ffEntrance, 0, FadeZoom(step));
+    return RenderEntranceFrame(banner, teFadeAndZoom, step);
 }
 
 std::unique_ptr<TBitmap32> IntroFrameScroll(const TBanner& banner, int step)
 {
-    return RenderEffectFrame(banner, ffEntrance, 0, Scroll(step));
+    return RenderEntranceFrame(banner, teScroll, step);
 }
 
 std::unique_ptr<TBitmap32> IntroFrameSweep(const TBanner& banner, int step, int stepCount)
@@ -293,44 +310,49 @@ std::unique_ptr<TBitmap32> IntroFrameSweep(const TBanner& banner, int step, int 
     return RenderEffectFrame(banner, ffEntrance, 0, Sweep(step, stepCount));
 }
 
+std::unique_ptr<TBitmap32> AltFrameStatic(const TBanner& banner, int k)
+{
+    return RenderAlternationFrame(banner, teNone, 0, k);
+}
+
 std::unique_ptr<TBitmap32> AltFrameZoomIn(const TBanner& banner, int step, int k)
 {
-    return RenderEffectFrame(banner, ffAlternation, k, Zoom(step, ZoomInSize));
+    return RenderAlternationFrame(banner, teZoomIn, step, k);
 }
 
 std::unique_ptr<TBitmap32> AltFrameZoomOut(const TBanner& banner, int step, int k)
 {
-    return RenderEffectFrame(banner, ffAlternation, k, Zoom(step, ZoomOutSize));
+    return RenderAlternationFrame(banner, teZoomOut, step, k);
 }
 
 std::unique_ptr<TBitmap32> AltFrameLetters(const TBanner& banner, int step, int k)
 {
-    return RenderEffectFrame(banner, ffAlternation, k, Letters(step));
+    return RenderAlternationFrame(banner, teLetterByLetter, step, k);
 }
 
 std::unique_ptr<TBitmap32> AltFrameFade(const TBanner& banner, int step, bool fadeOut, int k)
 {
-    return RenderEffectFrame(banner, ffAlternation, k, Fade(step, fadeOut));
+    return RenderAlternationFrame(banner, fadeOut ? teFadeOut : teFadeIn, step, k);
 }
 
 std::unique_ptr<TBitmap32> AltFrameDoubleFade(const TBanner& banner, int step, int k)
 {
-    return RenderEffectFrame(banner, ffAlternation, k, DoubleFade(step));
+    return RenderAlternationFrame(banner, teDoubleFade, step, k);
 }
 
 std::unique_ptr<TBitmap32> AltFrameFadeZoom(const TBanner& banner, int step, int k)
 {
-    return RenderEffectFrame(banner, ffAlternation, k, FadeZoom(step));
+    return RenderAlternationFrame(banner, teFadeAndZoom, step, k);
 }
 
 std::unique_ptr<TBitmap32> AltFrameScroll(const TBanner& banner, int step, int k)
 {
-    return RenderEffectFrame(banner, ffAlternation, k, Scroll(step));
+    return RenderAlternationFrame(banner, teScroll, step, k);
 }
 
 std::unique_ptr<TBitmap32> AltFrameSweep(const TBanner& banner, int step, int k)
 {
-    return RenderEffectFrame(banner, ffAlternation, k, Sweep(step, AlternationSweepDivisor));
+    return RenderAlternationFrame(banner, teSweep, step, k);
 }
 
 }  // namespace qv

@@ -137,9 +137,8 @@ void PreparePictures(const std::array<TBitmap32*, MaxPictureItems>& pictures, co
         TBitmap32* picture = pictures[size_t(i)];
         if (!picture)
             continue;
-        if (i == 0)
-            PreparePictureAlpha(*picture, banner.ImageRows, banner.ImageRows.Count() > 0 ? 0 : -1);
-        else if (PictureShown(banner, i))
+        // Picture #1 always: without its row it is only made opaque.
+        if (i == 0 || PictureShown(banner, i))
             PreparePictureAlpha(*picture, banner.ImageRows, i);
     }
 }

@@ -16,8 +16,9 @@
 
 namespace qv {
 
-// Number of picture items a banner can hold (composition 2).
-constexpr int MaxPictureItems = 6;
+// The text row that alternates in a composition: text #1 in composition 1,
+// text #2 otherwise.
+constexpr int AlternatingTextRow(int composition) { return composition == cnOneText ? 0 : 1; }
 
 // Columns of a text row after its caption (the Values): every one a
 // multi-line item string with a line per alternation.
@@ -105,9 +106,8 @@ struct TBanner {
     TFont CanvasFont;
     TSize CanvasSize{0, 0};
 
-    // The row of the alternating text: text #1 in composition 1, text #2
-    // otherwise.
-    int AlternatingRow() const { return Composition == cnOneText ? 0 : 1; }
+    // The row of the alternating text.
+    int AlternatingRow() const { return AlternatingTextRow(Composition); }
     int AlternationCount() const { return ThreeAlternations ? 3 : 2; }
 };
 

@@ -7,6 +7,9 @@
 
 namespace qv {
 
+// Number of picture items a banner can hold (composition 2).
+constexpr int MaxPictureItems = 6;
+
 // Composition of the open banner, kept in the main window's Tag.
 enum TCompositionNumber : int32_t {
     cnNone = 0,         // no banner open

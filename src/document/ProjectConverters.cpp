@@ -281,34 +281,6 @@ std::vector<uint8_t> ConvertV50Bytes(TStream& file, TConverterContext& c)
     return ProjectFileBytes(r, c.Pictures);
 }
 
-namespace {
-
-std::vector<uint8_t> ConvertInMemory(const std::vector<uint8_t>& file, TConverterContext& context,
-                                     TConverterFunction converter)
-{
-    TReadOnlyMemoryStream s(file.data(), static_cast<int64_t>(file.size()));
-    return converter(s, context);
-}
-
-}  // namespace
-
-std::vector<uint8_t> ConvertV10Bytes(const std::vector<uint8_t>& file, TConverterContext& c)
-{
-    return ConvertInMemory(file, c, ConvertV10Bytes);
-}
-std::vector<uint8_t> ConvertV30Bytes(const std::vector<uint8_t>& file, TConverterContext& c)
-{
-    return ConvertInMemory(file, c, ConvertV30Bytes);
-}
-std::vector<uint8_t> ConvertV40Bytes(const std::vector<uint8_t>& file, TConverterContext& c)
-{
-    return ConvertInMemory(file, c, ConvertV40Bytes);
-}
-std::vector<uint8_t> ConvertV50Bytes(const std::vector<uint8_t>& file, TConverterContext& c)
-{
-    return ConvertInMemory(file, c, ConvertV50Bytes);
-}
-
 void ConvertProjectFile(const QString& fileName, TConverterFunction converter, TConverterContext& context)
 {
     std::vector<uint8_t> bytes;

@@ -78,11 +78,6 @@ std::vector<uint8_t> ConvertV10Bytes(TStream& file, TConverterContext& context);
 std::vector<uint8_t> ConvertV30Bytes(TStream& file, TConverterContext& context);
 std::vector<uint8_t> ConvertV40Bytes(TStream& file, TConverterContext& context);
 std::vector<uint8_t> ConvertV50Bytes(TStream& file, TConverterContext& context);
-// The same for the whole file in memory.
-std::vector<uint8_t> ConvertV10Bytes(const std::vector<uint8_t>& file, TConverterContext& context);
-std::vector<uint8_t> ConvertV30Bytes(const std::vector<uint8_t>& file, TConverterContext& context);
-std::vector<uint8_t> ConvertV40Bytes(const std::vector<uint8_t>& file, TConverterContext& context);
-std::vector<uint8_t> ConvertV50Bytes(const std::vector<uint8_t>& file, TConverterContext& context);
 
 // The colour text of the back colour of 468 x 60 pattern file number
 // textureIndex + 1 ("Back/b-" n ".bmp" in appDir): its bottom-right pixel,

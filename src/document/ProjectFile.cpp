@@ -69,6 +69,12 @@ void TRecordBytes::CopyBytes(int fromOffset, TRecordBytes& to, int toOffset, int
 
 namespace {
 
+// A 32-bit value stored low byte first, as every number in these files is.
+uint32_t LittleEndian32(const uint8_t* b)
+{
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
 enum TValueType : uint8_t {
     vaNull = 0,
     vaInt8 = 2,
@@ -192,8 +198,7 @@ public:
     {
         uint8_t b[4];
         Bytes(b, 4);
-        return static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                                    uint32_t(b[3]) << 24);
+        return static_cast<int32_t>(LittleEndian32(b));
     }
     std::string ShortStr()
     {
@@ -354,10 +359,8 @@ void ApplyBitmapData(TStreamReader& r, TBitmap32& bitmap)
     for (int64_t done = 0; done < pixels;) {
         const int64_t n = std::min<int64_t>(pixels - done, static_cast<int64_t>(block.size() / 4));
         r.Bytes(block.data(), 4 * n);
-        for (int64_t i = 0; i < n; ++i) {
-            const uint8_t* q = block.data() + 4 * i;
-            p[done + i] = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
-        }
+        for (int64_t i = 0; i < n; ++i)
+            p[done + i] = LittleEndian32(block.data() + 4 * i);
         done += n;
     }
 }
@@ -627,8 +630,7 @@ bool ReadProjectVersion(TStream& stream, int32_t& version)
     uint8_t b[4];
     if (stream.Read(b, 4) != 4)
         return false;
-    version = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                                   uint32_t(b[3]) << 24);
+    version = static_cast<int32_t>(LittleEndian32(b));
     return true;
 }
 

@@ -8,6 +8,7 @@
 // and apply it back live with the main window (SaveCommand.cpp,
 // OpenCommand.cpp).
 
+#include "document/BannerTypes.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Image32Holder.h"
 #include "platform/system/Files.h"
@@ -28,7 +29,8 @@ inline constexpr int ProjectRecordSize = 14188;
 // Where the first picture stream starts in a current file.
 inline constexpr int ProjectPicturesOffset = 4 + ProjectRecordSize;
 inline constexpr int ProjectPictureCount = 7;
-inline constexpr int ProjectImageEntries = 6;
+// The record's picture entries: one per picture item.
+inline constexpr int ProjectImageEntries = MaxPictureItems;
 // Banner and picture sides a file may hold.
 inline constexpr int MaxProjectSide = 4096;
 

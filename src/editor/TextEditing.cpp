@@ -116,7 +116,7 @@ TTextEffect* SelectionEffect(const TMainform& f, bool nodeRequired)
     return &AlternationEffects[k + 1];
 }
 
-int AlternatingRow(const TMainform& f) { return f.Tag() == cnOneText ? 0 : 1; }
+int AlternatingRow(const TMainform& f) { return AlternatingTextRow(f.Tag()); }
 
 }  // namespace
 

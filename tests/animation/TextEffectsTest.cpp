@@ -2,6 +2,7 @@
 
 #include "animation/AnimationBuilder.h"
 #include "animation/TextEffectSteps.h"
+#include "animation/TextEffects.h"
 #include "compositions/AutoPosition.h"
 #include "platform/system/SysUtils.h"
 

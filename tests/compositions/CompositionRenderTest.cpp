@@ -31,7 +31,6 @@ struct Banner {
 
     Banner(int comp, int pre, int W = 0, int H = 0) : composition(comp), preset(pre)
     {
-        ResetPositions();
         TCompositionDefaults d;
         EXPECT_TRUE(CompositionDefaultsFor(comp, pre, d));
         WriteTextRows(tlv, d.TextRows);
@@ -54,7 +53,6 @@ struct Banner {
             banner.PictureItems = 1;
         }
     }
-    void ResetPositions() { banner.Slots = TTextSlots{}; }
     void Select(int line)
     {
         sel.SelectedLine = line;

@@ -58,6 +58,13 @@ TProjectRecord RecordOf(const Bytes& file)
     return r;
 }
 
+// A converter run over a whole file held in memory.
+Bytes Convert(TConverterFunction converter, const Bytes& file, TConverterContext& context)
+{
+    TReadOnlyMemoryStream s(file.data(), static_cast<int64_t>(file.size()));
+    return converter(s, context);
+}
+
 int32_t VersionOf(const Bytes& file)
 {
     int32_t v = 0;
@@ -97,12 +104,12 @@ TEST(ProjectConverters, Version10BecomesACurrentFileWithTheDefaultsOfEachStep)
     const TBitmap32 old = Picture(3, 2, 5);
     const Bytes v10 = FileOf(10, Record10(), {PictureStream("Image1", old)});
 
-    const Bytes v30 = ConvertV10Bytes(v10, c.Context);
+    const Bytes v30 = Convert(ConvertV10Bytes, v10, c.Context);
     EXPECT_EQ(VersionOf(v30), 30);
     EXPECT_EQ(v30.size() - 4 - size_t(ProjectRecord30Size), PictureStream("Image1", old).size());
-    const Bytes v40 = ConvertV30Bytes(v30, c.Context);
+    const Bytes v40 = Convert(ConvertV30Bytes, v30, c.Context);
     EXPECT_EQ(VersionOf(v40), 40);
-    const Bytes v61 = ConvertV40Bytes(v40, c.Context);
+    const Bytes v61 = Convert(ConvertV40Bytes, v40, c.Context);
     EXPECT_EQ(VersionOf(v61), 61);
 
     const TProjectRecord r = RecordOf(v61);
@@ -193,7 +200,7 @@ TEST(ProjectConverters, PatternBackColourComesFromThePatternFile)
 
     // Through the converter.
     Components c(appDir);
-    const Bytes v30 = ConvertV10Bytes(FileOf(10, Record10(), {}), c.Context);
+    const Bytes v30 = Convert(ConvertV10Bytes, FileOf(10, Record10(), {}), c.Context);
     TRecordBytes r(ProjectRecord30Size);
     std::copy(v30.begin() + 4, v30.begin() + 4 + ProjectRecord30Size, r.Bytes().begin());
     EXPECT_EQ(r.String(prf10::TextureColor), QStringLiteral("$00563412"));
@@ -292,7 +299,7 @@ TEST(ProjectConverters, Version50KeepsItsPictureItems)
         streams.push_back(PictureStream(names[i], pictures[i]));
 
     Components c;
-    const Bytes v61 = ConvertV50Bytes(FileOf(50, r, streams), c.Context);
+    const Bytes v61 = Convert(ConvertV50Bytes, FileOf(50, r, streams), c.Context);
     EXPECT_EQ(VersionOf(v61), 61);
     TProjectData d;
     ASSERT_TRUE(DecodeProjectRecord(RecordOf(v61), ProjectRecordSize, d));

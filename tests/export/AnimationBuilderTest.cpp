@@ -6,6 +6,7 @@
 
 #include "animation/AnimationBuilder.h"
 #include "animation/FrameBitmaps.h"
+#include "animation/TextEffects.h"
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
 #include "platform/graphics/Bitmap.h"
