@@ -64,6 +64,10 @@ class TBitmap32;
 struct TProjectRecord;
 struct TProjectData;
 
+// A menu item runs its handler with itself as sender, as a user's click;
+// an exception from the handler goes to the application's error box.
+void BindItem(QAction* item, TNotifyEvent handler);
+
 // What the close handler lets happen to the window.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
