@@ -692,6 +692,11 @@ private:
     bool FStoreErrorReported = false;
 };
 
+// The components of pictures #1 to #6, in item order.
+inline constexpr std::array<TImage32Holder TMainform::*, MaxPictureItems> PictureComponents = {
+    &TMainform::Image1,    &TMainform::Extimage1, &TMainform::extimage2,
+    &TMainform::ExtImage3, &TMainform::ExtImage4, &TMainform::ExtImage5};
+
 // The one main window.
 extern TMainform* Mainform;
 
