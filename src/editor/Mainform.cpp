@@ -557,10 +557,7 @@ void TMainform::CloseMiClick(QObject* Sender)
     mainpanel->hide();
     setWindowTitle(QStringLiteral("Quintavore"));
     Pages->setCurrentIndex(0);
-    Previewanimbtn->setEnabled(false);
-    ExportBtn->setEnabled(false);
-    CloseMi->setEnabled(false);
-    svs->setEnabled(false);
+    SetBannerCommandsEnabled(false);
     Tbsave->setEnabled(false);
     obg.FileName.clear();
     extimage.Bitmap().SetSize(0, 0);

@@ -675,6 +675,9 @@ private:
     // alternation selected; the first page, automatic positions, default
     // animation and no background picture.
     void EnableBannerCommands();
+    // The commands that need a banner (preview, export, close, save as),
+    // enabled or not; closing the banner disables them.
+    void SetBannerCommandsEnabled(bool enabled);
     void ShowDesignPanel();
     void ShowImagesTab();
     void ApplyCompositionDefaults(int composition);
