@@ -37,8 +37,8 @@ TBanner TMainform::CurrentBanner() const
     b.TextRows = tlv;
     b.ImageRows = ilv;
     b.PictureItems = images->Count();
-    b.Pictures = {&Image1.Bitmap(),    &Extimage1.Bitmap(), &extimage2.Bitmap(),
-                  &ExtImage3.Bitmap(), &ExtImage4.Bitmap(), &ExtImage5.Bitmap()};
+    for (size_t k = 0; k < b.Pictures.size(); ++k)
+        b.Pictures[k] = &(this->*PictureComponents[k]).Bitmap();
 
     TBackgroundSettings& bg = b.Background;
     bg.Kind = SelectedBackgroundKind(*this);

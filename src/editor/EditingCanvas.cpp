@@ -237,8 +237,7 @@ void TMainform::SetUpCanvas()
     dxButton2->OnClick = [this](QObject* s) { dxButton2Click(s); };
     Button2->OnClick = [this](QObject* s) { Button2Click(s); };
 
-    QObject::connect(MODIF, &QAction::triggered, MODIF,
-                     [this] { SafeInvoke(TNotifyEvent([this](QObject* s) { MODIFClick(s); }), MODIF); });
+    BindItem(MODIF, [this](QObject* s) { MODIFClick(s); });
 }
 
 // ---- Hover frames and the resize outline -------------------------------------

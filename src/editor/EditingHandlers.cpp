@@ -4,8 +4,6 @@
 
 #include "editor/Mainform.h"
 
-#include <QAction>
-
 namespace qv {
 
 void TMainform::BindEditingHandlers()
@@ -64,9 +62,7 @@ void TMainform::BindEditingHandlers()
     // New banner: tool button, menu item and welcome link.
     Tbnew->OnClick = [this](QObject* s) { TbnewClick(s); };
     NewBannerLabel->OnClick = [this](QObject* s) { TbnewClick(s); };
-    QAction* item = Newproject1;
-    QObject::connect(item, &QAction::triggered, item,
-                     [this, item] { SafeInvoke(TNotifyEvent([this](QObject* s) { TbnewClick(s); }), item); });
+    BindItem(Newproject1, [this](QObject* s) { TbnewClick(s); });
 }
 
 }  // namespace qv

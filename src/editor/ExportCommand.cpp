@@ -18,8 +18,7 @@ void TMainform::SetUpExport()
 
     ExportBtn->OnClick = [this](QObject* s) { ExportBtnClick(s); };
     SpeedButton1->OnClick = [this](QObject* s) { ExportBtnClick(s); };
-    const TNotifyEvent exportCommand = [this](QObject* s) { ExportBtnClick(s); };
-    QObject::connect(T3, &QAction::triggered, T3, [this, exportCommand] { SafeInvoke(exportCommand, T3); });
+    BindItem(T3, [this](QObject* s) { ExportBtnClick(s); });
 }
 
 void TMainform::ExportBtnClick(QObject* /*Sender*/)

@@ -30,12 +30,6 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QS
     return a;
 }
 
-// A menu item runs its handler with itself as sender, as a user's click.
-void BindItem(QAction* item, TNotifyEvent handler)
-{
-    QObject::connect(item, &QAction::triggered, item, [item, handler] { SafeInvoke(handler, item); });
-}
-
 QMenu* AddMenu(QWidget* owner, const char* name, const QString& title)
 {
     QMenu* m = new QMenu(title, owner);
@@ -44,6 +38,11 @@ QMenu* AddMenu(QWidget* owner, const char* name, const QString& title)
 }
 
 }  // namespace
+
+void BindItem(QAction* item, TNotifyEvent handler)
+{
+    QObject::connect(item, &QAction::triggered, item, [item, handler] { SafeInvoke(handler, item); });
+}
 
 TMainform::TMainform(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui::Mainform>())
 {
@@ -558,10 +557,7 @@ void TMainform::CloseMiClick(QObject* Sender)
     mainpanel->hide();
     setWindowTitle(QStringLiteral("Quintavore"));
     Pages->setCurrentIndex(0);
-    Previewanimbtn->setEnabled(false);
-    ExportBtn->setEnabled(false);
-    CloseMi->setEnabled(false);
-    svs->setEnabled(false);
+    SetBannerCommandsEnabled(false);
     Tbsave->setEnabled(false);
     obg.FileName.clear();
     extimage.Bitmap().SetSize(0, 0);

@@ -64,6 +64,10 @@ class TBitmap32;
 struct TProjectRecord;
 struct TProjectData;
 
+// A menu item runs its handler with itself as sender, as a user's click;
+// an exception from the handler goes to the application's error box.
+void BindItem(QAction* item, TNotifyEvent handler);
+
 // What the close handler lets happen to the window.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -671,6 +675,9 @@ private:
     // alternation selected; the first page, automatic positions, default
     // animation and no background picture.
     void EnableBannerCommands();
+    // The commands that need a banner (preview, export, close, save as),
+    // enabled or not; closing the banner disables them.
+    void SetBannerCommandsEnabled(bool enabled);
     void ShowDesignPanel();
     void ShowImagesTab();
     void ApplyCompositionDefaults(int composition);
@@ -687,6 +694,11 @@ private:
     // writes.
     bool FStoreErrorReported = false;
 };
+
+// The components of pictures #1 to #6, in item order.
+inline constexpr std::array<TImage32Holder TMainform::*, MaxPictureItems> PictureComponents = {
+    &TMainform::Image1,    &TMainform::Extimage1, &TMainform::extimage2,
+    &TMainform::ExtImage3, &TMainform::ExtImage4, &TMainform::ExtImage5};
 
 // The one main window.
 extern TMainform* Mainform;

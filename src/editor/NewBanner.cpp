@@ -29,12 +29,14 @@ void TMainform::AnimationDefaults()
 
 // ---- Steps that the new-banner, open and create-from-example commands share
 
-void TMainform::EnableBannerCommands()
+void TMainform::EnableBannerCommands() { SetBannerCommandsEnabled(true); }
+
+void TMainform::SetBannerCommandsEnabled(bool enabled)
 {
-    Previewanimbtn->setEnabled(true);
-    ExportBtn->setEnabled(true);
-    CloseMi->setEnabled(true);
-    svs->setEnabled(true);
+    Previewanimbtn->setEnabled(enabled);
+    ExportBtn->setEnabled(enabled);
+    CloseMi->setEnabled(enabled);
+    svs->setEnabled(enabled);
 }
 
 void TMainform::ShowDesignPanel()

@@ -65,21 +65,13 @@ void TMainform::TbopenClick(QObject* Sender)
     // read and checked.
     TProjectPictureCopies pictures(*this);
     TProjectData data;
-    bool converted = false;
-    for (;;) {
-        int32_t version = 0;
-        const TProjectFileRead read = ReadProjectFile(fileName, version, data, pictures);
-        if (read == TProjectFileRead::Read)
-            break;
-        if (read == TProjectFileRead::Damaged) {
-            ShowInformation(kDamagedFile);
-            return;
-        }
-        const std::vector<TConverterFunction> chain = ConverterChain(version);
-        if (chain.empty() || converted) {
-            MessageBox(kUnsupported, QStringLiteral("Avertissement"), TMsgDlgType::mtWarning, mbOK);
-            return;
-        }
+    int32_t version = 0;
+    TProjectFileRead read = ReadProjectFile(fileName, version, data, pictures);
+    // A version with converters is converted, once, and read again; one
+    // without stays unsupported.
+    const std::vector<TConverterFunction> chain =
+        read == TProjectFileRead::OtherVersion ? ConverterChain(version) : std::vector<TConverterFunction>();
+    if (!chain.empty()) {
         if (MessageBox(kOldFormat, QStringLiteral("Avertissement"), TMsgDlgType::mtWarning, mbOKCancel) != mrOk)
             return;
         // The converters work through the copies: the window's own
@@ -88,7 +80,15 @@ void TMainform::TbopenClick(QObject* Sender)
         TConverterContext context{pictures.Slots(), &Image2.Bitmap(), GetAppDir()};
         for (TConverterFunction converter : chain)
             ConvertProjectFile(fileName, converter, context);
-        converted = true;
+        read = ReadProjectFile(fileName, version, data, pictures);
+    }
+    if (read == TProjectFileRead::OtherVersion) {
+        MessageBox(kUnsupported, QStringLiteral("Avertissement"), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    if (read == TProjectFileRead::Damaged) {
+        ShowInformation(kDamagedFile);
+        return;
     }
     pictures.MoveIntoForm();
     ApplyProject(fileName, data);

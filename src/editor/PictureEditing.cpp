@@ -26,21 +26,17 @@ constexpr TNewImageRow kNewImageRows[MaxImageItems] = {
 
 TImage32Holder* TMainform::ImageComponent(int k)
 {
-    switch (k) {
-    case 0: return &Image1;
-    case 1: return &Extimage1;
-    case 2: return &extimage2;
-    case 3: return &ExtImage3;
-    case 4: return &ExtImage4;
-    case 5: return &ExtImage5;
-    default: return nullptr;
-    }
+    if (k < 0 || k >= MaxPictureItems)
+        return nullptr;
+    return &(this->*PictureComponents[size_t(k)]);
 }
 
 std::array<TBitmap32*, MaxPictureItems> TMainform::PictureBitmaps()
 {
-    return {&Image1.Bitmap(),    &Extimage1.Bitmap(), &extimage2.Bitmap(),
-            &ExtImage3.Bitmap(), &ExtImage4.Bitmap(), &ExtImage5.Bitmap()};
+    std::array<TBitmap32*, MaxPictureItems> bitmaps{};
+    for (size_t k = 0; k < bitmaps.size(); ++k)
+        bitmaps[k] = &(this->*PictureComponents[k]).Bitmap();
+    return bitmaps;
 }
 
 TImage32Holder* TMainform::CurrentImageComponent() { return ImageComponent(images->ItemIndex()); }

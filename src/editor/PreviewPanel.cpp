@@ -36,8 +36,7 @@ void TMainform::SetUpPreview()
     prvpan->OnResize = [this](QObject* s) { prvpanResize(s); };
     Previewanimbtn->OnClick = [this](QObject* s) { PreviewanimbtnClick(s); };
     closeprvbtn->OnClick = [this](QObject* s) { closeprvbtnClick(s); };
-    const TNotifyEvent previewCommand = [this](QObject* s) { PreviewanimbtnClick(s); };
-    QObject::connect(T2, &QAction::triggered, T2, [this, previewCommand] { SafeInvoke(previewCommand, T2); });
+    BindItem(T2, [this](QObject* s) { PreviewanimbtnClick(s); });
 }
 
 void TMainform::PreviewanimbtnClick(QObject* /*Sender*/)

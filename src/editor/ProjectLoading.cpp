@@ -5,9 +5,11 @@
 
 #include <QFile>
 
+#include <utility>
+
 namespace qv {
 
-TProjectPictureCopies::TProjectPictureCopies(TMainform& form) : FForm(form) { Empty(); }
+TProjectPictureCopies::TProjectPictureCopies(TMainform& form) : FForm(form) {}
 
 void TProjectPictureCopies::Empty()
 {
@@ -30,7 +32,7 @@ void TProjectPictureCopies::MoveIntoForm()
 {
     const std::array<TImage32Holder*, ProjectPictureCount> components = FForm.ProjectPictures();
     for (size_t i = 0; i < FCopies.size(); ++i)
-        *components[i] = FCopies[i];
+        *components[i] = std::move(FCopies[i]);
 }
 
 TProjectFileRead ReadProjectFile(const QString& fileName, int32_t& version, TProjectData& data,

@@ -15,7 +15,8 @@ namespace qv {
 class TMainform;
 
 // Copies of the window's seven picture components (project-file order),
-// that a file's picture streams are read into.
+// that a file's picture streams are read into. They are made by Empty(),
+// which every read of a file and every conversion starts with.
 class TProjectPictureCopies {
 public:
     explicit TProjectPictureCopies(TMainform& form);
@@ -24,7 +25,7 @@ public:
     // stream leaves out when it is the default) survives into the new one.
     void Empty();
     TProjectPictures Slots();
-    // Gives the copies to the window's components.
+    // Gives the copies to the window's components (the copies are spent).
     void MoveIntoForm();
 
 private:

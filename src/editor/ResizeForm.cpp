@@ -8,8 +8,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QStyleOptionSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,26 +15,6 @@
 namespace qv {
 
 Tresizeform* resizeform = nullptr;
-
-namespace {
-
-// Widens a side field so that its largest value shows whole: the spin edit
-// itself asks only for a sliver of text.
-void FitLargestSide(TRxSpinEdit* field)
-{
-    QStyleOptionSpinBox option;
-    option.initFrom(field);
-    option.frame = field->hasFrame();
-    option.buttonSymbols = field->buttonSymbols();
-    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp |
-                         QStyle::SC_SpinBoxDown;
-    const int text = field->fontMetrics().horizontalAdvance(QString::number(kMaxBannerSide) + QLatin1Char(' ')) + 2;
-    field->setMinimumWidth(
-        field->style()->sizeFromContents(QStyle::CT_SpinBox, &option, QSize(text, field->sizeHint().height()), field)
-            .width());
-}
-
-}  // namespace
 
 Tresizeform::Tresizeform(QWidget* parent) : QDialog(parent)
 {
@@ -90,8 +68,6 @@ Tresizeform::Tresizeform(QWidget* parent) : QDialog(parent)
     bannerwidth->SetIncrement(3);
     bannerheight->SetBounds(kMinBannerSide, kMaxBannerSide);
     bannerheight->SetIncrement(2);
-    FitLargestSide(bannerwidth);
-    FitLargestSide(bannerheight);
     prevcheck->setChecked(true);
 
     Button2->setDefault(true);

@@ -243,13 +243,9 @@ void TMainform::SetUpFileCommands()
         [this](QObject* s) { MI3Click(s); }, [this](QObject* s) { MI4Click(s); }};
     TLabel* links[4] = {fl1, FL2, FL3, FL4};
     for (size_t k = 0; k < 4; ++k) {
-        const TNotifyEvent handler = handlers[k];
-        QAction* item = MI[k];
-        QAction* popupItem = MIP[k];
-        QObject::connect(item, &QAction::triggered, item, [handler, item] { SafeInvoke(handler, item); });
-        QObject::connect(popupItem, &QAction::triggered, popupItem,
-                         [handler, popupItem] { SafeInvoke(handler, popupItem); });
-        links[k]->OnClick = handler;
+        BindItem(MI[k], handlers[k]);
+        BindItem(MIP[k], handlers[k]);
+        links[k]->OnClick = handlers[k];
     }
     // The submenu is refreshed each time it opens.
     const TNotifyEvent refresh = [this](QObject* s) { Fichier1Click(s); };

@@ -196,19 +196,16 @@ void TMainform::EnableTextEffect() { TextEffectCombo->setEnabled(true); }
 namespace {
 
 // The longest beginning of line that takes at most room bytes in
-// Windows-1252; a character is never split.
+// Windows-1252; a character is never split. Every code point (a surrogate
+// pair is one) encodes to one byte, "?" when the code page lacks it.
 QString CutToBytes(const QString& line, size_t room)
 {
     size_t used = 0;
     qsizetype end = 0;
-    while (end < line.size()) {
+    while (end < line.size() && used < room) {
         const bool pair = line[end].isHighSurrogate() && end + 1 < line.size() && line[end + 1].isLowSurrogate();
-        const qsizetype next = end + (pair ? 2 : 1);
-        const size_t bytes = EncodeCP1252(line.mid(end, next - end)).size();
-        if (used + bytes > room)
-            break;
-        used += bytes;
-        end = next;
+        end += pair ? 2 : 1;
+        ++used;
     }
     return line.left(end);
 }

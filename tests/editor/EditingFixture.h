@@ -12,6 +12,7 @@
 #include "platform/system/Registry.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,6 +25,14 @@ namespace qv::test {
 enum TMember { mValues = -1, mColor = 0, mFontName = 1, mStyle = 2, mSize = 3, mShadow = 4 };
 
 class EditingFixture : public ::testing::Test {
+public:
+    // Lets the events that a change posts (layouts, focus, repaints) run.
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
 protected:
     using TCallKind = TScriptedDialogService::TCallKind;
 

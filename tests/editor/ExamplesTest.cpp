@@ -110,13 +110,6 @@ protected:
     // The first line of a text's alternations (the file keeps the line ends).
     QString FirstText(int row) const { return SplitItemLines(Member(row, mValues)).value(0); }
     TGIFImage* Shown() const { return dynamic_cast<TGIFImage*>(Examplesform->Image->Graphic()); }
-    std::vector<QString> Messages() const
-    {
-        std::vector<QString> texts;
-        for (const auto& c : Dialogs->CallsOf(TCallKind::Message))
-            texts.push_back(c.Text);
-        return texts;
-    }
 
     std::vector<QString> Errors;
     TExceptionHandler FPrevHandler;

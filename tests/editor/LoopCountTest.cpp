@@ -2,6 +2,7 @@
 // also while the field still has the focus and holds what the user typed.
 
 #include "EditingFixture.h"
+#include "UserInput.h"
 
 #include "document/ProjectFile.h"
 #include "editor/Preview.h"
@@ -9,7 +10,6 @@
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -19,28 +19,13 @@ namespace {
 
 class LoopCount : public EditingFixture {
 protected:
-    void Settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-
     // Types into the loop field as a user does; the field keeps the focus.
     void TypeLoops(const QString& typed)
     {
         F->Pages->setCurrentWidget(F->TabAnim);
         F->loops->setFocus();
         Settle();
-        QLineEdit* edit = F->loops->findChild<QLineEdit*>();
-        edit->selectAll();
-        QTest::keyClicks(edit, typed);
-        Settle();
-    }
-
-    void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(F->windowHandle(), key, modifiers);
-        Settle();
+        TypeInto(F->loops->findChild<QLineEdit*>(), typed);
     }
 
     // The count of the file's "NETSCAPE2.0" block, read from its bytes.
@@ -84,7 +69,7 @@ TEST_F(LoopCount, TypedCountIsHeldToItsRangeByTheExportThePreviewAndTheSave)
 
         const QString gif = FDir.filePath(typed + QStringLiteral(".gif"));
         Dialogs->AnswerFile(true, gif);
-        Keys(Qt::Key_E, Qt::ControlModifier);
+        Key(F, Qt::Key_E, Qt::ControlModifier);
         EXPECT_EQ(StoredLoopCount(gif), c.stored) << c.typed;
 
         const QString project = FDir.filePath(typed + QStringLiteral(".qvnt"));
@@ -98,9 +83,8 @@ TEST_F(LoopCount, TypedCountIsHeldToItsRangeByTheExportThePreviewAndTheSave)
         ASSERT_TRUE(ParseProjectFile(ReadWholeFile(project), saved, targets)) << c.typed;
         EXPECT_EQ(saved.LoopCount, c.stored) << c.typed;
 
-        F->loops->setFocus();
         TypeLoops(typed);
-        Keys(Qt::Key_F7);
+        Key(F, Qt::Key_F7);
         ASSERT_NE(Preview->Gif, nullptr);
         EXPECT_EQ(BuiltLoopCount(), c.stored) << c.typed;
         F->closeprvbtnClick(F->closeprvbtn);

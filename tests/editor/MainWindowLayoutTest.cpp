@@ -3,6 +3,7 @@
 // with the clicks and keys going through the window as a user's do.
 
 #include "EditingFixture.h"
+#include "UserInput.h"
 
 #include "editor/ResizeForm.h"
 #include "platform/system/Registry.h"
@@ -33,12 +34,6 @@ protected:
         Settle();
     }
 
-    static void Settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-
     // A click of the user at a point of a widget: it goes through the
     // window, which hands it to whatever control is there.
     static void ClickAt(QWidget* w, QPoint at)
@@ -53,11 +48,6 @@ protected:
     {
         timer->SetEnabled(true);
         timer->OnTimer(timer);
-        Settle();
-    }
-    void Key(int key)
-    {
-        QTest::keyClick(F->windowHandle(), Qt::Key(key));
         Settle();
     }
 
@@ -94,7 +84,7 @@ TEST_F(MainWindowLayout, PreviewFillsTheMiddleAndFermerGivesTheEditorBackUnchang
     ASSERT_EQ(F->size(), QSize(963, 681));
     const auto before = EditorGeometry();
 
-    Key(Qt::Key_F7);
+    Key(F, Qt::Key_F7);
     ASSERT_FALSE(F->Previewpanel->isHidden());
     ASSERT_TRUE(F->mainpanel->isHidden());
     // The bars keep their heights; the preview takes everything between.
@@ -198,11 +188,8 @@ TEST_F(MainWindowLayout, SizeFieldsShowEveryDigitOfEveryAllowedSize)
         for (TRxSpinEdit* field : {resizeform->bannerwidth, resizeform->bannerheight}) {
             QLineEdit* edit = field->findChild<QLineEdit*>();
             for (const QString& typed : {QString(), QStringLiteral("4096"), QStringLiteral("1")}) {
-                if (!typed.isEmpty()) {
-                    edit->selectAll();
-                    QTest::keyClicks(edit, typed);
-                    Settle();
-                }
+                if (!typed.isEmpty())
+                    TypeInto(edit, typed);
                 const QString text = edit->text();
                 shown.push_back(text);
                 // With the cursor at either end the text does not scroll:
@@ -317,7 +304,7 @@ TEST_F(MainWindowLayout, PreviewTipPointsAtFermerOnceLaidOutInsideTheScreen)
 {
     NewBanner(1, 0);
     WindowInBottomRightCorner();
-    Key(Qt::Key_F7);
+    Key(F, Qt::Key_F7);
     ASSERT_TRUE(F->bh->IsShowing());
     const QRect tip = F->bh->Window()->geometry();
     const QRect button = OnScreen(F->closeprvbtn);

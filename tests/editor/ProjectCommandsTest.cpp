@@ -2,6 +2,7 @@
 // older project files, through the running program with scripted dialogs.
 
 #include "EditingFixture.h"
+#include "document/ProjectFileSamples.h"
 
 #include "document/ColorText.h"
 #include "document/ProjectConverters.h"
@@ -167,13 +168,6 @@ protected:
         TRegIniFile reg(QString{});
         for (int k = 0; k < files.size(); ++k)
             reg.WriteString(kRecent, QStringLiteral("F%1").arg(k + 1), files[k]);
-    }
-    std::vector<QString> Messages() const
-    {
-        std::vector<QString> texts;
-        for (const auto& c : Dialogs->CallsOf(TCallKind::Message))
-            texts.push_back(c.Text);
-        return texts;
     }
 
     std::vector<QString> Errors;
@@ -747,14 +741,7 @@ Bytes Version10File(const TBitmap32& picture)
     r.SetString(prf10::Image1TransColor, QStringLiteral("clWhite"));
     r.SetInt(prf10::Image1PosX, -5);
     r.SetInt(prf10::Image1PosY, 3);
-    TImage32Holder h;
-    h.Name = QStringLiteral("Image1");
-    h.Bitmap().Assign(picture);
-    TMemoryStream s;
-    s.WriteValue<int32_t>(10);
-    s.WriteBuffer(r.Bytes().data(), r.Size());
-    WritePictureStream(s, h);
-    return s.Bytes();
+    return FileOf(10, r, {PictureStream(QStringLiteral("Image1"), picture)});
 }
 
 const QString kOldFormatQuestion = QString::fromUtf8(
@@ -923,14 +910,6 @@ TRecordBytes LayoutRecord(const TLayout& l)
     return r;
 }
 
-Bytes LayoutFile(const TLayout& l, const TRecordBytes& r)
-{
-    TMemoryStream s;
-    s.WriteValue<int32_t>(l.Version);
-    s.WriteBuffer(r.Bytes().data(), r.Size());
-    return s.Bytes();
-}
-
 TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
 {
     struct Damage {
@@ -1010,7 +989,7 @@ TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
             if (!d.Apply(l, r))
                 continue;
             const std::string what = std::to_string(l.Version) + ", " + d.What;
-            ReplaceFileContents(file, LayoutFile(l, r));
+            ReplaceFileContents(file, FileOf(l.Version, r, {}));
             Dialogs->Calls.clear();
             Dialogs->MessageAnswers.clear();
             if (l.Version != ProjectFileVersion)
@@ -1092,7 +1071,7 @@ TEST_F(ProjectCommands, EveryBannerThatOpensCanBePreviewedAndExported)
             if (!v.Apply(l, r))
                 continue;
             const std::string what = std::to_string(l.Version) + ", " + v.What;
-            ReplaceFileContents(file, LayoutFile(l, r));
+            ReplaceFileContents(file, FileOf(l.Version, r, {}));
             MarkUnmodified();  // choosing texts below rewrites their lines
             Dialogs->MessageAnswers.clear();
             Dialogs->Calls.clear();
@@ -1158,7 +1137,7 @@ TEST_F(ProjectCommands, AHugeFileIsAnsweredFromTheBytesItsBannerNeeds)
         {"current version, no banner", Bytes{61, 0, 0, 0}, kDamaged},
         {"a banner and a long tail", banner, QString()},
         {"a property of 900 MB", withLongProperty, QString()},
-        {"version 10 and a long tail", LayoutFile(v10, LayoutRecord(v10)), QString()},
+        {"version 10 and a long tail", FileOf(v10.Version, LayoutRecord(v10), {}), QString()},
     };
     const qint64 size = qint64(1) << 30;
     const QString file = Path(QStringLiteral("grand.qvnt"));
