@@ -47,7 +47,7 @@ void MakeExamples(const std::vector<size_t>& which)
         if (!work.isValid())
             throw std::runtime_error("no temporary folder");
         TBannerSession session;
-        MakeExampleBanner(all.at(i), work.path());
+        MakeExampleBanner(session, all.at(i), work.path());
     }
 }
 

@@ -72,6 +72,15 @@ public:
     // New banner through the new-banner dialog, then the options.
     void NewBanner(const TBannerOptions& o)
     {
+        OpenNewBanner(o);
+        Apply(o);
+    }
+
+    // New banner of the options' name, composition and size through the
+    // new-banner dialog, as the New command makes it (the rest of the
+    // options is left to Apply).
+    void OpenNewBanner(const TBannerOptions& o)
+    {
         NewForm->Bnedit->SetText(o.Name);
         NewForm->Models->SetItemIndex(o.Composition - 1);
         NewForm->formatcombo->SetItemIndex(o.Format);
@@ -88,7 +97,6 @@ public:
         // New leaves the banner it made unmodified.
         if (Mainform->Tag() != o.Composition || Mainform->Modified())
             throw std::runtime_error("the new banner was not made");
-        Apply(o);
     }
 
     // Animation settings, texts, pictures and background of the open banner.
