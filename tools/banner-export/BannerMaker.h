@@ -144,11 +144,7 @@ private:
     {
         TMainform& m = *Mainform;
         for (int k = m.ilv.Count() + 1; k <= std::min(count, 6); ++k) {
-            TListItem& row = m.ilv.Add();
-            const int x = (k - 1) * m.FBannerWidth / 6;
-            const int y = (k % 2) * m.FBannerHeight / 3;
-            row.SubItems = QStringList{QStringLiteral("1"), QStringLiteral("clWhite"), QString::number(x),
-                                       QString::number(y), QStringLiteral("0")};
+            m.ilv.Add().SubItems = ExtraPictureRow(k, m.FBannerWidth, m.FBannerHeight);
             m.images->Add(QStringLiteral("Image #%1").arg(k));
         }
     }
