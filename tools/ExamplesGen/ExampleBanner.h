@@ -19,8 +19,6 @@ class TBannerSession;
 
 namespace qv::examples {
 
-constexpr TColor Rgb(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }
-
 // Pictures drawn by the generator (pictures of the editor's shape library
 // are named by their number instead).
 enum class TDrawing {
