@@ -1,7 +1,8 @@
 #pragma once
 // What the export benchmarks share: the SHA-256 of a file in hexadecimal (to
-// show that speed work changed no byte of an exported file) and the banner
-// with three 60-letter lines shown letter by letter.
+// show that speed work changed no byte of an exported file), the median of
+// a set of measures and the banner with three 60-letter lines shown letter
+// by letter.
 
 #include "../tools/banner-export/BannerMaker.h"
 
@@ -10,12 +11,24 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+#include <vector>
+
 inline QByteArray FileSha256(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray("(unreadable)");
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+// The upper median (0 for no measure).
+inline double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 // 728 x 90, composition 2, three 60-letter lines each shown letter by

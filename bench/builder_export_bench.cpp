@@ -135,12 +135,6 @@ bool RunProcess(const std::string& program, const TCase& c, const QString& out, 
     return int(run.Seconds.size()) == c.Repeat;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 struct TSide {
     std::vector<double> Seconds;
     std::vector<double> PeakKB;

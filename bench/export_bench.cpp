@@ -30,7 +30,6 @@
 #include "platform/system/Classes.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,15 +153,6 @@ std::string Joined(const std::vector<std::string>& command)
     return line;
 }
 
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -266,14 +256,16 @@ int main(int argc, char** argv)
         row.MagickBytes = QFileInfo(magickGif).size();
         row.LossyBytes = QFileInfo(lossyGif).size();
         row.GifsicleBytes = QFileInfo(gifsicleGif).size();
-        row.Same = FileSha256(oursGif) == FileSha256(program) && check(oursGif);
+        const QByteArray oursSha = FileSha256(oursGif);
+        const bool programsExport = oursSha == FileSha256(program);
+        const bool oursSame = check(oursGif);
+        row.Same = programsExport && oursSame;
         row.MagickSame = check(magickGif);
         row.LossySame = check(lossyGif);
         std::printf("%-30s %3d frames; ours sha256 %s%s; pictures: ours %s, IM %s, IM lossy %s\n", b.Name,
-                    row.Frames, FileSha256(oursGif).constData(),
-                    FileSha256(oursGif) == FileSha256(program) ? " (= the program's export)" : " (NOT the program's export)",
-                    check(oursGif) ? "same" : "DIFFER", row.MagickSame ? "same" : "DIFFER",
-                    row.LossySame ? "same" : "differ");
+                    row.Frames, oursSha.constData(),
+                    programsExport ? " (= the program's export)" : " (NOT the program's export)",
+                    oursSame ? "same" : "DIFFER", row.MagickSame ? "same" : "DIFFER", row.LossySame ? "same" : "differ");
         std::fflush(stdout);
         if (!row.MagickSame)
             std::printf("  ImageMagick's file does not show the built pictures: its transparency step "

@@ -4,13 +4,14 @@
 // in memory here, and what they give must be a current file. A file that
 // parses must save to a file that parses again with the same pictures.
 
+#include "ProjectFileSamples.h"
+
 #include "document/ProjectConverters.h"
 #include "document/ProjectFile.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,23 +21,6 @@
 namespace {
 
 using namespace qv;
-
-// The seven picture components of the main window, with their names and
-// empty pictures, as the open command reads into them.
-struct TComponents {
-    std::array<TImage32Holder, ProjectPictureCount> Holders;
-    TProjectPictures Slots{};
-
-    TComponents()
-    {
-        static const char* const names[] = {"Image1",    "extimage",  "Extimage1", "extimage2",
-                                            "ExtImage3", "ExtImage4", "ExtImage5"};
-        for (size_t i = 0; i < Holders.size(); ++i) {
-            Holders[i].Name = QString::fromLatin1(names[i]);
-            Slots[i] = &Holders[i];
-        }
-    }
-};
 
 [[noreturn]] void Fault(const char* what)
 {
@@ -66,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::vector<TConverterFunction> chain = ConverterChain(version);
         if (chain.empty())
             return 0;
-        TComponents components;
+        TSampleComponents components;
         TBitmap32 placeholder(3, 2);
         placeholder.Clear(0xFF336699u);
         // No pattern files there: the converters fall back to their colour.
@@ -84,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Fault("a conversion did not give a whole current file");
     }
 
-    TComponents first;
+    TSampleComponents first;
     TProjectData decoded;
     if (!ParseProjectFile(bytes, decoded, first.Slots))
         return 0;
@@ -92,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TProjectRecord record = RecordOf(bytes);
     const std::vector<uint8_t> saved = ProjectFileBytes(record, first.Slots);
 
-    TComponents second;
+    TSampleComponents second;
     TProjectData again;
     if (!ParseProjectFile(saved, again, second.Slots)) {
         // A short file is checked only as far as it goes; saved whole, its

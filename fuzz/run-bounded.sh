@@ -80,10 +80,10 @@ if command -v gifsicle > /dev/null && [ -f "$G/im_frames.gif" ]; then
     gifsicle --disposal previous --delay 3 --loopcount=forever --transparent 0 "$G/im_frames.gif" -o "$G/gs_disposal.gif"
 fi
 if /usr/bin/python3 -c "import PIL" 2> /dev/null; then
-    /usr/bin/python3 - "$SEEDS" << 'EOF'
+    /usr/bin/python3 - "$SEEDS" "$WORK/logs" << 'EOF'
 import sys
 from PIL import Image
-seeds = sys.argv[1]
+seeds, logs = sys.argv[1], sys.argv[2]
 def picture(mode, size=(6, 5)):
     im = Image.new("RGB", size)
     im.putdata([((x * 40) % 256, (y * 50) % 256, (x * y * 30) % 256) for y in range(size[1]) for x in range(size[0])])
@@ -104,10 +104,10 @@ picture("P").save(p + "pil_palette.png", transparency=1)
 picture("LA").save(p + "pil_gray_alpha.png")
 picture("L").convert("I").save(p + "pil_gray16.png")
 picture("RGBA").save(p + "pil_rgba.png")
-picture("RGB").save(seeds + "/pil.ppm")
-picture("RGB").save(seeds + "/pil.tga")
+# The registry target's PPM and TGA seeds, prefixed below.
+picture("RGB").save(logs + "/pil.ppm")
+picture("RGB").save(logs + "/pil.tga")
 EOF
-    mv "$SEEDS/pil.ppm" "$SEEDS/pil.tga" "$WORK/logs/"
 fi
 
 # The registry target reads its first byte as the format: 0 BMP, 1 JPEG,

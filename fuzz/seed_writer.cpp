@@ -133,14 +133,6 @@ void WriteGIFs()
 
 // ---- Project files ------------------------------------------------------------
 
-TBitmap32 Picture(int w, int h, uint32_t seed)
-{
-    TBitmap32 b(w, h);
-    for (int i = 0; i < w * h; ++i)
-        b.Bits()[i] = 0xFF000000u | (seed * 7919u + uint32_t(i) * 104729u);
-    return b;
-}
-
 // The composition and the two texts, at the same offsets in every layout.
 void SetTexts(TRecordBytes& r, int composition)
 {
@@ -204,11 +196,10 @@ void SetImageItems(TRecordBytes& r, int countOffset, int itemsOffset, int count)
 
 void WriteProjects()
 {
-    static const char* const names[] = {"Image1",    "extimage",  "Extimage1", "extimage2",
-                                        "ExtImage3", "ExtImage4", "ExtImage5"};
     std::vector<Bytes> streams;
     for (int i = 0; i < 7; ++i)
-        streams.push_back(PictureStream(names[i], i < 3 ? Picture(3 + i, 2, uint32_t(i)) : TBitmap32()));
+        streams.push_back(
+            PictureStream(ProjectPictureNames[i], i < 3 ? SamplePicture(3 + i, 2, uint32_t(i)) : TBitmap32()));
     const auto first = [&](size_t n) { return std::vector<Bytes>(streams.begin(), streams.begin() + ptrdiff_t(n)); };
 
     // The current version, written by the project writer.

@@ -22,29 +22,20 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-TBitmap32 Picture(int w, int h, uint32_t seed)
-{
-    TBitmap32 b(w, h);
-    for (int i = 0; i < w * h; ++i)
-        b.Bits()[i] = 0xFF000000u | (seed * 7919u + uint32_t(i) * 104729u);
-    return b;
-}
+// The tests' short name for the sample pictures.
+constexpr auto& Picture = SamplePicture;
 
 // The seven components a conversion goes through, with their names, and a
 // placeholder picture.
-struct Components {
-    std::array<TImage32Holder, 7> Holders;
+struct Components : TSampleComponents {
     TBitmap32 Placeholder = Picture(60, 40, 42);
     TConverterContext Context;
 
     explicit Components(const QString& appDir = QStringLiteral("/nonexistent/"))
     {
-        const char* names[] = {"Image1", "extimage", "Extimage1", "extimage2", "ExtImage3", "ExtImage4", "ExtImage5"};
-        for (size_t i = 0; i < 7; ++i) {
-            Holders[i].Name = QString::fromLatin1(names[i]);
+        for (size_t i = 0; i < Holders.size(); ++i)
             Holders[i].Bitmap().Assign(Picture(2, 2, 1000 + uint32_t(i)));  // stale pictures
-            Context.Pictures[i] = &Holders[i];
-        }
+        Context.Pictures = Slots;
         Context.Placeholder = &Placeholder;
         Context.AppDir = appDir;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // Project files built byte by byte, in any version's layout: a picture
 // stream as the project writer writes it, a whole file from its version
-// number, record and streams, and a version-10 record. Shared by the converter tests and the fuzzing's
-// seed writer.
+// number, record and streams, and a version-10 record; sample pictures and
+// the main window's picture components. Shared by the converter tests, the
+// project reader's fuzz target and the fuzzing's seed writer.
 
 #include "document/ProjectConverters.h"
 #include "document/ProjectFile.h"
@@ -11,10 +12,42 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace qv {
+
+// An opaque picture whose pixels follow from the seed.
+inline TBitmap32 SamplePicture(int w, int h, uint32_t seed)
+{
+    TBitmap32 b(w, h);
+    for (int i = 0; i < w * h; ++i)
+        b.Bits()[i] = 0xFF000000u | (seed * 7919u + uint32_t(i) * 104729u);
+    return b;
+}
+
+// The names of the main window's seven picture components, in file order.
+inline constexpr std::array<const char*, ProjectPictureCount> ProjectPictureNames = {
+    "Image1", "extimage", "Extimage1", "extimage2", "ExtImage3", "ExtImage4", "ExtImage5"};
+
+// The seven picture components with their names and empty pictures, and the
+// slots that point at them, as the open command reads into them.
+struct TSampleComponents {
+    std::array<TImage32Holder, ProjectPictureCount> Holders;
+    TProjectPictures Slots{};
+
+    TSampleComponents()
+    {
+        for (size_t i = 0; i < Holders.size(); ++i) {
+            Holders[i].Name = QString::fromLatin1(ProjectPictureNames[i]);
+            Slots[i] = &Holders[i];
+        }
+    }
+    // The slots point into this object.
+    TSampleComponents(const TSampleComponents&) = delete;
+    TSampleComponents& operator=(const TSampleComponents&) = delete;
+};
 
 inline std::vector<uint8_t> PictureStream(const QString& name, const TBitmap32& picture)
 {

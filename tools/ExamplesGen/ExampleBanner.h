@@ -13,9 +13,11 @@
 
 #include <vector>
 
-namespace qv::examples {
+namespace qv::bannermaker {
+class TBannerSession;
+}
 
-constexpr TColor Rgb(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }
+namespace qv::examples {
 
 // Pictures drawn by the generator (pictures of the editor's shape library
 // are named by their number instead).
@@ -115,10 +117,10 @@ const std::vector<TExampleBanner>& ExampleBanners();
 // opaque picture, the ground of a background drawing is not used).
 QImage DrawPicture(TDrawing drawing, int width, int height, TColor ground);
 
-// Makes the banner in the editor (whose windows and scripted dialogs must
-// exist), saves it as the example's project and exports its preview, with
-// the editor's save and export commands. Drawn pictures are written into
-// workFolder first and loaded from there, as a user loads a file.
-void MakeExampleBanner(const TExampleBanner& example, const QString& workFolder);
+// Makes the banner in the session's editor, saves it as the example's
+// project and exports its preview, with the editor's save and export
+// commands. Drawn pictures are written into workFolder first and loaded
+// from there, as a user loads a file.
+void MakeExampleBanner(bannermaker::TBannerSession& session, const TExampleBanner& example, const QString& workFolder);
 
 }  // namespace qv::examples

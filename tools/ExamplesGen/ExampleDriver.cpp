@@ -4,13 +4,14 @@
 
 #include "ExampleBanner.h"
 
+#include "BannerMaker.h"
+
 #include "document/ColorText.h"
 #include "document/ItemStrings.h"
 #include "editor/BbForm.h"
 #include "editor/ExamplesForm.h"
 #include "editor/LoadForm.h"
 #include "editor/Mainform.h"
-#include "editor/NewForm.h"
 #include "editor/ResizeImageItemForm.h"
 #include "editor/TexForm.h"
 #include "platform/ui/Dialogs.h"
@@ -24,14 +25,6 @@
 namespace qv::examples {
 
 namespace {
-
-TScriptedDialogService& Dialogs()
-{
-    auto* service = dynamic_cast<TScriptedDialogService*>(&DialogService());
-    if (service == nullptr)
-        throw std::logic_error("the examples are made with scripted dialogs");
-    return *service;
-}
 
 [[noreturn]] void Fail(const TExampleBanner& e, const std::string& what)
 {
@@ -114,9 +107,8 @@ void EditTexts(TMainform& m, const TExampleBanner& e)
             Fail(e, "alternation " + std::to_string(k + 1) + " was not edited as described");
 }
 
-void EditPictures(TMainform& m, const TExampleBanner& e, const QString& workFolder)
+void EditPictures(TMainform& m, TScriptedDialogService& dialogs, const TExampleBanner& e, const QString& workFolder)
 {
-    TScriptedDialogService& dialogs = Dialogs();
     for (size_t i = 0; i < e.Pictures.size(); ++i) {
         const TPicture& p = e.Pictures[i];
         if (i == 0) {
@@ -160,7 +152,7 @@ void EditPictures(TMainform& m, const TExampleBanner& e, const QString& workFold
     }
 }
 
-void EditBackground(TMainform& m, const TExampleBanner& e, const QString& workFolder)
+void EditBackground(TMainform& m, TScriptedDialogService& dialogs, const TExampleBanner& e, const QString& workFolder)
 {
     const TBackground& b = e.Background;
     switch (b.Kind) {
@@ -169,7 +161,7 @@ void EditBackground(TMainform& m, const TExampleBanner& e, const QString& workFo
         m.rbColor->SetChecked(true);
         break;
     case bgTexture:
-        Dialogs().AnswerModal([&b](QDialog*) {
+        dialogs.AnswerModal([&b](QDialog*) {
             Texform->list->SetItemIndex(b.Pattern);
             Texform->listClick(Texform->list);
             if (b.PatternColor != -1)
@@ -196,7 +188,7 @@ void EditBackground(TMainform& m, const TExampleBanner& e, const QString& workFo
         for (TColorPickerButton* picker : {m.Cl, m.cg1, m.cg2, m.cc1, m.cc2})
             picker->SetSelectionColor(b.Color1);
         m.rbImage->SetChecked(true);
-        Dialogs().AnswerFile(true, WritePicture(b.Picture, m.FBannerWidth, m.FBannerHeight, b.Color1, workFolder));
+        dialogs.AnswerFile(true, WritePicture(b.Picture, m.FBannerWidth, m.FBannerHeight, b.Color1, workFolder));
         m.LoadBgBtnClick(m.LoadBgBtn);
         if (m.extimage.Bitmap().Empty())
             Fail(e, "the background picture was not loaded");
@@ -226,26 +218,25 @@ void EditBordersAndAnimation(TMainform& m, const TExampleBanner& e)
 
 }  // namespace
 
-void MakeExampleBanner(const TExampleBanner& e, const QString& workFolder)
+void MakeExampleBanner(bannermaker::TBannerSession& session, const TExampleBanner& e, const QString& workFolder)
 {
-    TMainform& m = *Mainform;
-    TScriptedDialogService& dialogs = Dialogs();
+    TMainform& m = session.Form();
+    TScriptedDialogService& dialogs = *session.Dialogs;
 
-    NewForm->Bnedit->SetText(QStringLiteral("exemple"));
-    NewForm->Models->SetItemIndex(e.Composition - 1);
-    NewForm->formatcombo->SetItemIndex(e.Format);
-    NewForm->formatcomboSelect(NewForm->formatcombo);
-    dialogs.AnswerModal(mrOk);
-    if (m.Modified())
-        dialogs.AnswerMessage(mrNo);
-    m.TbnewClick(m.Tbnew);
-    if (m.Tag() != e.Composition)
-        Fail(e, "the new banner was not made");
+    bannermaker::TBannerOptions options;
+    options.Name = QStringLiteral("exemple");
+    options.Composition = e.Composition;
+    options.Format = e.Format;
+    try {
+        session.OpenNewBanner(options);
+    } catch (const std::runtime_error& error) {
+        Fail(e, error.what());
+    }
 
     EditTexts(m, e);
     if (e.Composition == cnTextsImages)
-        EditPictures(m, e, workFolder);
-    EditBackground(m, e, workFolder);
+        EditPictures(m, dialogs, e, workFolder);
+    EditBackground(m, dialogs, e, workFolder);
     EditBordersAndAnimation(m, e);
     // Left as a user would find it: the first text, its first line and the
     // first picture chosen.

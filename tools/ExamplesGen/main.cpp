@@ -14,6 +14,8 @@
 #include "BannerMaker.h"
 #include "ExampleBanner.h"
 
+#include "animation/AnimationBuilder.h"
+#include "compositions/BackgroundRender.h"
 #include "editor/ExamplesForm.h"
 #include "platform/graphics/Fonts.h"
 
@@ -47,7 +49,7 @@ void MakeExamples(const std::vector<size_t>& which)
         if (!work.isValid())
             throw std::runtime_error("no temporary folder");
         TBannerSession session;
-        MakeExampleBanner(all.at(i), work.path());
+        MakeExampleBanner(session, all.at(i), work.path());
     }
 }
 
@@ -71,17 +73,15 @@ void CheckList()
 // Roughly the work of an example: its pixels times its frames.
 double Cost(const TExampleBanner& e)
 {
-    static const int sides[4][2] = {{468, 60}, {234, 60}, {300, 250}, {728, 90}};
-    const auto frames = [](TTextEffect effect, const char* text) {
-        static const int counts[] = {1, 6, 6, 0, 8, 8, 9, 8, 7, 7};
-        return effect == teLetterByLetter ? static_cast<int>(QString::fromUtf8(text).size()) + 1 : counts[effect];
-    };
-    double n = e.Intro == teNone ? 0 : frames(e.Intro, e.Text1);
+    const auto frames = [](const std::vector<int>& steps) { return static_cast<double>(steps.size()); };
+    const auto letters = [](const char* text) { return text ? static_cast<int>(QString::fromUtf8(text).size()) : 0; };
+    double n = frames(EntranceSteps(e.Intro, letters(e.Text1)));
     for (const TAlternation& a : e.Alternations)
-        n += frames(a.Effect, a.Text);
+        n += frames(AlternationSteps(a.Effect, letters(a.Text)));
     if (e.Transition != tnNone)
         n += 15.0 * static_cast<double>(e.Alternations.size() - 1);
-    return n * sides[e.Format][0] * sides[e.Format][1];
+    const TSize side = PatternSizeOfPreset(e.Format);
+    return n * side.cx * side.cy;
 }
 
 // The examples shared among jobs, the costliest first to the least loaded.

@@ -72,6 +72,15 @@ public:
     // New banner through the new-banner dialog, then the options.
     void NewBanner(const TBannerOptions& o)
     {
+        OpenNewBanner(o);
+        Apply(o);
+    }
+
+    // New banner of the options' name, composition and size through the
+    // new-banner dialog, as the New command makes it (the rest of the
+    // options is left to Apply).
+    void OpenNewBanner(const TBannerOptions& o)
+    {
         NewForm->Bnedit->SetText(o.Name);
         NewForm->Models->SetItemIndex(o.Composition - 1);
         NewForm->formatcombo->SetItemIndex(o.Format);
@@ -88,7 +97,6 @@ public:
         // New leaves the banner it made unmodified.
         if (Mainform->Tag() != o.Composition || Mainform->Modified())
             throw std::runtime_error("the new banner was not made");
-        Apply(o);
     }
 
     // Animation settings, texts, pictures and background of the open banner.
@@ -136,11 +144,7 @@ private:
     {
         TMainform& m = *Mainform;
         for (int k = m.ilv.Count() + 1; k <= std::min(count, 6); ++k) {
-            TListItem& row = m.ilv.Add();
-            const int x = (k - 1) * m.FBannerWidth / 6;
-            const int y = (k % 2) * m.FBannerHeight / 3;
-            row.SubItems = QStringList{QStringLiteral("1"), QStringLiteral("clWhite"), QString::number(x),
-                                       QString::number(y), QStringLiteral("0")};
+            m.ilv.Add().SubItems = ExtraPictureRow(k, m.FBannerWidth, m.FBannerHeight);
             m.images->Add(QStringLiteral("Image #%1").arg(k));
         }
     }

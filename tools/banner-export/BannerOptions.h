@@ -35,6 +35,20 @@ struct TBannerOptions {
     int Pictures = 1;                 // picture items of composition 2 (1 to 6)
 };
 
+// The item row of a picture: transparent on white at (x, y), no effect.
+inline QStringList PictureRow(int x, int y)
+{
+    return QStringList{QStringLiteral("1"), QStringLiteral("clWhite"), QString::number(x), QString::number(y),
+                       QStringLiteral("0")};
+}
+
+// The item row of picture k (2 to 6) of composition 2: the pictures after
+// the first are spread over the banner.
+inline QStringList ExtraPictureRow(int k, int bannerWidth, int bannerHeight)
+{
+    return PictureRow((k - 1) * bannerWidth / 6, (k % 2) * bannerHeight / 3);
+}
+
 // Names accepted on command lines for effects and transitions.
 inline TTextEffect EffectByName(const QString& name)
 {

@@ -73,7 +73,7 @@ public:
             b.ImageRows.Add().SubItems = PictureRow(d.Picture1.X, d.Picture1.Y);
             b.PictureItems = 1;
             for (int k = 2; k <= std::min(o.Pictures, 6); ++k) {
-                b.ImageRows.Add().SubItems = PictureRow((k - 1) * b.Width / 6, (k % 2) * b.Height / 3);
+                b.ImageRows.Add().SubItems = ExtraPictureRow(k, b.Width, b.Height);
                 b.PictureItems = k;
             }
         }
@@ -106,12 +106,6 @@ public:
     const TBanner& Banner() const { return FBanner; }
 
 private:
-    static QStringList PictureRow(int x, int y)
-    {
-        return QStringList{QStringLiteral("1"), QStringLiteral("clWhite"), QString::number(x), QString::number(y),
-                           QStringLiteral("0")};
-    }
-
     static TBitmap32 Placeholder()
     {
         TBitmap32 picture = MakePlaceholderPicture();
