@@ -29,8 +29,6 @@ void TMainform::AnimationDefaults()
 
 // ---- Steps that the new-banner, open and create-from-example commands share
 
-void TMainform::EnableBannerCommands() { SetBannerCommandsEnabled(true); }
-
 void TMainform::SetBannerCommandsEnabled(bool enabled)
 {
     Previewanimbtn->setEnabled(enabled);
@@ -110,7 +108,7 @@ void TMainform::TbnewClick(QObject*)
     const QString name = NewForm->Bnedit->Text();
     setWindowTitle(QStringLiteral("Quintavore - ") + name);
     sd.FileName = name;
-    EnableBannerCommands();
+    SetBannerCommandsEnabled(true);
 
     SetTag(NewForm->Models->ItemIndex() + 1);
     FBannerWidth = std::clamp(NewForm->bannerwidth->Value(), kMinSide, kMaxSide);

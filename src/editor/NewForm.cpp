@@ -2,8 +2,6 @@
 
 #include "editor/Mainform.h"
 
-#include "ui_NewForm.h"
-
 #include <QListWidget>
 #include <QStyle>
 
@@ -25,27 +23,15 @@ constexpr TFormatSize kFormatSizes[] = {{468, 60}, {234, 60}, {300, 250}, {728, 
 
 }  // namespace
 
-TNewForm::TNewForm(QWidget* parent) : QDialog(parent), FUi(std::make_unique<Ui::NewForm>())
+TNewForm::TNewForm(QWidget* parent) : QDialog(parent)
 {
-    FUi->setupUi(this);
+    setupUi(this);
     setObjectName(QStringLiteral("NewForm"));
     setWindowTitle(QStringLiteral("Nouvelle bannière"));
     setFixedSize(475, 289);
-    Label1 = FUi->Label1;
-    Bnedit = FUi->Bnedit;
-    Label6 = FUi->Label6;
-    formatcombo = FUi->formatcombo;
-    bannerwidth = FUi->bannerwidth;
-    bannerheight = FUi->bannerheight;
-    Label9 = FUi->Label9;
-    Label2 = FUi->Label2;
-    Label8 = FUi->Label8;
-    Models = FUi->Models;
-    Okbtn = FUi->Okbtn;
-    Cancelbtn = FUi->Cancelbtn;
 
     const int iconSide = style()->pixelMetric(QStyle::PM_SmallIconSize);
-    FUi->Label9Icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(iconSide, iconSide));
+    Label9Icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(iconSide, iconSide));
 
     bannerwidth->SetBounds(kMinSide, kMaxSide);
     bannerwidth->SetIncrement(3);
@@ -62,8 +48,6 @@ TNewForm::TNewForm(QWidget* parent) : QDialog(parent), FUi(std::make_unique<Ui::
 
     FormCreate(this);
 }
-
-TNewForm::~TNewForm() = default;
 
 void TNewForm::FormCreate(QObject*)
 {

@@ -15,45 +15,27 @@
 
 #include <QDialog>
 
-#include <memory>
-
-namespace Ui {
-class NewForm;
-}
+#include "ui_NewForm.h"
 
 namespace qv {
 
 // Items of formatcombo: the four size presets, then a size of one's own.
 constexpr int CustomFormatIndex = 4;
 
-class TNewForm : public QDialog {
+// The layout's controls (resources/ui/NewForm.ui) are members of the same
+// names, inherited from the class that uic generates (Ui_NewForm: the class
+// name Ui::NewForm would hide the NewForm pointer inside the class).
+class TNewForm : public QDialog, public Ui_NewForm {
 public:
     explicit TNewForm(QWidget* parent = nullptr);
-    ~TNewForm() override;
 
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);
     void formatcomboSelect(QObject* Sender);
     void OkbtnClick(QObject* Sender);
 
-    TLabel* Label1 = nullptr;
-    TEdit* Bnedit = nullptr;
-    TLabel* Label6 = nullptr;
-    TComboBox* formatcombo = nullptr;
-    TRxSpinEdit* bannerwidth = nullptr;
-    TRxSpinEdit* bannerheight = nullptr;
-    TLabel* Label9 = nullptr;
-    TLabel* Label2 = nullptr;
-    TLabel* Label8 = nullptr;
-    TListBox* Models = nullptr;
-    TButton* Okbtn = nullptr;
-    TButton* Cancelbtn = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    std::unique_ptr<Ui::NewForm> FUi;
 };
 
 // The one instance, alive from start-up to the end of the program.
