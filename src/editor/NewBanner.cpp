@@ -9,14 +9,6 @@
 
 namespace qv {
 
-namespace {
-
-// Sides of a banner in pixels.
-constexpr int kMinSide = 1;
-constexpr int kMaxSide = 4096;
-
-}  // namespace
-
 void TMainform::AnimationDefaults()
 {
     // The count first: writing it runs its change handler, which chooses
@@ -111,8 +103,8 @@ void TMainform::TbnewClick(QObject*)
     SetBannerCommandsEnabled(true);
 
     SetTag(NewForm->Models->ItemIndex() + 1);
-    FBannerWidth = std::clamp(NewForm->bannerwidth->Value(), kMinSide, kMaxSide);
-    FBannerHeight = std::clamp(NewForm->bannerheight->Value(), kMinSide, kMaxSide);
+    FBannerWidth = std::clamp(NewForm->bannerwidth->Value(), MinSide, MaxSide);
+    FBannerHeight = std::clamp(NewForm->bannerheight->Value(), MinSide, MaxSide);
     const int format = NewForm->formatcombo->ItemIndex();
     FSizePreset = format >= spStandard && format <= spLargeBanner ? static_cast<TSizePreset>(format) : spStandard;
     Texform->FillPatternList();

@@ -9,20 +9,6 @@ namespace qv {
 
 TNewForm* NewForm = nullptr;
 
-namespace {
-
-// Sides of a banner in pixels.
-constexpr int kMinSide = 1;
-constexpr int kMaxSide = 4096;
-
-struct TFormatSize {
-    int Width;
-    int Height;
-};
-constexpr TFormatSize kFormatSizes[] = {{468, 60}, {234, 60}, {300, 250}, {728, 90}};
-
-}  // namespace
-
 TNewForm::TNewForm(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
@@ -33,10 +19,10 @@ TNewForm::TNewForm(QWidget* parent) : QDialog(parent)
     const int iconSide = style()->pixelMetric(QStyle::PM_SmallIconSize);
     Label9Icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(iconSide, iconSide));
 
-    bannerwidth->SetBounds(kMinSide, kMaxSide);
+    bannerwidth->SetBounds(MinSide, MaxSide);
     bannerwidth->SetIncrement(3);
     bannerwidth->SetValue(468);
-    bannerheight->SetBounds(kMinSide, kMaxSide);
+    bannerheight->SetBounds(MinSide, MaxSide);
     bannerheight->SetIncrement(2);
     bannerheight->SetValue(60);
 
@@ -81,8 +67,8 @@ void TNewForm::formatcomboSelect(QObject*)
     bannerwidth->setEnabled(custom);
     bannerheight->setEnabled(custom);
     if (format >= 0 && format < CustomFormatIndex) {
-        bannerwidth->SetValue(kFormatSizes[format].Width);
-        bannerheight->SetValue(kFormatSizes[format].Height);
+        bannerwidth->SetValue(PresetSizes[format].cx);
+        bannerheight->SetValue(PresetSizes[format].cy);
     }
 }
 

@@ -5,22 +5,18 @@
 // field keeps the user's last choice; the main window's new-banner command
 // reads the fields after OK.
 
+#include "document/BannerTypes.h"
 #include "platform/ui/Events.h"
-#include "platform/ui/TButton.h"
-#include "platform/ui/TComboBox.h"
-#include "platform/ui/TEdit.h"
-#include "platform/ui/TLabel.h"
-#include "platform/ui/TListBox.h"
-#include "platform/ui/TRxSpinEdit.h"
 
 #include <QDialog>
 
+// The layout's controls, with the headers of their classes.
 #include "ui_NewForm.h"
 
 namespace qv {
 
-// Items of formatcombo: the four size presets, then a size of one's own.
-constexpr int CustomFormatIndex = 4;
+// Items of formatcombo: the size presets, then a size of one's own.
+constexpr int CustomFormatIndex = SizePresetCount;
 
 // The layout's controls (resources/ui/NewForm.ui) are members of the same
 // names, inherited from the class that uic generates (Ui_NewForm: the class

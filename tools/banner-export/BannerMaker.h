@@ -143,7 +143,7 @@ private:
     void AddPictures(int count)
     {
         TMainform& m = *Mainform;
-        for (int k = m.ilv.Count() + 1; k <= std::min(count, 6); ++k) {
+        for (int k = m.ilv.Count() + 1; k <= std::min(count, MaxPictureItems); ++k) {
             m.ilv.Add().SubItems = ExtraPictureRow(k, m.FBannerWidth, m.FBannerHeight);
             m.images->Add(QStringLiteral("Image #%1").arg(k));
         }

@@ -452,12 +452,12 @@ void ReadPicture(QImageReader& reader, TBitmap32& target, const QString& what)
         throw EInvalidGraphic("Format d'image non reconnu");
     }
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > TBitmap32::MaxPictureSide || size.height() > TBitmap32::MaxPictureSide))
+    if (size.isValid() && (size.width() > MaxSide || size.height() > MaxSide))
         throw EInvalidGraphic("Dimensions d'image non valides");
     QImage image = reader.read();
     if (image.isNull())
         throw EInvalidGraphic(("Image illisible : " + reader.errorString()).toStdString());
-    if (image.width() > TBitmap32::MaxPictureSide || image.height() > TBitmap32::MaxPictureSide)
+    if (image.width() > MaxSide || image.height() > MaxSide)
         throw EInvalidGraphic("Dimensions d'image non valides");
     target.Assign(image);
 }

@@ -154,8 +154,7 @@ public:
     // Reading a picture through Qt's image readers (the picture-format
     // registry adds readers of its own). A file that cannot be read raises
     // EInvalidGraphic and leaves the bitmap as it was; so does a picture
-    // wider or higher than MaxPictureSide.
-    static constexpr int MaxPictureSide = 4096;
+    // wider or higher than MaxSide.
     void LoadFromFile(const QString& fileName);
     void LoadFromStream(TStream& stream);
 
