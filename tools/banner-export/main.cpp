@@ -25,7 +25,7 @@
 #include "BannerMaker.h"
 #include "BannerValue.h"
 
-#include "animation/Export.h"
+#include "gif/GIFSave.h"
 
 #include <QApplication>
 
