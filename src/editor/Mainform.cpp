@@ -312,8 +312,8 @@ void TMainform::FormCreate(QObject*)
     PaintPanelHeaders();
     Pages->setCurrentIndex(0);
     ShowRecentOnWelcome();
-    FBannerWidth = 468;
-    FBannerHeight = 60;
+    FBannerWidth = PresetSizes[spStandard].cx;
+    FBannerHeight = PresetSizes[spStandard].cy;
 }
 
 bool TMainform::Modified() const

@@ -21,10 +21,10 @@ TNewForm::TNewForm(QWidget* parent) : QDialog(parent)
 
     bannerwidth->SetBounds(MinSide, MaxSide);
     bannerwidth->SetIncrement(3);
-    bannerwidth->SetValue(468);
+    bannerwidth->SetValue(PresetSizes[spStandard].cx);
     bannerheight->SetBounds(MinSide, MaxSide);
     bannerheight->SetIncrement(2);
-    bannerheight->SetValue(60);
+    bannerheight->SetValue(PresetSizes[spStandard].cy);
 
     Cancelbtn->SetModalResult(mrCancel);
     Okbtn->OnClick = [this](QObject* s) { OkbtnClick(s); };
