@@ -25,7 +25,7 @@
 #include "../tools/banner-export/BannerMaker.h"
 #include "BenchCommon.h"
 
-#include "animation/Export.h"
+#include "gif/GIFSave.h"
 
 #include <QApplication>
 #include <QFile>

@@ -26,7 +26,7 @@
 #include "../tools/banner-export/BannerMaker.h"
 #include "BenchCommon.h"
 
-#include "animation/Export.h"
+#include "gif/GIFSave.h"
 #include "platform/system/Classes.h"
 
 #include <QApplication>

@@ -12,6 +12,8 @@
 //
 // Usage: qv_patterngen <output folder>
 
+#include "document/BannerTypes.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -437,17 +439,22 @@ int main(int argc, char** argv)
     }
     bool ok = true;
     const std::vector<int> standardMulti{3, 7, 9, 10, 15, 16, 32, 33, 43};
+    const qv::TSize standard = qv::PresetSizes[qv::spStandard];
     for (int n = 1; n <= 46; ++n)
-        ok = WriteBMP(dir / ("b-" + std::to_string(n) + ".bmp"), MakePattern(n, 468, 60, standardMulti, 0)) && ok;
+        if (!WriteBMP(dir / ("b-" + std::to_string(n) + ".bmp"), MakePattern(n, standard.cx, standard.cy, standardMulti, 0)))
+            ok = false;
     const std::vector<int> otherMulti{5, 6};
     struct Set {
         const char* prefix;
-        int w, h;
+        qv::TSizePreset preset;
     };
-    const Set sets[] = {{"hb-", 234, 60}, {"gr-", 300, 250}, {"lb-", 728, 90}};
-    for (const Set& s : sets)
+    const Set sets[] = {{"hb-", qv::spHalfBanner}, {"gr-", qv::spLargeRectangle}, {"lb-", qv::spLargeBanner}};
+    for (const Set& s : sets) {
+        const qv::TSize size = qv::PresetSizes[s.preset];
         for (int n = 1; n <= 10; ++n)
-            ok = WriteBMP(dir / (s.prefix + std::to_string(n) + ".bmp"), MakePattern(n, s.w, s.h, otherMulti, 20)) && ok;
+            if (!WriteBMP(dir / (s.prefix + std::to_string(n) + ".bmp"), MakePattern(n, size.cx, size.cy, otherMulti, 20)))
+                ok = false;
+    }
     if (!ok) {
         std::fprintf(stderr, "could not write every pattern into %s\n", dir.string().c_str());
         return 1;

@@ -34,11 +34,6 @@ TFrameLine FrameLineOf(const TBanner& banner, TFrameFamily family, int k)
     return l;
 }
 
-void DrawFrameTextLine(TBitmap32& B, int x, int y, const QString& s, const QString& shadowLine, unsigned alpha)
-{
-    DrawItemText(B, x, y, s, shadowLine, alpha);
-}
-
 void DrawFrameSkeleton(TBitmap32& frame, const TBanner& banner, TFrameFamily family)
 {
     // Texts are set up from the canvas's font, whose style a style line
@@ -102,7 +97,7 @@ void DrawFirstText(TBitmap32& frame, const TBanner& banner)
     const TPoint automatic = AutoTextPosition(composition, trText1, banner.Width, banner.Height,
                                               frame.TextWidth(l.Text), frame.TextHeight(l.Text));
     const TPoint p = banner.Slots.Place(automatic, psText1);
-    DrawFrameTextLine(frame, p.X, p.Y, l.Text, l.Shadow, 255);
+    DrawItemText(frame, p.X, p.Y, l.Text, l.Shadow, 255);
 }
 
 void DrawFrameBorders(TBitmap32& frame, const TBanner& banner)

@@ -62,10 +62,4 @@ void DrawFirstText(TBitmap32& frame, const TBanner& banner);
 // The borders, placed by the design canvas's size.
 void DrawFrameBorders(TBitmap32& frame, const TBanner& banner);
 
-// Draws s at (x, y) in B's font: first a grey copy at (x + 1, y + 1) when the
-// shadow line is exactly "1", then the text in the font's colour; both with
-// the given alpha (0 draws nothing). The design canvas draws its texts the
-// same way (DrawItemText).
-void DrawFrameTextLine(TBitmap32& B, int x, int y, const QString& s, const QString& shadowLine, unsigned alpha);
-
 }  // namespace qv

@@ -109,7 +109,7 @@ void DrawSwept(TBitmap32& B, TPoint p, int tw, int th, const TFrameLine& l, int 
     };
     copyFromFrame(0);
     patch.SetFont(B.Font());
-    DrawFrameTextLine(patch, 0, 0, l.Text, l.Shadow, 255);
+    DrawItemText(patch, 0, 0, l.Text, l.Shadow, 255);
     const int t = SweepHiddenFrom(h, divisor, step);
     copyFromFrame(t);
     patch.SetDrawMode(dmOpaque);
@@ -129,10 +129,10 @@ void DrawEffectLayer(TBitmap32& B, const TBanner& banner, TFrameFamily family, i
     const TPoint p = banner.Slots.Place(AutomaticPosition(banner, family, e.Letters >= 0, tw, th), l.Slot);
     switch (e.Placement) {
     case plStill:
-        DrawFrameTextLine(B, p.X, p.Y, e.Letters >= 0 ? l.Text.left(e.Letters) : l.Text, l.Shadow, e.Alpha);
+        DrawItemText(B, p.X, p.Y, e.Letters >= 0 ? l.Text.left(e.Letters) : l.Text, l.Shadow, e.Alpha);
         break;
     case plScroll:
-        DrawFrameTextLine(B, p.X, ScrollTop(e.Step, p.Y, th), l.Text, l.Shadow, e.Alpha);
+        DrawItemText(B, p.X, ScrollTop(e.Step, p.Y, th), l.Text, l.Shadow, e.Alpha);
         break;
     case plSweep:
         DrawSwept(B, p, tw, th, l, e.Step, e.SweepDivisor);

@@ -10,18 +10,7 @@ namespace qv {
 
 TSize PatternSizeOfPreset(int preset)
 {
-    switch (preset) {
-    case spStandard:
-        return TSize{468, 60};
-    case spHalfBanner:
-        return TSize{234, 60};
-    case spLargeRectangle:
-        return TSize{300, 250};
-    case spLargeBanner:
-        return TSize{728, 90};
-    default:
-        return TSize{0, 0};
-    }
+    return preset >= 0 && preset < SizePresetCount ? PresetSizes[preset] : TSize{0, 0};
 }
 
 uint8_t GradientChannel(uint8_t c1, uint8_t c2, int D, int t)

@@ -82,9 +82,10 @@ void ReplacePixels(TBitmap32& bitmap, TColor32 from, TColor32 to)
 
 TPatternChooser::TPatternChooser()
 {
-    // The layout's pattern and preview are 468 x 60.
-    FPattern.SetSize(468, 60);
-    FPreview.SetSize(468, 60);
+    // The layout's pattern and preview have the standard size.
+    const TSize standard = PresetSizes[spStandard];
+    FPattern.SetSize(standard.cx, standard.cy);
+    FPreview.SetSize(standard.cx, standard.cy);
 }
 
 void TPatternChooser::FillPatternList(int preset)

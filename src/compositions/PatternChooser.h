@@ -60,8 +60,6 @@ public:
     // the pattern's (recolouring when it differs). Nothing is selected: tx is
     // only cleared.
     void ListClick();
-    // "Rétablir": reloads the pattern with the file's colours.
-    void Restore() { ListClick(); }
 
     // The back colour (cp1). Setting a different colour recolours, as the
     // picker runs its change handler only when its colour changes.

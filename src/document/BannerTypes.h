@@ -3,6 +3,8 @@
 // project file and of the item indices of the editor's combo boxes, so they
 // never change.
 
+#include "platform/graphics/Geometry.h"
+
 #include <cstdint>
 
 namespace qv {
@@ -25,6 +27,10 @@ enum TSizePreset : uint8_t {
     spLargeRectangle = 2,  // 300 x 250
     spLargeBanner = 3,     // 728 x 90
 };
+inline constexpr int SizePresetCount = 4;
+// The banner size of each preset, in TSizePreset order; a preset's pattern
+// files have its size.
+inline constexpr TSize PresetSizes[SizePresetCount] = {{468, 60}, {234, 60}, {300, 250}, {728, 90}};
 
 enum TTextStyleIndex : int32_t {
     siRegular = 0,

@@ -219,8 +219,8 @@ std::vector<uint8_t> ConvertV30Bytes(TStream& file, TConverterContext& c)
     CopyFields(old.Record, r, TextFields());
     CopyFields(old.Record, r, Fields10());
     CopyFields(old.Record, r, Fields30());
-    r.SetInt(prf10::BannerHeight, 60);
-    r.SetInt(prf10::BannerWidth, 468);
+    r.SetInt(prf10::BannerHeight, PresetSizes[spStandard].cy);
+    r.SetInt(prf10::BannerWidth, PresetSizes[spStandard].cx);
     c.Pictures[slExtimage]->Bitmap().SetSize(0, 0);
     return NewFile(40, r, {c.Pictures[slImage1], c.Pictures[slExtimage]});
 }

@@ -32,7 +32,7 @@ inline constexpr int ProjectPictureCount = 7;
 // The record's picture entries: one per picture item.
 inline constexpr int ProjectImageEntries = MaxPictureItems;
 // Banner and picture sides a file may hold.
-inline constexpr int MaxProjectSide = 4096;
+inline constexpr int MaxProjectSide = MaxSide;
 
 // Field offsets of the current record (from the start of the record).
 namespace prf {

@@ -40,23 +40,13 @@ Tbbform::Tbbform(QWidget* parent) : QDialog(parent)
     img32->SetColor(TColor(0x00D0D0D0));
     groundLayout->addWidget(img32, 0, Qt::AlignCenter);
 
-    Button1 = new TButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setText(QStringLiteral("&OK"));
-    Button1->setDefault(true);
-    Button1->SetModalResult(mrOk);
-    Button2 = new TButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setText(QStringLiteral("&Annuler"));
-    Button2->SetModalResult(mrCancel);
+    const TOkCancelButtons buttons = MakeOkCancelButtons(this, "Button1", "Button2");
+    Button1 = buttons.Ok;
+    Button2 = buttons.Cancel;
 
     QVBoxLayout* right = new QVBoxLayout;
     right->addWidget(ground, 1);
-    QHBoxLayout* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    right->addLayout(buttons);
+    right->addLayout(buttons.Row());
     QHBoxLayout* top = new QHBoxLayout(this);
     top->addWidget(list);
     top->addLayout(right, 1);

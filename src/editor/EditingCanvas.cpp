@@ -18,7 +18,7 @@ bool PickBackgroundColor = false;
 bool PickTransparentColor = false;
 bool PickTextColor = false;
 bool PickBorderColor = false;
-std::array<TPictureDragState, 6> PictureDragState{};
+std::array<TPictureDragState, MaxPictureItems> PictureDragState{};
 TSizeDragState SizeDragState{};
 
 void ResetCanvasState()
@@ -49,7 +49,7 @@ int CentredOffset(int containerSide, int side)
 
 int DraggedSide(int sideAtPress, int64_t delta)
 {
-    return int(std::clamp<int64_t>(int64_t(sideAtPress) + delta, kMinBannerSide, kMaxBannerSide));
+    return int(std::clamp<int64_t>(int64_t(sideAtPress) + delta, MinSide, MaxSide));
 }
 
 TPickPoint PickPointOf(int canvasWidth, int canvasHeight, int bannerWidth, int bannerHeight, int x, int y)
@@ -151,8 +151,8 @@ int32_t PositionField(const QString& text) { return StrToInt(text.toStdString())
 
 TShape* TMainform::PictureFrame(int p) const
 {
-    const std::array<TShape*, 6> frames{cadre3, cadre4, cadre5, cadre6, cadre7, cadre8};
-    return p >= 1 && p <= 6 ? frames[size_t(p - 1)] : nullptr;
+    const std::array<TShape*, MaxPictureItems> frames{cadre3, cadre4, cadre5, cadre6, cadre7, cadre8};
+    return p >= 1 && p <= MaxPictureItems ? frames[size_t(p - 1)] : nullptr;
 }
 
 void TMainform::SetUpCanvas()
@@ -201,7 +201,7 @@ void TMainform::SetUpCanvas()
     cadre2->OnMouseUp = [this](QObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         cadre2MouseUp(s, b, sh, x, y);
     };
-    for (int p = 1; p <= 6; ++p) {
+    for (int p = 1; p <= MaxPictureItems; ++p) {
         TShape* frame = PictureFrame(p);
         frame->OnMouseDown = [this, p](QObject*, TMouseButton b, TShiftState sh, int x, int y) {
             PictureFrameMouseDown(p, b, sh, x, y);
@@ -274,7 +274,7 @@ void TMainform::img32MouseMove(QObject*, TShiftState, int X, int Y)
     if (composition == cnTextsImages)
         showOn(cadre3, TItemRects::FirstPicture);
 
-    for (int p = 2; p <= 6; ++p) {
+    for (int p = 2; p <= MaxPictureItems; ++p) {
         TShape* frame = PictureFrame(p);
         frame->SetVisible(false);
         if (composition == cnTextsImages && images->Count() >= p)

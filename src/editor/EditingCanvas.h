@@ -11,10 +11,6 @@
 
 namespace qv {
 
-// Smallest and largest side of a banner in pixels.
-inline constexpr int kMinBannerSide = 1;
-inline constexpr int kMaxBannerSide = 4096;
-
 // A colour pick is active while its flag is set; each ends with a release
 // of the mouse inside the banner.
 extern bool PickBackgroundColor;
@@ -30,7 +26,7 @@ struct TPictureDragState {
     int32_t PictureY = 0;
 };
 // Pictures #1 to #6 at indices 0 to 5.
-extern std::array<TPictureDragState, 6> PictureDragState;
+extern std::array<TPictureDragState, MaxPictureItems> PictureDragState;
 
 struct TSizeDragState {
     bool Active = false;

@@ -59,7 +59,7 @@ void TMainform::CreatefromClick(QObject*)
 
     Previewpanel->hide();
     sd.FileName = dialog->Bnedit->Text();
-    EnableBannerCommands();
+    SetBannerCommandsEnabled(true);
 
     const int format = dialog->formatcombo->ItemIndex();
     const int composition = dialog->Models->ItemIndex() + 1;

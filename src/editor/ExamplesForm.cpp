@@ -1,5 +1,6 @@
 #include "editor/ExamplesForm.h"
 
+#include "document/BannerTypes.h"
 #include "document/ProjectFile.h"
 #include "editor/Mainform.h"
 #include "gif/GIFImage.h"
@@ -17,20 +18,19 @@ TExamplesform* Examplesform = nullptr;
 
 namespace {
 
+// The formats in size-preset order.
 struct TExampleFormat {
     const char* Caption;
     const char* Prefix;   // below the examples folder
     int Count;
-    int Width;
-    int Height;
 };
-const TExampleFormat kFormats[] = {
-    {"Standard (468x60)", "Examples/E", 16, 468, 60},
-    {"Demi-bannière (234 x 60)", "Examples/DB/DB-E", 2, 234, 60},
-    {"Grand rectangle (300 x 250)", "Examples/GR/GR-E", 2, 300, 250},
-    {"Grande bannière (728 x 90)", "Examples/LB/LB-E", 2, 728, 90},
+const TExampleFormat kFormats[SizePresetCount] = {
+    {"Standard (468x60)", "Examples/E", 16},
+    {"Demi-bannière (234 x 60)", "Examples/DB/DB-E", 2},
+    {"Grand rectangle (300 x 250)", "Examples/GR/GR-E", 2},
+    {"Grande bannière (728 x 90)", "Examples/LB/LB-E", 2},
 };
-constexpr int kFormatCount = static_cast<int>(std::size(kFormats));
+constexpr int kFormatCount = SizePresetCount;
 
 QString& FolderOverride()
 {
@@ -137,17 +137,11 @@ TExamplesform::TExamplesform(QWidget* parent) : QDialog(parent)
     Image->SetAutoSize(true);
     Image->SetColor(0xD8D8D8);
 
-    Okbtn = new TButton(this);
-    Okbtn->setObjectName(QStringLiteral("Okbtn"));
-    Okbtn->SetCaption(QStringLiteral("&OK"));
+    const TOkCancelButtons buttons = MakeOkCancelButtons(this, "Okbtn", "Cancelbtn");
+    Okbtn = buttons.Ok;
     Okbtn->setGeometry(590, 490, 75, 25);
-    Okbtn->setDefault(true);
-    Okbtn->SetModalResult(mrOk);
-    Cancelbtn = new TButton(this);
-    Cancelbtn->setObjectName(QStringLiteral("Cancelbtn"));
-    Cancelbtn->SetCaption(QStringLiteral("&Annuler"));
+    Cancelbtn = buttons.Cancel;
     Cancelbtn->setGeometry(675, 490, 75, 25);
-    Cancelbtn->SetModalResult(mrCancel);
 
     // The size of the chosen format, carried for the command; never shown.
     pan = new TPanel(this);
@@ -158,10 +152,10 @@ TExamplesform::TExamplesform(QWidget* parent) : QDialog(parent)
     sizeLabel->SetCaption(QStringLiteral("Taille :"));
     bannerwidth = new TRxSpinEdit(pan);
     bannerwidth->setObjectName(QStringLiteral("bannerwidth"));
-    bannerwidth->SetBounds(1, 4096);
+    bannerwidth->SetBounds(MinSide, MaxSide);
     bannerheight = new TRxSpinEdit(pan);
     bannerheight->setObjectName(QStringLiteral("bannerheight"));
-    bannerheight->SetBounds(1, 4096);
+    bannerheight->SetBounds(MinSide, MaxSide);
 
     Timer1 = new TTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -208,8 +202,8 @@ void TExamplesform::formatcomboSelect(QObject*)
         Exlist->Add(QStringLiteral("Exemple %1").arg(k));
     Exlist->SetItemIndex(Exlist->Count() > 0 ? 0 : -1);
     if (format >= 0 && format < kFormatCount) {
-        bannerwidth->SetValue(kFormats[format].Width);
-        bannerheight->SetValue(kFormats[format].Height);
+        bannerwidth->SetValue(PresetSizes[format].cx);
+        bannerheight->SetValue(PresetSizes[format].cy);
     }
     ExlistClick(Exlist);
 }

@@ -1,11 +1,11 @@
 // The GIF export command: builds and optimises the animation of the open
 // banner, asks for a file name and writes the file.
 
-#include "animation/Export.h"
 #include "document/FileNames.h"
 #include "editor/Mainform.h"
 #include "editor/Preview.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFSave.h"
 
 namespace qv {
 

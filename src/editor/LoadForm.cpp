@@ -60,11 +60,9 @@ TLoadform::TLoadform(QWidget* parent) : QDialog(parent)
         group->addWidget(b);
     group->addStretch();
 
-    Button5 = MakeButton(this, "Button5", QStringLiteral("&OK"));
-    Button5->setDefault(true);
-    Button5->SetModalResult(mrOk);
-    Button6 = MakeButton(this, "Button6", QStringLiteral("&Annuler"));
-    Button6->SetModalResult(mrCancel);
+    const TOkCancelButtons buttons = MakeOkCancelButtons(this, "Button5", "Button6");
+    Button5 = buttons.Ok;
+    Button6 = buttons.Cancel;
 
     QVBoxLayout* right = new QVBoxLayout;
     right->addWidget(GroupBox1, 1);

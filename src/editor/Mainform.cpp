@@ -4,8 +4,6 @@
 #include "document/ItemStrings.h"
 #include "platform/ui/FormStorage.h"
 
-#include "ui_Mainform.h"
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -44,165 +42,9 @@ void BindItem(QAction* item, TNotifyEvent handler)
     QObject::connect(item, &QAction::triggered, item, [item, handler] { SafeInvoke(handler, item); });
 }
 
-TMainform::TMainform(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui::Mainform>())
+TMainform::TMainform(QWidget* parent) : QWidget(parent)
 {
-    FUi->setupUi(this);
-    CoolBar = FUi->CoolBar;
-    MenuToolBar = FUi->MenuToolBar;
-    FileMnBtn = FUi->FileMnBtn;
-    EditMnBtn = FUi->EditMnBtn;
-    ViewMnBtn = FUi->ViewMnBtn;
-    ToolsMnBtn = FUi->ToolsMnBtn;
-    HelpMnBtn = FUi->HelpMnBtn;
-    ToolBar1 = FUi->ToolBar1;
-    Tbnew = FUi->Tbnew;
-    Tbopen = FUi->Tbopen;
-    Tbsave = FUi->Tbsave;
-    welcomepanel = FUi->welcomepanel;
-    HeadPanel = FUi->HeadPanel;
-    WelcomeTitle = FUi->WelcomeTitle;
-    QuestionLab = FUi->QuestionLab;
-    NewBannerLabel = FUi->NewBannerLabel;
-    newfromsamplelabel = FUi->newfromsamplelabel;
-    Label25 = FUi->Label25;
-    Label34 = FUi->Label34;
-    RecentLab = FUi->RecentLab;
-    fl1 = FUi->fl1;
-    FL2 = FUi->FL2;
-    FL3 = FUi->FL3;
-    FL4 = FUi->FL4;
-    mainpanel = FUi->mainpanel;
-    DesignPanel = FUi->DesignPanel;
-    DesignTopBar = FUi->DesignTopBar;
-    Previewanimbtn = FUi->Previewanimbtn;
-    ExportBtn = FUi->ExportBtn;
-    Image3 = FUi->Image3;
-    Image5 = FUi->Image5;
-    box = FUi->box;
-    boxContents = FUi->boxContents;
-    img32 = FUi->img32;
-    panelitems = FUi->panelitems;
-    Pages = FUi->Pages;
-    TabTexts = FUi->TabTexts;
-    pnltexts = FUi->pnltexts;
-    pantext = FUi->pantext;
-    Texts = FUi->Texts;
-    Values = FUi->Values;
-    TexteLab = FUi->TexteLab;
-    Txt = FUi->Txt;
-    FormatLab = FUi->FormatLab;
-    PoliceLab = FUi->PoliceLab;
-    fontbox = FUi->fontbox;
-    StyleLab = FUi->StyleLab;
-    StylePanel = FUi->StylePanel;
-    bold = FUi->bold;
-    italic = FUi->italic;
-    Stylecombo = FUi->Stylecombo;
-    TailleLab = FUi->TailleLab;
-    fsize = FUi->fsize;
-    CouleurLab = FUi->CouleurLab;
-    ct = FUi->ct;
-    three = FUi->three;
-    shadowbox = FUi->shadowbox;
-    PositionLab = FUi->PositionLab;
-    PositionPanel = FUi->PositionPanel;
-    auto_ = FUi->auto_;
-    custom = FUi->custom;
-    XLab = FUi->XLab;
-    textposx = FUi->textposx;
-    YLab = FUi->YLab;
-    textposy = FUi->textposy;
-    EffetLab = FUi->EffetLab;
-    TextEffectCombo = FUi->TextEffectCombo;
-    TabImages = FUi->TabImages;
-    pnlimages = FUi->pnlimages;
-    panimage = FUi->panimage;
-    images = FUi->images;
-    addimagebtn = FUi->addimagebtn;
-    supimagebtn = FUi->supimagebtn;
-    ImageLab = FUi->ImageLab;
-    ChargerLab = FUi->ChargerLab;
-    Button1 = FUi->Button1;
-    dxButton1 = FUi->dxButton1;
-    TransformerLab = FUi->TransformerLab;
-    Button6 = FUi->Button6;
-    ParametresLab = FUi->ParametresLab;
-    Imgtrans = FUi->Imgtrans;
-    TransColorLab = FUi->TransColorLab;
-    transclimg = FUi->transclimg;
-    PosImageLab = FUi->PosImageLab;
-    ImagePosPanel = FUi->ImagePosPanel;
-    ImgXLab = FUi->ImgXLab;
-    imgx = FUi->imgx;
-    ImgYLab = FUi->ImgYLab;
-    imgy = FUi->imgy;
-    TabAnim = FUi->TabAnim;
-    pbanim = FUi->pbanim;
-    Pananim = FUi->Pananim;
-    BouclageLab = FUi->BouclageLab;
-    forever = FUi->forever;
-    noforever = FUi->noforever;
-    loops = FUi->loops;
-    TransitionLab = FUi->TransitionLab;
-    effectcombo = FUi->effectcombo;
-    VitesseLab = FUi->VitesseLab;
-    Slider = FUi->Slider;
-    PetiteLab = FUi->PetiteLab;
-    MoyenneLab = FUi->MoyenneLab;
-    GrandeLab = FUi->GrandeLab;
-    SidePanel = FUi->SidePanel;
-    panelback = FUi->panelback;
-    backHeader = FUi->backHeader;
-    Headbackimage = FUi->Headbackimage;
-    O1 = FUi->O1;
-    C1 = FUi->C1;
-    Headbacklab = FUi->Headbacklab;
-    backHeaderPad = FUi->backHeaderPad;
-    BackContent = FUi->BackContent;
-    rbColor = FUi->rbColor;
-    Cl = FUi->Cl;
-    rbTexture = FUi->rbTexture;
-    Button3 = FUi->Button3;
-    rbgrad = FUi->rbgrad;
-    GradPanel = FUi->GradPanel;
-    dxH = FUi->dxH;
-    dxV = FUi->dxV;
-    cg1 = FUi->cg1;
-    cg2 = FUi->cg2;
-    rbcomposed = FUi->rbcomposed;
-    cc1 = FUi->cc1;
-    cc2 = FUi->cc2;
-    rbImage = FUi->rbImage;
-    LoadBgBtn = FUi->LoadBgBtn;
-    pnlbord = FUi->pnlbord;
-    bordHeader = FUi->bordHeader;
-    Headbordimage = FUi->Headbordimage;
-    O2 = FUi->O2;
-    C2 = FUi->C2;
-    headbordlab = FUi->headbordlab;
-    bordHeaderPad = FUi->bordHeaderPad;
-    BordContent = FUi->BordContent;
-    BrLeft = FUi->BrLeft;
-    BrRight = FUi->BrRight;
-    BrTop = FUi->BrTop;
-    BrBottom = FUi->BrBottom;
-    BordColorLab = FUi->BordColorLab;
-    clbord = FUi->clbord;
-    Pnlhelp = FUi->Pnlhelp;
-    helpHeader = FUi->helpHeader;
-    HeadHelpimage = FUi->HeadHelpimage;
-    O3 = FUi->O3;
-    cC3 = FUi->cC3;
-    headhelplab = FUi->headhelplab;
-    helpHeaderPad = FUi->helpHeaderPad;
-    Help = FUi->Help;
-    Previewpanel = FUi->Previewpanel;
-    prvpan = FUi->prvpan;
-    prv = FUi->prv;
-    PreviewBar = FUi->PreviewBar;
-    SpeedButton1 = FUi->SpeedButton1;
-    closeprvbtn = FUi->closeprvbtn;
-    Statusbar = FUi->Statusbar;
+    setupUi(this);
 
     Timer1 = new TTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -470,8 +312,8 @@ void TMainform::FormCreate(QObject*)
     PaintPanelHeaders();
     Pages->setCurrentIndex(0);
     ShowRecentOnWelcome();
-    FBannerWidth = 468;
-    FBannerHeight = 60;
+    FBannerWidth = PresetSizes[spStandard].cx;
+    FBannerHeight = PresetSizes[spStandard].cy;
 }
 
 bool TMainform::Modified() const

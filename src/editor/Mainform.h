@@ -3,7 +3,8 @@
 // (its composition in Tag, its size, the text and picture rows, and the
 // controls that hold the background, borders and animation settings). The
 // layout lives in resources/ui/Mainform.ui; every component there has its
-// name as object name and is reachable here as a member of the same name.
+// name as object name and is a member of the same name, inherited from the
+// class that uic generates from the layout.
 
 #include "compositions/CompositionRender.h"
 #include "document/Banner.h"
@@ -52,9 +53,7 @@
 // macro.
 #undef forever
 
-namespace Ui {
-class Mainform;
-}
+#include "ui_Mainform.h"
 
 namespace qv {
 
@@ -71,7 +70,9 @@ void BindItem(QAction* item, TNotifyEvent handler);
 // What the close handler lets happen to the window.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
-class TMainform : public QWidget, public TTagged<TMainform> {
+// The layout's controls come from Ui_Mainform rather than Ui::Mainform,
+// whose class name would hide the Mainform pointer below inside the class.
+class TMainform : public QWidget, public Ui_Mainform, public TTagged<TMainform> {
 public:
     explicit TMainform(QWidget* parent = nullptr);
     ~TMainform() override;
@@ -124,8 +125,6 @@ public:
     // Each renderer draws one whole frame of the open banner from scratch
     // and returns it, W x H, owned by the caller. k is the alternation (1 to
     // 3).
-    void DrawImageItems(TBitmap32& frame);
-    void DrawFirstText(TBitmap32& frame);
     std::unique_ptr<TBitmap32> AltFrameStatic(int k);
     std::unique_ptr<TBitmap32> IntroFrameZoomIn(int step);
     std::unique_ptr<TBitmap32> IntroFrameZoomOut(int step);
@@ -486,164 +485,6 @@ public:
     std::array<QAction*, 4> MI{};   // MI1 .. MI4
     std::array<QAction*, 4> MIP{};  // MIP1 .. MIP4
 
-    // ---- Controls of the layout, in layout order -------------------------
-    TPanel* CoolBar = nullptr;
-    TPanel* MenuToolBar = nullptr;
-    TToolButton* FileMnBtn = nullptr;
-    TToolButton* EditMnBtn = nullptr;
-    TToolButton* ViewMnBtn = nullptr;
-    TToolButton* ToolsMnBtn = nullptr;
-    TToolButton* HelpMnBtn = nullptr;
-    TPanel* ToolBar1 = nullptr;
-    TToolButton* Tbnew = nullptr;
-    TToolButton* Tbopen = nullptr;
-    TToolButton* Tbsave = nullptr;
-    TPanel* welcomepanel = nullptr;
-    TPanel* HeadPanel = nullptr;
-    TLabel* WelcomeTitle = nullptr;
-    TLabel* QuestionLab = nullptr;
-    TLabel* NewBannerLabel = nullptr;
-    TLabel* newfromsamplelabel = nullptr;
-    TLabel* Label25 = nullptr;
-    TLabel* Label34 = nullptr;
-    TLabel* RecentLab = nullptr;
-    TLabel* fl1 = nullptr;
-    TLabel* FL2 = nullptr;
-    TLabel* FL3 = nullptr;
-    TLabel* FL4 = nullptr;
-    TPanel* mainpanel = nullptr;
-    TPanel* DesignPanel = nullptr;
-    TPanel* DesignTopBar = nullptr;
-    TButton* Previewanimbtn = nullptr;
-    TButton* ExportBtn = nullptr;
-    TLabel* Image3 = nullptr;
-    TLabel* Image5 = nullptr;
-    QScrollArea* box = nullptr;
-    QWidget* boxContents = nullptr;
-    TImage32* img32 = nullptr;
-    TPanel* panelitems = nullptr;
-    QTabWidget* Pages = nullptr;
-    QWidget* TabTexts = nullptr;
-    TPanel* pnltexts = nullptr;
-    TPanel* pantext = nullptr;
-    TListBox* Texts = nullptr;
-    TTreeView* Values = nullptr;
-    TLabel* TexteLab = nullptr;
-    TEdit* Txt = nullptr;
-    TLabel* FormatLab = nullptr;
-    TLabel* PoliceLab = nullptr;
-    TFontComboBox* fontbox = nullptr;
-    TLabel* StyleLab = nullptr;
-    TPanel* StylePanel = nullptr;
-    TToolButton* bold = nullptr;
-    TToolButton* italic = nullptr;
-    TComboBox* Stylecombo = nullptr;
-    TLabel* TailleLab = nullptr;
-    TRxSpinEdit* fsize = nullptr;
-    TLabel* CouleurLab = nullptr;
-    TColorPickerButton* ct = nullptr;
-    TCheckBox* three = nullptr;
-    TCheckBox* shadowbox = nullptr;
-    TLabel* PositionLab = nullptr;
-    TPanel* PositionPanel = nullptr;
-    TRadioButton* auto_ = nullptr;
-    TRadioButton* custom = nullptr;
-    TLabel* XLab = nullptr;
-    TRxSpinEdit* textposx = nullptr;
-    TLabel* YLab = nullptr;
-    TRxSpinEdit* textposy = nullptr;
-    TLabel* EffetLab = nullptr;
-    TComboBox* TextEffectCombo = nullptr;
-    QWidget* TabImages = nullptr;
-    TPanel* pnlimages = nullptr;
-    TPanel* panimage = nullptr;
-    TListBox* images = nullptr;
-    TButton* addimagebtn = nullptr;
-    TButton* supimagebtn = nullptr;
-    TLabel* ImageLab = nullptr;
-    TLabel* ChargerLab = nullptr;
-    TButton* Button1 = nullptr;
-    TButton* dxButton1 = nullptr;
-    TLabel* TransformerLab = nullptr;
-    TButton* Button6 = nullptr;
-    TLabel* ParametresLab = nullptr;
-    TCheckBox* Imgtrans = nullptr;
-    TLabel* TransColorLab = nullptr;
-    TColorPickerButton* transclimg = nullptr;
-    TLabel* PosImageLab = nullptr;
-    TPanel* ImagePosPanel = nullptr;
-    TLabel* ImgXLab = nullptr;
-    TRxSpinEdit* imgx = nullptr;
-    TLabel* ImgYLab = nullptr;
-    TRxSpinEdit* imgy = nullptr;
-    QWidget* TabAnim = nullptr;
-    TPanel* pbanim = nullptr;
-    TPanel* Pananim = nullptr;
-    TLabel* BouclageLab = nullptr;
-    TRadioButton* forever = nullptr;
-    TRadioButton* noforever = nullptr;
-    TRxSpinEdit* loops = nullptr;
-    TLabel* TransitionLab = nullptr;
-    TComboBox* effectcombo = nullptr;
-    TLabel* VitesseLab = nullptr;
-    TTrackBar* Slider = nullptr;
-    TLabel* PetiteLab = nullptr;
-    TLabel* MoyenneLab = nullptr;
-    TLabel* GrandeLab = nullptr;
-    TPanel* SidePanel = nullptr;
-    TPanel* panelback = nullptr;
-    TPanel* backHeader = nullptr;
-    TImage32* Headbackimage = nullptr;
-    TLabel* O1 = nullptr;
-    TLabel* C1 = nullptr;
-    TLabel* Headbacklab = nullptr;
-    TLabel* backHeaderPad = nullptr;
-    TPanel* BackContent = nullptr;
-    TRadioButton* rbColor = nullptr;
-    TColorPickerButton* Cl = nullptr;
-    TRadioButton* rbTexture = nullptr;
-    TButton* Button3 = nullptr;
-    TRadioButton* rbgrad = nullptr;
-    TPanel* GradPanel = nullptr;
-    TCheckBox* dxH = nullptr;
-    TCheckBox* dxV = nullptr;
-    TColorPickerButton* cg1 = nullptr;
-    TColorPickerButton* cg2 = nullptr;
-    TRadioButton* rbcomposed = nullptr;
-    TColorPickerButton* cc1 = nullptr;
-    TColorPickerButton* cc2 = nullptr;
-    TRadioButton* rbImage = nullptr;
-    TButton* LoadBgBtn = nullptr;
-    TPanel* pnlbord = nullptr;
-    TPanel* bordHeader = nullptr;
-    TImage32* Headbordimage = nullptr;
-    TLabel* O2 = nullptr;
-    TLabel* C2 = nullptr;
-    TLabel* headbordlab = nullptr;
-    TLabel* bordHeaderPad = nullptr;
-    TPanel* BordContent = nullptr;
-    TCheckBox* BrLeft = nullptr;
-    TCheckBox* BrRight = nullptr;
-    TCheckBox* BrTop = nullptr;
-    TCheckBox* BrBottom = nullptr;
-    TLabel* BordColorLab = nullptr;
-    TColorPickerButton* clbord = nullptr;
-    TPanel* Pnlhelp = nullptr;
-    TPanel* helpHeader = nullptr;
-    TImage32* HeadHelpimage = nullptr;
-    TLabel* O3 = nullptr;
-    TLabel* cC3 = nullptr;
-    TLabel* headhelplab = nullptr;
-    TLabel* helpHeaderPad = nullptr;
-    TLabel* Help = nullptr;
-    TPanel* Previewpanel = nullptr;
-    TPanel* prvpan = nullptr;
-    TImage* prv = nullptr;
-    TPanel* PreviewBar = nullptr;
-    TButton* SpeedButton1 = nullptr;
-    TButton* closeprvbtn = nullptr;
-    TStatusBar* Statusbar = nullptr;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -669,14 +510,12 @@ private:
     // already, into the editor (the open command's last steps).
     void ApplyProject(const QString& fileName, const TProjectData& data);
     // Steps that the new-banner, open and create-from-example commands
-    // share: the commands that need a banner enabled; the design panel shown
-    // in place of the welcome panel; the "Images" tab for composition 2 only;
-    // the defaults of a composition; the first text, picture and
+    // share: the commands that need a banner enabled (preview, export,
+    // close, save as; closing the banner disables them); the design panel
+    // shown in place of the welcome panel; the "Images" tab for composition
+    // 2 only; the defaults of a composition; the first text, picture and
     // alternation selected; the first page, automatic positions, default
     // animation and no background picture.
-    void EnableBannerCommands();
-    // The commands that need a banner (preview, export, close, save as),
-    // enabled or not; closing the banner disables them.
     void SetBannerCommandsEnabled(bool enabled);
     void ShowDesignPanel();
     void ShowImagesTab();
@@ -689,7 +528,6 @@ private:
     void SetLayoutValues();
     void SetUpStoredState();
 
-    std::unique_ptr<Ui::Mainform> FUi;
     // An error of the stored window state was reported in this round of
     // writes.
     bool FStoreErrorReported = false;

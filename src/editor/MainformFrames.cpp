@@ -19,15 +19,6 @@ TBanner TMainform::BannerForFrames()
     return banner;
 }
 
-void TMainform::DrawImageItems(TBitmap32& frame)
-{
-    const TBanner banner = CurrentBanner();
-    PrepareFramePictures(PictureBitmaps(), banner);
-    qv::DrawImageItems(frame, banner);
-}
-
-void TMainform::DrawFirstText(TBitmap32& frame) { qv::DrawFirstText(frame, CurrentBanner()); }
-
 std::unique_ptr<TBitmap32> TMainform::AltFrameStatic(int k) { return qv::AltFrameStatic(BannerForFrames(), k); }
 
 std::unique_ptr<TBitmap32> TMainform::IntroFrameZoomIn(int step) { return qv::IntroFrameZoomIn(BannerForFrames(), step); }

@@ -9,14 +9,6 @@
 
 namespace qv {
 
-namespace {
-
-// Sides of a banner in pixels.
-constexpr int kMinSide = 1;
-constexpr int kMaxSide = 4096;
-
-}  // namespace
-
 void TMainform::AnimationDefaults()
 {
     // The count first: writing it runs its change handler, which chooses
@@ -28,8 +20,6 @@ void TMainform::AnimationDefaults()
 }
 
 // ---- Steps that the new-banner, open and create-from-example commands share
-
-void TMainform::EnableBannerCommands() { SetBannerCommandsEnabled(true); }
 
 void TMainform::SetBannerCommandsEnabled(bool enabled)
 {
@@ -110,11 +100,11 @@ void TMainform::TbnewClick(QObject*)
     const QString name = NewForm->Bnedit->Text();
     setWindowTitle(QStringLiteral("Quintavore - ") + name);
     sd.FileName = name;
-    EnableBannerCommands();
+    SetBannerCommandsEnabled(true);
 
     SetTag(NewForm->Models->ItemIndex() + 1);
-    FBannerWidth = std::clamp(NewForm->bannerwidth->Value(), kMinSide, kMaxSide);
-    FBannerHeight = std::clamp(NewForm->bannerheight->Value(), kMinSide, kMaxSide);
+    FBannerWidth = std::clamp(NewForm->bannerwidth->Value(), MinSide, MaxSide);
+    FBannerHeight = std::clamp(NewForm->bannerheight->Value(), MinSide, MaxSide);
     const int format = NewForm->formatcombo->ItemIndex();
     FSizePreset = format >= spStandard && format <= spLargeBanner ? static_cast<TSizePreset>(format) : spStandard;
     Texform->FillPatternList();

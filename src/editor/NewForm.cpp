@@ -2,8 +2,6 @@
 
 #include "editor/Mainform.h"
 
-#include "ui_NewForm.h"
-
 #include <QListWidget>
 #include <QStyle>
 
@@ -11,48 +9,22 @@ namespace qv {
 
 TNewForm* NewForm = nullptr;
 
-namespace {
-
-// Sides of a banner in pixels.
-constexpr int kMinSide = 1;
-constexpr int kMaxSide = 4096;
-
-struct TFormatSize {
-    int Width;
-    int Height;
-};
-constexpr TFormatSize kFormatSizes[] = {{468, 60}, {234, 60}, {300, 250}, {728, 90}};
-
-}  // namespace
-
-TNewForm::TNewForm(QWidget* parent) : QDialog(parent), FUi(std::make_unique<Ui::NewForm>())
+TNewForm::TNewForm(QWidget* parent) : QDialog(parent)
 {
-    FUi->setupUi(this);
+    setupUi(this);
     setObjectName(QStringLiteral("NewForm"));
     setWindowTitle(QStringLiteral("Nouvelle bannière"));
     setFixedSize(475, 289);
-    Label1 = FUi->Label1;
-    Bnedit = FUi->Bnedit;
-    Label6 = FUi->Label6;
-    formatcombo = FUi->formatcombo;
-    bannerwidth = FUi->bannerwidth;
-    bannerheight = FUi->bannerheight;
-    Label9 = FUi->Label9;
-    Label2 = FUi->Label2;
-    Label8 = FUi->Label8;
-    Models = FUi->Models;
-    Okbtn = FUi->Okbtn;
-    Cancelbtn = FUi->Cancelbtn;
 
     const int iconSide = style()->pixelMetric(QStyle::PM_SmallIconSize);
-    FUi->Label9Icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(iconSide, iconSide));
+    Label9Icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(iconSide, iconSide));
 
-    bannerwidth->SetBounds(kMinSide, kMaxSide);
+    bannerwidth->SetBounds(MinSide, MaxSide);
     bannerwidth->SetIncrement(3);
-    bannerwidth->SetValue(468);
-    bannerheight->SetBounds(kMinSide, kMaxSide);
+    bannerwidth->SetValue(PresetSizes[spStandard].cx);
+    bannerheight->SetBounds(MinSide, MaxSide);
     bannerheight->SetIncrement(2);
-    bannerheight->SetValue(60);
+    bannerheight->SetValue(PresetSizes[spStandard].cy);
 
     Cancelbtn->SetModalResult(mrCancel);
     Okbtn->OnClick = [this](QObject* s) { OkbtnClick(s); };
@@ -62,8 +34,6 @@ TNewForm::TNewForm(QWidget* parent) : QDialog(parent), FUi(std::make_unique<Ui::
 
     FormCreate(this);
 }
-
-TNewForm::~TNewForm() = default;
 
 void TNewForm::FormCreate(QObject*)
 {
@@ -97,8 +67,8 @@ void TNewForm::formatcomboSelect(QObject*)
     bannerwidth->setEnabled(custom);
     bannerheight->setEnabled(custom);
     if (format >= 0 && format < CustomFormatIndex) {
-        bannerwidth->SetValue(kFormatSizes[format].Width);
-        bannerheight->SetValue(kFormatSizes[format].Height);
+        bannerwidth->SetValue(PresetSizes[format].cx);
+        bannerheight->SetValue(PresetSizes[format].cy);
     }
 }
 

@@ -200,7 +200,7 @@ void TMainform::ApplyProjectRecord(const TProjectData& data, bool asExample)
 void TMainform::ApplyProject(const QString& fileName, const TProjectData& data)
 {
     Previewpanel->hide();
-    EnableBannerCommands();
+    SetBannerCommandsEnabled(true);
     sd.FileName = fileName;
     setWindowTitle(QStringLiteral("Quintavore - ") + NameWithoutFolder(fileName));
 

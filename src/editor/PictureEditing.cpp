@@ -18,7 +18,7 @@ struct TNewImageRow {
     const char* X;
     const char* Y;
 };
-constexpr TNewImageRow kNewImageRows[MaxImageItems] = {
+constexpr TNewImageRow kNewImageRows[MaxPictureItems] = {
     {"", ""}, {"200", "20"}, {"5", "5"}, {"20", "30"}, {"70", "35"}, {"110", "40"},
 };
 
@@ -75,7 +75,7 @@ void TMainform::imagesClick(QObject*)
 void TMainform::addimagebtnClick(QObject*)
 {
     const int n = images->Count();
-    if (n >= 1 && n < MaxImageItems) {
+    if (n >= 1 && n < MaxPictureItems) {
         images->Add(QStringLiteral("Image #%1").arg(n + 1));
         TListItem& row = ilv.Add();
         row.SubItems = QStringList{QStringLiteral("1"), QStringLiteral("clWhite"),
@@ -84,7 +84,7 @@ void TMainform::addimagebtnClick(QObject*)
         imagesClick(images);
     }
     RedrawBanner(false);
-    if (images->Count() == MaxImageItems)
+    if (images->Count() == MaxPictureItems)
         addimagebtn->setEnabled(false);
 }
 
@@ -108,7 +108,7 @@ void TMainform::supimagebtnClick(QObject*)
         imagesClick(images);
     }
     RedrawBanner(false);
-    if (images->Count() < MaxImageItems)
+    if (images->Count() < MaxPictureItems)
         addimagebtn->setEnabled(true);
     if (images->Count() == 1)
         supimagebtn->setEnabled(false);

@@ -8,7 +8,4 @@ namespace qv {
 // do not write half-loaded values into the selected row of ilv.
 extern bool ImageControlsInSync;
 
-// Most picture items a banner holds.
-inline constexpr int MaxImageItems = 6;
-
 }  // namespace qv

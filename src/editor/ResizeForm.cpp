@@ -39,12 +39,9 @@ Tresizeform::Tresizeform(QWidget* parent) : QDialog(parent)
     prevcheck = new TCheckBox(GroupBox1);
     prevcheck->setObjectName(QStringLiteral("prevcheck"));
     prevcheck->SetCaption(QString::fromUtf8("Aperçu"));
-    Button2 = new TButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->SetCaption(QStringLiteral("&OK"));
-    Button1 = new TButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->SetCaption(QStringLiteral("&Annuler"));
+    const TOkCancelButtons buttons = MakeOkCancelButtons(this, "Button2", "Button1");
+    Button2 = buttons.Ok;
+    Button1 = buttons.Cancel;
 
     auto* grid = new QGridLayout(GroupBox1);
     grid->addWidget(Label1, 0, 0);
@@ -53,26 +50,18 @@ Tresizeform::Tresizeform(QWidget* parent) : QDialog(parent)
     grid->addWidget(bannerheight, 1, 1);
     grid->addWidget(Label3, 1, 2);
     grid->addWidget(prevcheck, 2, 1, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
     auto* column = new QVBoxLayout(this);
     column->addWidget(GroupBox1);
-    column->addLayout(buttons);
+    column->addLayout(buttons.Row());
     layout()->setSizeConstraint(QLayout::SetFixedSize);  // fixed dialog border
 
     // The fields take sides within the banner's limits (typing is not held
     // to them; leaving the field is).
-    bannerwidth->SetBounds(kMinBannerSide, kMaxBannerSide);
+    bannerwidth->SetBounds(MinSide, MaxSide);
     bannerwidth->SetIncrement(3);
-    bannerheight->SetBounds(kMinBannerSide, kMaxBannerSide);
+    bannerheight->SetBounds(MinSide, MaxSide);
     bannerheight->SetIncrement(2);
     prevcheck->setChecked(true);
-
-    Button2->setDefault(true);
-    Button2->SetModalResult(mrOk);
-    Button1->SetModalResult(mrCancel);  // Esc rejects the dialog, which is Cancel too
 
     bannerwidth->OnChange = [this](QObject* s) { bannerwidthChange(s); };
     bannerheight->OnChange = [this](QObject* s) { bannerwidthChange(s); };
@@ -84,12 +73,12 @@ int Tresizeform::FieldSide(const TRxSpinEdit* field)
     const QString text = field->Text().trimmed();
     static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
     if (!wholeNumber.match(text).hasMatch())
-        return kMinBannerSide;
+        return MinSide;
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
     if (!ok)  // more digits than 64 bits hold: far past either limit
-        return text.startsWith(QLatin1Char('-')) ? kMinBannerSide : kMaxBannerSide;
-    return int(std::clamp<qlonglong>(value, kMinBannerSide, kMaxBannerSide));
+        return text.startsWith(QLatin1Char('-')) ? MinSide : MaxSide;
+    return int(std::clamp<qlonglong>(value, MinSide, MaxSide));
 }
 
 void Tresizeform::bannerwidthChange(QObject*)

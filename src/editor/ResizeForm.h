@@ -25,7 +25,6 @@ public:
     int32_t FSavedHeight = 0;
 
     // Whether the dialog is being shown (the live preview acts only then).
-    bool Showing() const { return FShowing; }
     void SetShowing(bool showing) { FShowing = showing; }
 
     // A field's value as a banner side: blank or non-numeric text counts as

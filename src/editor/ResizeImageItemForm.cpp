@@ -2,7 +2,6 @@
 
 #include "editor/Mainform.h"
 #include "platform/graphics/Resamplers.h"
-#include "pictures/PictureFormats.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,8 +16,8 @@ TResizeImageItemForm* ResizeImageItemForm = nullptr;
 
 std::unique_ptr<TBitmap32> StretchImage(const TBitmap32& source, int W, int H, TColor32 ground)
 {
-    W = std::clamp(W, 1, MaxPictureSide);
-    H = std::clamp(H, 1, MaxPictureSide);
+    W = std::clamp(W, MinSide, MaxSide);
+    H = std::clamp(H, MinSide, MaxSide);
     auto B = std::make_unique<TBitmap32>(source);
     B->SetSize(W, H);
     B->Clear(SetAlpha(ground, 255));
@@ -56,7 +55,7 @@ TResizeImageItemForm::TResizeImageItemForm(QWidget* parent) : QDialog(parent)
     // Picture sides are 1 to 4096 pixels; the bounds are checked when an
     // edit loses the focus, and the live resize holds typed values to them.
     for (TRxSpinEdit* e : {imagewidth, imageheight}) {
-        e->SetBounds(1, MaxPictureSide);
+        e->SetBounds(MinSide, MaxSide);
         e->SetValue(1);
     }
     QGridLayout* grid = new QGridLayout(Dimensions);
@@ -66,23 +65,12 @@ TResizeImageItemForm::TResizeImageItemForm(QWidget* parent) : QDialog(parent)
     grid->addWidget(imageheight, 1, 1);
     grid->addWidget(PixelsLab, 2, 1);
 
-    Button2 = new TButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setText(QStringLiteral("&OK"));
-    Button2->setDefault(true);
-    Button2->SetModalResult(mrOk);
-    Button1 = new TButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setText(QStringLiteral("&Annuler"));
-    Button1->SetModalResult(mrCancel);
-
-    QHBoxLayout* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
+    const TOkCancelButtons buttons = MakeOkCancelButtons(this, "Button2", "Button1");
+    Button2 = buttons.Ok;
+    Button1 = buttons.Cancel;
     QVBoxLayout* top = new QVBoxLayout(this);
     top->addWidget(Dimensions);
-    top->addLayout(buttons);
+    top->addLayout(buttons.Row());
 
     backupImage.Name = QStringLiteral("backupImage");
     backupImage.Visible = false;

@@ -93,25 +93,15 @@ TTexform::TTexform(QWidget* parent) : QDialog(parent)
     groupLayout->addWidget(Pan);
     groupLayout->addWidget(NoCustomLab);
 
-    Button2 = new TButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setText(QStringLiteral("&OK"));
-    Button2->setDefault(true);
-    Button2->SetModalResult(mrOk);
-    Button1 = new TButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setText(QStringLiteral("&Annuler"));
-    Button1->SetModalResult(mrCancel);
+    const TOkCancelButtons buttons = MakeOkCancelButtons(this, "Button2", "Button1");
+    Button2 = buttons.Ok;
+    Button1 = buttons.Cancel;
 
     QVBoxLayout* right = new QVBoxLayout;
     right->addWidget(ApercuLab);
     right->addWidget(Scroll, 1);
     right->addWidget(Personnalisation);
-    QHBoxLayout* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
-    right->addLayout(buttons);
+    right->addLayout(buttons.Row());
     QHBoxLayout* top = new QHBoxLayout(this);
     top->addWidget(list);
     top->addLayout(right, 1);

@@ -63,8 +63,6 @@ bool RewriteLine(TListView& rows, int row, int member, int k, const QString& val
     return true;
 }
 
-QString ToQString(const std::string& s) { return QString::fromStdString(s); }
-
 int ParseInt(const QString& text) { return StrToInt(text.toStdString()); }
 
 }  // namespace
@@ -115,8 +113,6 @@ TTextEffect* SelectionEffect(const TMainform& f, bool nodeRequired)
         return nullptr;
     return &AlternationEffects[k + 1];
 }
-
-int AlternatingRow(const TMainform& f) { return AlternatingTextRow(f.Tag()); }
 
 }  // namespace
 
@@ -188,7 +184,7 @@ void TMainform::ThreeVisibility()
 {
     if (Tag() == cnNone)
         return;
-    three->setVisible(Texts->ItemIndex() == AlternatingRow(*this));
+    three->setVisible(Texts->ItemIndex() == AlternatingTextRow(Tag()));
 }
 
 void TMainform::EnableTextEffect() { TextEffectCombo->setEnabled(true); }
@@ -231,7 +227,7 @@ bool ExtendToThreeLines(QStringList& lines, const QString& added, bool cutAllowe
 
 bool TMainform::EnsureThirdAlternation()
 {
-    const int row = AlternatingRow(*this);
+    const int row = AlternatingTextRow(Tag());
     if (row >= tlv.Count())
         return true;
     QStringList values = SplitItemLines(tlv.Item(row).Caption);
@@ -351,7 +347,7 @@ void TMainform::StylecomboChange(QObject*)
     if (row < 0)
         return;
     const int style = Stylecombo->ItemIndex();
-    RewriteLine(tlv, row, kStyleMember, SelectedAlternation(), ToQString(IntToStr(style)));
+    RewriteLine(tlv, row, kStyleMember, SelectedAlternation(), QString::fromStdString(IntToStr(style)));
     if (style >= siRegular && style <= siBoldItalic) {
         bold->SetDown(style == siBold || style == siBoldItalic);
         italic->SetDown(style == siItalic || style == siBoldItalic);
@@ -396,7 +392,7 @@ void TMainform::threeClick(QObject*)
         three->SetChecked(false);
         return;
     }
-    const int row = AlternatingRow(*this);
+    const int row = AlternatingTextRow(Tag());
     if (three->Checked()) {
         if (Tag() != cnNone && Texts->ItemIndex() == row && Values->Count() == 2)
             Values->Add(GetTextLine(Member(tlv, row, kValuesMember), 2));

@@ -325,11 +325,6 @@ void TGIFCommentExtension::LoadFromStream(TStream& stream)
 
 void TGIFApplicationExtension::SetIdentification(const char* text) { FIdentification = MakeId(text); }
 
-std::string TGIFApplicationExtension::IdentificationText() const
-{
-    return std::string(reinterpret_cast<const char*>(FIdentification.data()), 11);
-}
-
 void TGIFApplicationExtension::SaveToStream(TStream& stream)
 {
     TGIFExtension::SaveToStream(stream);

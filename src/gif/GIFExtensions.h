@@ -125,8 +125,6 @@ public:
     virtual void ReadSubBlocks(TStream& stream) = 0;
 
     void SetIdentification(const char* text);
-    std::string IdentificationText() const;
-
     // 8-byte application identifier and 3-byte authentication code.
     TGIFApplicationId FIdentification{};
 

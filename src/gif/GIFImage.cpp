@@ -73,13 +73,6 @@ int TGIFList::AppendItem(TGIFItem* item)
     return ItemCount() - 1;
 }
 
-void TGIFList::InsertItem(int index, TGIFItem* item)
-{
-    if (index < 0 || index > ItemCount())
-        ListIndexError(index);
-    FItems.insert(FItems.begin() + index, item);
-}
-
 int TGIFList::IndexOf(const TGIFItem* item) const
 {
     const auto it = std::find(FItems.begin(), FItems.end(), item);
@@ -459,8 +452,6 @@ void TGIFSubImage::DecodePixels(TStream& stream)
     LZWDecodeFrame(stream, FPixels.get(), FPixels ? Width() : 0, FPixels ? Height() : 0, IsInterlaced(), fill,
                    [this](const std::string& message) { ReportWarning(1, message); });
 }
-
-void TGIFSubImage::ResetRenderedBitmap() { FRenderedBitmap = std::make_unique<TBitmap>(); }
 
 void TGIFSubImage::DropRenderedBitmap() { FRenderedBitmap.reset(); }
 

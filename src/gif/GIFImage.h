@@ -68,8 +68,6 @@ public:
     int ItemCount() const { return static_cast<int>(FItems.size()); }
     TGIFItem* ItemAt(int index) const;
     int AppendItem(TGIFItem* item);
-    // Inserts at a position (0..count); used when frames are put between others.
-    void InsertItem(int index, TGIFItem* item);
     int IndexOf(const TGIFItem* item) const;
     void MoveItem(int fromIndex, int toIndex);
     void DeleteItem(int index);
@@ -319,7 +317,6 @@ public:
 
     // Rendered bitmap and mask housekeeping.
     bool HasRenderedBitmap() const { return FRenderedBitmap != nullptr; }
-    void ResetRenderedBitmap();
     void DropRenderedBitmap();
     void DropMask();
     bool HasTransparencyMask();
@@ -373,7 +370,6 @@ public:
 
     void Assign(const TPersistent* source) override;
     void Draw(TCanvas& canvas, const TRect& rect) override;
-    bool Equals(const TGraphic* graphic) const { return graphic == this; }
     bool GetEmpty() const override { return FFrames->ItemCount() == 0; }
     int GetWidth() const override { return FScreenHeader->Width(); }
     int GetHeight() const override { return FScreenHeader->Height(); }

@@ -152,7 +152,6 @@ private:
     // the player is terminated (checked again where it runs).
     void RunInMainThread(const std::function<void()>& method);
     void FireEvent(const TGraphicNotifyEvent& event);
-    TFrameInfo ReadFrame();
     void WaitForFrame(int& delay, int64_t& lastTime, int64_t& lastWait);
     void SynchronousWait(int delay);
     void PaintDirect();

@@ -28,7 +28,7 @@ namespace qv {
 #ifdef QV_FUZZ_MAX_SIDE
 inline constexpr int MaxPictureSide = QV_FUZZ_MAX_SIDE;  // the fuzz build's cap (see GIFTypes.h)
 #else
-inline constexpr int MaxPictureSide = 4096;
+inline constexpr int MaxPictureSide = MaxSide;
 #endif
 // Larger files are refused before they are read into memory (a 4096 x 4096
 // picture of 32 bits per pixel takes 64 MB uncompressed).

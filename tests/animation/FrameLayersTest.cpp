@@ -9,7 +9,7 @@ namespace {
 using FrameLayers = FrameFixture;
 
 // Frame of alternation k with the slot's own position in force.
-std::unique_ptr<TBitmap32> AtSlot(TMainform& f, int k, int slot, TPoint p)
+std::unique_ptr<TBitmap32> AtSlot(TFrameBanner& f, int k, int slot, TPoint p)
 {
     AutoPositions[size_t(slot)] = false;
     TextPositions[size_t(slot)] = p;
@@ -161,7 +161,7 @@ TEST_F(FrameLayers, PicturesBlendTheirTransparentColourAway)
     Open(cnTextsImages);
     SetLine(0, -1, 0, "");
     SetLine(1, -1, 0, "");
-    f->Cl->SetSelectionColor(TColor(0x00FF0000));  // blue background
+    f->Banner.Background.Solid = TColor(0x00FF0000);  // blue background
     const TColor32 blue = Color32(0, 0, 255);
     const TColor32 red = Color32(255, 0, 0);
     struct Case {
@@ -178,7 +178,7 @@ TEST_F(FrameLayers, PicturesBlendTheirTransparentColourAway)
         EXPECT_EQ(frame->Pixel(30, 10), blue);
         EXPECT_EQ(frame->Pixel(20, 18), blue);
         // The picture's own bitmap carries the transparency it was drawn with.
-        EXPECT_EQ(unsigned(AlphaComponent(f->Image1.Bitmap().Pixel(0, 0))), c.transparent ? 0u : 255u);
+        EXPECT_EQ(unsigned(AlphaComponent(f->Pictures[0].Pixel(0, 0))), c.transparent ? 0u : 255u);
     }
 }
 
@@ -193,18 +193,16 @@ TEST_F(FrameLayers, OnlyListedPicturesAreDrawnLaterOnesOnTopAndClipped)
     // banner, the last partly right of it.
     for (int k = 1; k <= 6; ++k)
         AddPicture(k, k == 6 ? 460 : -5 + (k - 1) * 5, 20, colours[k - 1], true);
-    // Only three are named by the list: pictures 4 to 6 stay out.
-    while (f->images->Count() > 3)
-        f->images->Delete(f->images->Count() - 1);
+    // Only three are listed: pictures 4 to 6 stay out.
+    f->Banner.PictureItems = 3;
     auto frame = f->AltFrameStatic(1);
     EXPECT_EQ(frame->Pixel(0, 20), colours[0]);   // right half of picture 1, clipped on the left
     EXPECT_EQ(frame->Pixel(5, 20), colours[1]);   // picture 2 over picture 1
     EXPECT_EQ(frame->Pixel(10, 20), colours[2]);  // picture 3 over picture 2
     EXPECT_EQ(frame->Pixel(15, 20), clWhite32);   // picture 4 not drawn
     EXPECT_EQ(frame->Pixel(467, 20), clWhite32);  // picture 6 not drawn
-    // With all six named, the last one is clipped on the right.
-    for (int k = 4; k <= 6; ++k)
-        f->images->Add(QString("Image #%1").arg(k));
+    // With all six listed, the last one is clipped on the right.
+    f->Banner.PictureItems = 6;
     frame = f->AltFrameStatic(1);
     EXPECT_EQ(frame->Pixel(15, 20), colours[3]);
     EXPECT_EQ(frame->Pixel(468 - 1, 20), colours[5]);
@@ -218,8 +216,8 @@ TEST_F(FrameLayers, PictureWithoutItsRowIsLeftOut)
     Open(cnTextsImages);
     SetLine(0, -1, 0, "");
     SetLine(1, -1, 0, "");
-    f->Image1.Bitmap().SetSize(10, 10);
-    f->Image1.Bitmap().Clear(Color32(255, 0, 0));
+    f->Pictures[0].SetSize(10, 10);
+    f->Pictures[0].Clear(Color32(255, 0, 0));
     auto frame = f->AltFrameStatic(1);
     TBitmap32 white(468, 60);
     white.Clear(clWhite32);
@@ -230,15 +228,15 @@ TEST_F(FrameLayers, BadNumbersFailTheFrame)
 {
     Open(cnTextsImages);
     AddPicture(1, 0, 0, Color32(255, 0, 0), false);
-    f->ilv.SetSubItem(0, 2, "dix");
+    f->Banner.ImageRows.SetSubItem(0, icPosX, "dix");
     EXPECT_THROW(f->AltFrameStatic(1), EConvertError);
-    f->ilv.SetSubItem(0, 2, "10");
+    f->Banner.ImageRows.SetSubItem(0, icPosX, "10");
     SetLine(1, tcSize, 1, "grand");
     EXPECT_NO_THROW(f->AltFrameStatic(1));
     EXPECT_THROW(f->AltFrameStatic(2), EConvertError);
     // A missing line is an empty text whose empty size fails as well.
     SetLine(1, tcSize, 1, "12");
-    f->tlv.SetSubItem(1, tcStyle, "1\r0");
+    f->Banner.TextRows.SetSubItem(1, tcStyle, "1\r0");
     EXPECT_THROW(f->AltFrameStatic(3), EConvertError);
 }
 
@@ -247,8 +245,8 @@ TEST_F(FrameLayers, BordersComeLast)
     Open(cnTwoTexts);
     SetLine(0, -1, 0, "");
     SetLine(1, -1, 0, "WWW");
-    f->BrLeft->setChecked(true);
-    f->clbord->SetSelectionColor(TColor(0x000000FF));
+    f->Banner.Borders.Left = true;
+    f->Banner.Borders.Color = TColor(0x000000FF);
     // The text reaches over the left edge, under the border.
     auto frame = AtSlot(*f, 1, psAlternation1, TPoint{-3, 20});
     SetLine(1, -1, 0, "");

@@ -1,10 +1,14 @@
 #pragma once
-// A main window holding a small banner whose texts, colours and pictures the
-// frame tests choose, and comparisons of frames.
+// A small banner whose texts, colours and pictures the frame tests choose,
+// drawn by the frame renderers as the main window draws the open banner
+// (without any window), and comparisons of frames.
 
+#include "animation/FrameLayers.h"
+#include "animation/TextEffects.h"
+#include "compositions/CompositionDefaults.h"
+#include "document/Banner.h"
 #include "document/BannerState.h"
 #include "document/BannerTypes.h"
-#include "editor/Mainform.h"
 #include "platform/graphics/Bitmap32.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +17,90 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace qv {
 
-// The row of tlv that alternates.
-inline int AlternatingRowOf(int composition) { return composition == cnOneText ? 0 : 1; }
+// The banner value with the pictures it refers to. Like the main window, it
+// takes the text positions and effects from the editing state
+// (BannerState.h) at every frame, and each frame of composition 2 first
+// gives the pictures the transparency it draws them with.
+struct TFrameBanner {
+    TBanner Banner;
+    // Pictures #1 to #6 (the placeholder picture until a test sets them),
+    // the pattern and the external background picture.
+    std::array<TBitmap32, MaxPictureItems> Pictures;
+    TBitmap32 Pattern;
+    TBitmap32 BackgroundPicture;
+
+    TFrameBanner()
+    {
+        TBitmap32 placeholder = MakePlaceholderPicture();
+        placeholder.SetDrawMode(dmBlend);
+        Pictures.fill(placeholder);
+        Banner.ThreeAlternations = true;
+    }
+
+    TBanner CurrentBanner()
+    {
+        TBanner b = Banner;
+        for (size_t k = 0; k < Pictures.size(); ++k)
+            b.Pictures[k] = &Pictures[k];
+        b.Background.Pattern = &Pattern;
+        b.Background.Picture = &BackgroundPicture;
+        b.Slots.Positions = TextPositions;
+        b.Slots.Automatic = AutoPositions;
+        b.IntroEffect = IntroEffect;
+        b.AlternationEffects = AlternationEffects;
+        if (b.Composition == cnTextsImages) {
+            std::array<TBitmap32*, MaxPictureItems> pictures{};
+            for (size_t k = 0; k < Pictures.size(); ++k)
+                pictures[k] = &Pictures[k];
+            PrepareFramePictures(pictures, b);
+        }
+        return b;
+    }
+
+    std::unique_ptr<TBitmap32> AltFrameStatic(int k) { return qv::AltFrameStatic(CurrentBanner(), k); }
+    std::unique_ptr<TBitmap32> IntroFrameZoomIn(int step) { return qv::IntroFrameZoomIn(CurrentBanner(), step); }
+    std::unique_ptr<TBitmap32> IntroFrameZoomOut(int step) { return qv::IntroFrameZoomOut(CurrentBanner(), step); }
+    std::unique_ptr<TBitmap32> IntroFrameLetters(int step) { return qv::IntroFrameLetters(CurrentBanner(), step); }
+    std::unique_ptr<TBitmap32> IntroFrameFade(int step, bool fadeOut)
+    {
+        return qv::IntroFrameFade(CurrentBanner(), step, fadeOut);
+    }
+    std::unique_ptr<TBitmap32> IntroFrameDoubleFade(int step) { return qv::IntroFrameDoubleFade(CurrentBanner(), step); }
+    std::unique_ptr<TBitmap32> IntroFrameFadeZoom(int step) { return qv::IntroFrameFadeZoom(CurrentBanner(), step); }
+    std::unique_ptr<TBitmap32> IntroFrameScroll(int step) { return qv::IntroFrameScroll(CurrentBanner(), step); }
+    std::unique_ptr<TBitmap32> IntroFrameSweep(int step, int stepCount)
+    {
+        return qv::IntroFrameSweep(CurrentBanner(), step, stepCount);
+    }
+    std::unique_ptr<TBitmap32> AltFrameZoomIn(int step, int k) { return qv::AltFrameZoomIn(CurrentBanner(), step, k); }
+    std::unique_ptr<TBitmap32> AltFrameZoomOut(int step, int k) { return qv::AltFrameZoomOut(CurrentBanner(), step, k); }
+    std::unique_ptr<TBitmap32> AltFrameLetters(int step, int k) { return qv::AltFrameLetters(CurrentBanner(), step, k); }
+    std::unique_ptr<TBitmap32> AltFrameFade(int step, bool fadeOut, int k)
+    {
+        return qv::AltFrameFade(CurrentBanner(), step, fadeOut, k);
+    }
+    std::unique_ptr<TBitmap32> AltFrameDoubleFade(int step, int k)
+    {
+        return qv::AltFrameDoubleFade(CurrentBanner(), step, k);
+    }
+    std::unique_ptr<TBitmap32> AltFrameFadeZoom(int step, int k) { return qv::AltFrameFadeZoom(CurrentBanner(), step, k); }
+    std::unique_ptr<TBitmap32> AltFrameScroll(int step, int k) { return qv::AltFrameScroll(CurrentBanner(), step, k); }
+    std::unique_ptr<TBitmap32> AltFrameSweep(int step, int k) { return qv::AltFrameSweep(CurrentBanner(), step, k); }
+};
 
 struct FrameFixture : ::testing::Test {
-    std::unique_ptr<TMainform> f;
+    std::unique_ptr<TFrameBanner> f;
 
     void SetUp() override
     {
-        f = std::make_unique<TMainform>();
+        f = std::make_unique<TFrameBanner>();
         TextPositions.fill(TPoint{});
         AutoPositions.fill(true);
         ClearTextEffects();
@@ -40,17 +113,17 @@ struct FrameFixture : ::testing::Test {
         AutoPositions.fill(true);
     }
 
-    static void SetRow(TListView& tlv, int row, const QString& values, const QString& color, const QString& font,
+    static void SetRow(TListView& rows, int row, const QString& values, const QString& color, const QString& font,
                        const QString& style, const QString& size, const QString& shadow)
     {
-        while (tlv.Count() <= row)
-            tlv.Add();
-        tlv.Item(row).Caption = values;
-        tlv.SetSubItem(row, tcColor, color);
-        tlv.SetSubItem(row, tcFontName, font);
-        tlv.SetSubItem(row, tcStyle, style);
-        tlv.SetSubItem(row, tcSize, size);
-        tlv.SetSubItem(row, tcShadow, shadow);
+        while (rows.Count() <= row)
+            rows.Add();
+        rows.Item(row).Caption = values;
+        rows.SetSubItem(row, tcColor, color);
+        rows.SetSubItem(row, tcFontName, font);
+        rows.SetSubItem(row, tcStyle, style);
+        rows.SetSubItem(row, tcSize, size);
+        rows.SetSubItem(row, tcShadow, shadow);
     }
 
     // A banner of a composition on a plain white background, no borders.
@@ -59,83 +132,78 @@ struct FrameFixture : ::testing::Test {
     // sizes, styles and colours.
     void Open(int composition, int W = 468, int H = 60)
     {
-        f->SetTag(composition);
-        f->FSizePreset = spStandard;
-        f->FBannerWidth = W;
-        f->FBannerHeight = H;
+        TBanner& b = f->Banner;
+        b.Composition = static_cast<TCompositionNumber>(composition);
+        b.SizePreset = spStandard;
+        b.Width = W;
+        b.Height = H;
         // The design canvas has the banner's size (the borders take it).
-        f->img32->Bitmap().SetSize(W, H);
+        b.CanvasSize = TSize{W, H};
         const QString alternating = QString::fromUtf8("Alpha\rBravo deux\rCharlie trois");
+        b.TextRows.Clear();
         if (composition == cnOneText) {
-            SetRow(f->tlv, 0, alternating, "clBlack\rclNavy\rclMaroon", "Arial\rArial\rArial", "1\r0\r2",
+            SetRow(b.TextRows, 0, alternating, "clBlack\rclNavy\rclMaroon", "Arial\rArial\rArial", "1\r0\r2",
                    "16\r12\r20", "0\r0\r0");
         } else {
-            SetRow(f->tlv, 0, QString::fromUtf8("Entrée"), "clBlack", "Arial", "0", "14", "0");
-            SetRow(f->tlv, 1, alternating, "clBlack\rclNavy\rclMaroon", "Arial\rArial\rArial", "1\r0\r2",
+            SetRow(b.TextRows, 0, QString::fromUtf8("Entrée"), "clBlack", "Arial", "0", "14", "0");
+            SetRow(b.TextRows, 1, alternating, "clBlack\rclNavy\rclMaroon", "Arial\rArial\rArial", "1\r0\r2",
                    "16\r12\r20", "0\r0\r0");
         }
-        f->Texts->Clear();
-        f->Texts->Add("Texte #1");
-        if (composition != cnOneText)
-            f->Texts->Add("Texte #2");
-        f->rbColor->setChecked(true);
-        f->Cl->SetSelectionColor(clWhite);
-        for (TCheckBox* side : {f->BrLeft, f->BrRight, f->BrTop, f->BrBottom})
-            side->setChecked(false);
-        if (composition == cnTextsImages) {
-            f->ilv.Clear();
-            f->images->Clear();
-        }
+        b.Background.Kind = bgColor;
+        b.Background.Solid = clWhite;
+        b.Borders = TBorderSettings{};
+        b.ImageRows.Clear();
+        b.PictureItems = 0;
     }
 
     // Picture k (1 to 6) of composition 2: a w x h block of one colour with a
-    // white left half, its row and its list entry.
+    // white left half, its row, and the banner listing at least k pictures.
     void AddPicture(int k, int x, int y, TColor32 color, bool transparent, int w = 10, int h = 8)
     {
-        TImage32Holder* holders[6] = {&f->Image1, &f->Extimage1, &f->extimage2,
-                                      &f->ExtImage3, &f->ExtImage4, &f->ExtImage5};
-        TBitmap32& b = holders[k - 1]->Bitmap();
+        TBitmap32& b = f->Pictures[size_t(k - 1)];
         b.SetSize(w, h);
         b.Clear(color);
         b.FillRectS(0, 0, w / 2, h, clWhite32);
         b.SetDrawMode(dmBlend);
-        while (f->ilv.Count() < k)
-            f->ilv.Add();
-        f->ilv.SetSubItem(k - 1, 0, transparent ? "1" : "0");
-        f->ilv.SetSubItem(k - 1, 1, "clWhite");
-        f->ilv.SetSubItem(k - 1, 2, QString::number(x));
-        f->ilv.SetSubItem(k - 1, 3, QString::number(y));
-        f->ilv.SetSubItem(k - 1, 4, "0");
-        while (f->images->Count() < k)
-            f->images->Add(QString("Image #%1").arg(f->images->Count() + 1));
+        TListView& rows = f->Banner.ImageRows;
+        while (rows.Count() < k)
+            rows.Add();
+        rows.SetSubItem(k - 1, icTransparent, transparent ? "1" : "0");
+        rows.SetSubItem(k - 1, icTransColor, "clWhite");
+        rows.SetSubItem(k - 1, icPosX, QString::number(x));
+        rows.SetSubItem(k - 1, icPosY, QString::number(y));
+        rows.SetSubItem(k - 1, icEffect, "0");
+        f->Banner.PictureItems = std::max(f->Banner.PictureItems, k);
     }
 
     // Line j of a member of a text row replaced.
     void SetLine(int row, int column, int j, const QString& value)
     {
-        QString s = column < 0 ? f->tlv.Item(row).Caption : f->tlv.SubItem(row, column);
+        TListView& rows = f->Banner.TextRows;
+        QString s = column < 0 ? rows.Item(row).Caption : rows.SubItem(row, column);
         QStringList lines = s.split('\r');
         while (lines.size() <= j)
             lines << QString();
         lines[j] = value;
         if (column < 0)
-            f->tlv.Item(row).Caption = lines.join('\r');
+            rows.Item(row).Caption = lines.join('\r');
         else
-            f->tlv.SetSubItem(row, column, lines.join('\r'));
+            rows.SetSubItem(row, column, lines.join('\r'));
     }
 
     // Width and height of line j of a row in its own font (at its own size,
     // or another).
     TSize Extent(int row, int j, std::optional<int> size = std::nullopt)
     {
+        const TListView& rows = f->Banner.TextRows;
         TBitmap32 b(1, 1);
         b.Font().SetName("Arial");
-        const QStringList sizes = f->tlv.SubItem(row, tcSize).split('\r');
-        const QStringList styles = f->tlv.SubItem(row, tcStyle).split('\r');
+        const QStringList sizes = rows.SubItem(row, tcSize).split('\r');
+        const QStringList styles = rows.SubItem(row, tcStyle).split('\r');
         b.Font().SetSize(size ? *size : sizes.value(j).toInt());
         const int style = styles.value(j).toInt();
         b.Font().SetStyle(style == 1 ? fsBold : style == 2 ? fsItalic : style == 3 ? (fsBold | fsItalic) : 0);
-        return b.TextExtent(f->tlv.Item(row).Caption.split('\r').value(j));
+        return b.TextExtent(rows.Item(row).Caption.split('\r').value(j));
     }
 };
 

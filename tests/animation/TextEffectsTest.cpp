@@ -19,7 +19,7 @@ using Renderer = std::function<std::unique_ptr<TBitmap32>(int step)>;
 struct EffectRun {
     const char* name;
     std::vector<int> steps;
-    std::function<std::unique_ptr<TBitmap32>(TMainform&, int step, int k)> render;
+    std::function<std::unique_ptr<TBitmap32>(TFrameBanner&, int step, int k)> render;
 };
 
 std::vector<EffectRun> AlternationEffects()
@@ -31,14 +31,14 @@ std::vector<EffectRun> AlternationEffects()
         return v;
     };
     return {
-        {"zoom in", range(6, 1), [](TMainform& f, int s, int k) { return f.AltFrameZoomIn(s, k); }},
-        {"zoom out", range(6, 1), [](TMainform& f, int s, int k) { return f.AltFrameZoomOut(s, k); }},
-        {"fade in", range(0, 7), [](TMainform& f, int s, int k) { return f.AltFrameFade(s, false, k); }},
-        {"fade out", range(0, 7), [](TMainform& f, int s, int k) { return f.AltFrameFade(s, true, k); }},
-        {"double fade", range(0, 8), [](TMainform& f, int s, int k) { return f.AltFrameDoubleFade(s, k); }},
-        {"fade and zoom", range(0, 7), [](TMainform& f, int s, int k) { return f.AltFrameFadeZoom(s, k); }},
-        {"scroll", range(1, 7), [](TMainform& f, int s, int k) { return f.AltFrameScroll(s, k); }},
-        {"sweep", range(1, 7), [](TMainform& f, int s, int k) { return f.AltFrameSweep(s, k); }},
+        {"zoom in", range(6, 1), [](TFrameBanner& f, int s, int k) { return f.AltFrameZoomIn(s, k); }},
+        {"zoom out", range(6, 1), [](TFrameBanner& f, int s, int k) { return f.AltFrameZoomOut(s, k); }},
+        {"fade in", range(0, 7), [](TFrameBanner& f, int s, int k) { return f.AltFrameFade(s, false, k); }},
+        {"fade out", range(0, 7), [](TFrameBanner& f, int s, int k) { return f.AltFrameFade(s, true, k); }},
+        {"double fade", range(0, 8), [](TFrameBanner& f, int s, int k) { return f.AltFrameDoubleFade(s, k); }},
+        {"fade and zoom", range(0, 7), [](TFrameBanner& f, int s, int k) { return f.AltFrameFadeZoom(s, k); }},
+        {"scroll", range(1, 7), [](TFrameBanner& f, int s, int k) { return f.AltFrameScroll(s, k); }},
+        {"sweep", range(1, 7), [](TFrameBanner& f, int s, int k) { return f.AltFrameSweep(s, k); }},
     };
 }
 
@@ -64,7 +64,7 @@ TEST_F(TextEffects, EffectsArriveAtTheStillFrame)
         for (int k = 1; k <= 3; ++k) {
             const auto still = f->AltFrameStatic(k);
             const auto empty = f->AltFrameLetters(0, k);
-            const QString line = f->tlv.Item(AlternatingRowOf(composition)).Caption.split('\r')[k - 1];
+            const QString line = f->Banner.TextRows.Item(AlternatingTextRow(composition)).Caption.split('\r')[k - 1];
             struct Expect {
                 const char* name;
                 std::unique_ptr<TBitmap32> frame;
@@ -99,9 +99,9 @@ TEST_F(TextEffects, ZoomDrawsTheLineAtTheStepsSize)
 {
     for (int composition : {cnOneText, cnTextsImages, cnTwoTexts}) {
         Open(composition);
-        const int row = AlternatingRowOf(composition);
+        const int row = AlternatingTextRow(composition);
         const int k = 2;
-        const int c = f->tlv.SubItem(row, tcSize).split('\r')[k - 1].toInt();
+        const int c = f->Banner.TextRows.SubItem(row, tcSize).split('\r')[k - 1].toInt();
         for (int step = 6; step >= 2; --step) {
             struct Case {
                 const char* name;
@@ -280,7 +280,7 @@ TEST_F(TextEffects, PositionsAtTheEndsOfTheIntegerRangeDrawNoText)
 TEST_F(TextEffects, EntranceSweepShowsTheWholePatchAtItsLastStep)
 {
     Open(cnTwoTexts);
-    f->tlv.SetSubItem(0, tcSize, "48");  // tall text: the alternation's eighths would cut it
+    f->Banner.TextRows.SetSubItem(0, tcSize, "48");  // tall text: the alternation's eighths would cut it
     const auto still = f->IntroFrameFade(7, false);
     EXPECT_TRUE(SameFrame(*f->IntroFrameSweep(7, 7), *still));
     EXPECT_FALSE(SameFrame(*f->IntroFrameSweep(6, 7), *still));
@@ -297,10 +297,10 @@ TEST_F(TextEffects, EntranceFramesShowOnlyTextOne)
         SetLine(1, -1, 0, "");
         const auto textOne = f->AltFrameStatic(1);
         const auto bare = [&] {
-            const QString first = f->tlv.Item(0).Caption;
-            f->tlv.Item(0).Caption = "";
+            const QString first = f->Banner.TextRows.Item(0).Caption;
+            f->Banner.TextRows.Item(0).Caption = "";
             auto b = f->AltFrameStatic(1);
-            f->tlv.Item(0).Caption = first;
+            f->Banner.TextRows.Item(0).Caption = first;
             return b;
         }();
         SetLine(1, -1, 0, "Alpha");
@@ -401,7 +401,7 @@ TEST_F(TextEffects, WritesFrameSheets)
 {
     Open(cnTextsImages);
     AddPicture(1, 55, 7, Color32(40, 120, 220), true, 60, 40);
-    f->Cl->SetSelectionColor(TColor(0x00C4FFC4));
+    f->Banner.Background.Solid = TColor(0x00C4FFC4);
     SetLine(1, tcShadow, 0, "1");
     const TColor32 background = Color32(0xC4, 0xFF, 0xC4), picture = Color32(40, 120, 220);
     const auto expectLayers = [&](const TBitmap32& frame) {

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
+#ifdef QV_TEST_WIDGETS
 #include <QApplication>
+using TTestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TTestApplication = QGuiApplication;
+#endif
 #include <cstdlib>
 
-// Every test program owns one QApplication so that fonts, pixmaps and widgets
-// work; the tests run headless.
+// Every test program owns one application object so that fonts and pictures
+// (and, for the programs that use them, widgets) work; the tests run
+// headless.
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    TTestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -168,7 +168,7 @@ TEST_F(PatternChooserTest, RecolouringChainsAndRestoreUndoes)
     EXPECT_EQ(CountPixels(chooser.Pattern(), 0xFF0000FFu), groundCount);
     EXPECT_EQ(CountPixels(chooser.Pattern(), 0xFFFF0000u), 0u);
 
-    chooser.Restore();  // "Rétablir"
+    chooser.ListClick();  // "Rétablir" reloads the pattern with the file's colours
     EXPECT_EQ(CountPixels(chooser.Pattern(), ground), groundCount);
     EXPECT_EQ(chooser.BackColor(), WinColor(ground));
     EXPECT_EQ(CountPixels(chooser.Preview(), ground), previewGround);

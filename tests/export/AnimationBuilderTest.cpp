@@ -369,11 +369,13 @@ TEST_F(BuilderTest, BuildingAgainReplacesTheAnimation)
     TBannerOptions o;
     o.Composition = 1;
     Build(o);
-    const TGIFImage* first = Preview->Gif.get();
     EXPECT_EQ(Frames(*Preview->Gif), 3);
     Mainform->three->SetChecked(false);
+    // (The new document may take the address the old one was freed from:
+    // the build is seen by the hourglass it shows.)
+    Session.Dialogs->CursorHistory.clear();
     Preview->BuildAnimation();
-    EXPECT_NE(Preview->Gif.get(), first);
+    EXPECT_EQ(Session.Dialogs->CursorHistory, (std::vector<TCursor>{crHourGlass, crDefault}));
     EXPECT_EQ(Frames(*Preview->Gif), 2);
 }
 

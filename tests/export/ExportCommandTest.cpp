@@ -2,8 +2,8 @@
 
 #include "BannerMaker.h"
 
-#include "animation/Export.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFSave.h"
 #include "platform/ui/Application.h"
 
 #include <QDir>

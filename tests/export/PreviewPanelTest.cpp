@@ -344,10 +344,14 @@ TEST_F(PreviewPanelTest, WhileThePreviewShowsOnlyTheExportActs)
     EXPECT_FALSE(Mainform->Txt->isVisible());
     EXPECT_FALSE(Mainform->Previewanimbtn->isVisible());
 
-    // The preview command (F7, the menu) does nothing.
+    // The preview command (F7, the menu) does nothing. A build shows the
+    // hourglass (the address of the document alone cannot tell: a new one may
+    // take the address the old one was freed from).
+    Session.Dialogs->CursorHistory.clear();
     Mainform->PreviewanimbtnClick(Mainform);
     Mainform->T2->trigger();
     EXPECT_EQ(Preview->Gif.get(), built);
+    EXPECT_TRUE(Session.Dialogs->CursorHistory.empty());
     EXPECT_EQ(Shown(), gif);
     EXPECT_EQ(TagOf(Mainform->closeprvbtn), 1);
     EXPECT_TRUE(InPreviewState());
@@ -356,7 +360,7 @@ TEST_F(PreviewPanelTest, WhileThePreviewShowsOnlyTheExportActs)
     Session.Dialogs->AnswerFile(false);
     Mainform->SpeedButton1->click();
     EXPECT_EQ(Session.Dialogs->CallsOf(TScriptedDialogService::TCallKind::FileDialog).size(), 1u);
-    EXPECT_NE(Preview->Gif.get(), built);
+    EXPECT_EQ(Session.Dialogs->CursorHistory, (std::vector<TCursor>{crHourGlass, crDefault}));
     EXPECT_EQ(Shown(), gif);
     EXPECT_TRUE(InPreviewState());
     const int before = drawn;

@@ -15,7 +15,9 @@ A missing independent tool fails the test: CI installs them.
 import argparse
 import json
 import os
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 
@@ -178,12 +180,31 @@ def check_foreign(tool, roundtrip, work):
     out = os.path.join(work, "foreign", "damaged.out.gif")
     if os.path.exists(out):
         os.remove(out)
+    before = sorted(os.listdir(os.path.dirname(out)))
     r = subprocess.run([roundtrip, bad, out], capture_output=True, text=True)
     if r.returncode != 1 or os.path.exists(out) or len(r.stderr.strip().splitlines()) != 1:
         fail(f"damaged file: rc {r.returncode}, output exists {os.path.exists(out)}, stderr {r.stderr!r}")
-    leftovers = [n for n in os.listdir(os.path.dirname(out)) if n.startswith(".gif-roundtrip-")]
-    if leftovers:
-        fail(f"temporary files left: {leftovers}")
+    if sorted(os.listdir(os.path.dirname(out))) != before:
+        fail(f"damaged file: files left: {sorted(set(os.listdir(os.path.dirname(out))) - set(before))}")
+    # A write that fails half-way (a file-size limit of 16 bytes, below any
+    # GIF's size) keeps the earlier file byte for byte and leaves nothing
+    # beside it.
+    earlier = os.path.join(work, "foreign", "earlier.gif")
+    with open(earlier, "wb") as fh:
+        fh.write(b"earlier content")
+    before = sorted(os.listdir(os.path.dirname(earlier)))
+
+    def small_files():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (16, 16))
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+
+    r = subprocess.run([roundtrip, gif, earlier], capture_output=True, text=True, preexec_fn=small_files)
+    with open(earlier, "rb") as fh:
+        kept = fh.read()
+    if r.returncode != 1 or kept != b"earlier content" or len(r.stderr.strip().splitlines()) != 1:
+        fail(f"failed write: rc {r.returncode}, earlier file {kept[:20]!r}, stderr {r.stderr!r}")
+    if sorted(os.listdir(os.path.dirname(earlier))) != before:
+        fail(f"failed write: files left: {sorted(set(os.listdir(os.path.dirname(earlier))) - set(before))}")
 
 
 def main():

@@ -386,7 +386,7 @@ TEST(Bitmap32Test, LoadingPictures)
     }
     EXPECT_THROW(b.LoadFromFile(junk), EInvalidGraphic);
     EXPECT_THROW(b.LoadFromFile(dir.filePath("missing.png")), EFOpenError);
-    QImage big(TBitmap32::MaxPictureSide + 1, 1, QImage::Format_RGB32);
+    QImage big(MaxSide + 1, 1, QImage::Format_RGB32);
     big.fill(Qt::white);
     const QString bigFile = dir.filePath("big.png");
     ASSERT_TRUE(big.save(bigFile));

@@ -5,6 +5,7 @@
 // Needs a QApplication; no window is shown.
 
 #include "BannerOptions.h"
+#include "BuiltFrames.h"
 
 #include "animation/AnimationBuilder.h"
 #include "document/BannerState.h"
@@ -18,14 +19,9 @@
 #include "editor/ResizeImageItemForm.h"
 #include "editor/Startup.h"
 #include "editor/TexForm.h"
-#include "gif/GIFExtensions.h"
-#include "gif/GIFImage.h"
 #include "platform/system/Registry.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QDir>
-#include <QFile>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -143,7 +139,7 @@ private:
     void AddPictures(int count)
     {
         TMainform& m = *Mainform;
-        for (int k = m.ilv.Count() + 1; k <= std::min(count, 6); ++k) {
+        for (int k = m.ilv.Count() + 1; k <= std::min(count, MaxPictureItems); ++k) {
             m.ilv.Add().SubItems = ExtraPictureRow(k, m.FBannerWidth, m.FBannerHeight);
             m.images->Add(QStringLiteral("Image #%1").arg(k));
         }
@@ -152,41 +148,5 @@ private:
     QTemporaryDir FDir;
     std::unique_ptr<TDialogServiceScope> FScope;
 };
-
-// The picture of every frame of a built animation (all frames cover the
-// screen and are opaque before the optimisation) with its delay.
-struct TBuiltFrame {
-    QImage Picture;
-    int Delay = 0;
-};
-
-inline std::vector<TBuiltFrame> BuiltFrames(TGIFImage& image)
-{
-    std::vector<TBuiltFrame> frames;
-    for (int i = 0; i < image.Frames()->ItemCount(); ++i) {
-        TGIFSubImage* frame = image.Frames()->FrameAt(i);
-        TBuiltFrame f;
-        f.Picture = frame->RenderedBitmap()->ToQImage().convertToFormat(QImage::Format_RGB888);
-        f.Delay = frame->FControlExtension ? frame->FControlExtension->FrameDelay() : 0;
-        frames.push_back(std::move(f));
-    }
-    return frames;
-}
-
-// Writes frame-000.png ... and delays.txt (one delay per line) into dir.
-inline void WriteBuiltFrames(const std::vector<TBuiltFrame>& frames, const QString& dir)
-{
-    QDir().mkpath(dir);
-    QString delays;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const QString name = QStringLiteral("%1/frame-%2.png").arg(dir).arg(int(i), 3, 10, QLatin1Char('0'));
-        if (!frames[i].Picture.save(name, "PNG"))
-            throw std::runtime_error("cannot write " + name.toStdString());
-        delays += QString::number(frames[i].Delay) + QLatin1Char('\n');
-    }
-    QFile file(dir + QStringLiteral("/delays.txt"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(delays.toLatin1()) != delays.size())
-        throw std::runtime_error("cannot write delays.txt");
-}
 
 }  // namespace qv::bannermaker

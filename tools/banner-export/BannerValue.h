@@ -37,8 +37,8 @@ public:
             b.Height = size.cy;
         } else {
             b.SizePreset = spStandard;
-            b.Width = std::clamp(o.Width, 1, 4096);
-            b.Height = std::clamp(o.Height, 1, 4096);
+            b.Width = std::clamp(o.Width, MinSide, MaxSide);
+            b.Height = std::clamp(o.Height, MinSide, MaxSide);
         }
 
         TCompositionDefaults d;
@@ -72,7 +72,7 @@ public:
             }
             b.ImageRows.Add().SubItems = PictureRow(d.Picture1.X, d.Picture1.Y);
             b.PictureItems = 1;
-            for (int k = 2; k <= std::min(o.Pictures, 6); ++k) {
+            for (int k = 2; k <= std::min(o.Pictures, MaxPictureItems); ++k) {
                 b.ImageRows.Add().SubItems = ExtraPictureRow(k, b.Width, b.Height);
                 b.PictureItems = k;
             }

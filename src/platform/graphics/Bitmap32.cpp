@@ -259,17 +259,6 @@ void TBitmap32::FillRectS(int x1, int y1, int x2, int y2, TColor32 color)
         std::fill(ScanLine(y) + r.Left, ScanLine(y) + r.Right, color);
 }
 
-void TBitmap32::FillRectTS(int x1, int y1, int x2, int y2, TColor32 color)
-{
-    const TRect r = IntersectRect(TRect{x1, y1, x2, y2}, BoundsRect());
-    const unsigned a = AlphaComponent(color);
-    for (int y = r.Top; y < r.Bottom; ++y) {
-        TColor32* p = ScanLine(y);
-        for (int x = r.Left; x < r.Right; ++x)
-            p[x] = BlendPixel(color, p[x], a);
-    }
-}
-
 void TBitmap32::LineS(int x1, int y1, int x2, int y2, TColor32 color, bool drawLast)
 {
     const int64_t dx = int64_t(x2) - x1;
@@ -463,12 +452,12 @@ void ReadPicture(QImageReader& reader, TBitmap32& target, const QString& what)
         throw EInvalidGraphic("Format d'image non reconnu");
     }
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > TBitmap32::MaxPictureSide || size.height() > TBitmap32::MaxPictureSide))
+    if (size.isValid() && (size.width() > MaxSide || size.height() > MaxSide))
         throw EInvalidGraphic("Dimensions d'image non valides");
     QImage image = reader.read();
     if (image.isNull())
         throw EInvalidGraphic(("Image illisible : " + reader.errorString()).toStdString());
-    if (image.width() > TBitmap32::MaxPictureSide || image.height() > TBitmap32::MaxPictureSide)
+    if (image.width() > MaxSide || image.height() > MaxSide)
         throw EInvalidGraphic("Dimensions d'image non valides");
     target.Assign(image);
 }

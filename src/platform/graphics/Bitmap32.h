@@ -98,8 +98,6 @@ public:
     void FillRect(int x1, int y1, int x2, int y2, TColor32 color) { FillRectS(x1, y1, x2, y2, color); }
     void FillRectS(int x1, int y1, int x2, int y2, TColor32 color);
     void FillRectS(const TRect& r, TColor32 color) { FillRectS(r.Left, r.Top, r.Right, r.Bottom, color); }
-    // Blends the colour (by its alpha) over [x1, x2) x [y1, y2), clipped.
-    void FillRectTS(int x1, int y1, int x2, int y2, TColor32 color);
 
     // Lines, pixels replaced, clipped to the bitmap. LineS runs from (x1, y1)
     // to (x2, y2) stepping one pixel along the longer axis (Bresenham); the
@@ -120,7 +118,6 @@ public:
     void Draw(int x, int y, const TBitmap32& src);
     void Draw(int x, int y, const TRect& srcRect, const TBitmap32& src);
     void Draw(const TRect& dstRect, const TRect& srcRect, const TBitmap32& src);
-    void DrawTo(TBitmap32& dst, int x, int y) const { dst.Draw(x, y, *this); }
 
     // Drawing properties; they travel with Assign and copies.
     TDrawMode DrawMode() const { return FDrawMode; }
@@ -157,8 +154,7 @@ public:
     // Reading a picture through Qt's image readers (the picture-format
     // registry adds readers of its own). A file that cannot be read raises
     // EInvalidGraphic and leaves the bitmap as it was; so does a picture
-    // wider or higher than MaxPictureSide.
-    static constexpr int MaxPictureSide = 4096;
+    // wider or higher than MaxSide.
     void LoadFromFile(const QString& fileName);
     void LoadFromStream(TStream& stream);
 

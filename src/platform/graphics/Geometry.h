@@ -6,6 +6,12 @@
 
 namespace qv {
 
+// Every side of a banner or of a picture the program takes in, in pixels:
+// sizes, spin edits, handle drags, project files and picture readers are all
+// held to it.
+inline constexpr int MinSide = 1;
+inline constexpr int MaxSide = 4096;
+
 struct TPoint {
     int X = 0;
     int Y = 0;

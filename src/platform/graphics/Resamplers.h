@@ -36,18 +36,12 @@ private:
 };
 
 enum TKernelMode { kmDynamic, kmTableNearest, kmTableLinear };
-enum TPixelAccessMode { pamUnsafe, pamSafe, pamWrap, pamTransparentEdge };
 
 class TCustomResampler {
 public:
     virtual ~TCustomResampler() = default;
     virtual std::string ClassName() const = 0;
     virtual std::unique_ptr<TCustomResampler> Clone() const = 0;
-    TPixelAccessMode PixelAccessMode() const { return FPixelAccessMode; }
-    void SetPixelAccessMode(TPixelAccessMode mode) { FPixelAccessMode = mode; }
-
-private:
-    TPixelAccessMode FPixelAccessMode = pamSafe;
 };
 
 // Every target pixel takes the source pixel under it.

@@ -30,23 +30,6 @@ void TStream::WriteBuffer(const void* buffer, int64_t count)
         throw EWriteError("Erreur d'écriture du flux");
 }
 
-int64_t TStream::CopyFrom(TStream& source, int64_t count)
-{
-    if (count == 0) {
-        source.SetPosition(0);
-        count = source.Size();
-    }
-    const int64_t total = count;
-    std::vector<uint8_t> buf(static_cast<size_t>(std::min<int64_t>(count, 1 << 16)));
-    while (count > 0) {
-        const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(buf.size()));
-        source.ReadBuffer(buf.data(), n);
-        WriteBuffer(buf.data(), n);
-        count -= n;
-    }
-    return total;
-}
-
 // --- TMemoryStream ---------------------------------------------------------
 
 int64_t TMemoryStream::Read(void* buffer, int64_t count)

@@ -31,8 +31,6 @@ public:
     // Move exactly count bytes or raise EReadError / EWriteError.
     void ReadBuffer(void* buffer, int64_t count);
     void WriteBuffer(const void* buffer, int64_t count);
-    // Copies count bytes from source (all of it from its start when count is 0).
-    int64_t CopyFrom(TStream& source, int64_t count);
 
     template <typename T> T ReadValue()
     {

@@ -8,8 +8,6 @@
 
 namespace qv {
 
-QString Exception::QMessage() const { return QString::fromUtf8(FMessage.c_str()); }
-
 int64_t Round(long double x)
 {
     // nearbyintl follows the current rounding mode, which is to-nearest-even

@@ -16,7 +16,6 @@ public:
     explicit Exception(std::string message) : FMessage(std::move(message)) {}
     const char* what() const noexcept override { return FMessage.c_str(); }
     const std::string& Message() const { return FMessage; }
-    QString QMessage() const;
 
 private:
     std::string FMessage;

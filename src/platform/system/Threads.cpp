@@ -204,12 +204,6 @@ void TSimpleEvent::SetEvent()
     FCond.notify_one();
 }
 
-void TSimpleEvent::ResetEvent()
-{
-    std::lock_guard<std::mutex> lock(FMutex);
-    FSignalled = false;
-}
-
 bool TSimpleEvent::WaitFor(int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(FMutex);

@@ -76,7 +76,6 @@ public:
 
 protected:
     virtual void Execute() = 0;
-    void SynchronizeCall(const std::function<void()>& method) { Synchronize(method); }
 
 private:
     void Run();
@@ -92,7 +91,6 @@ private:
 class TSimpleEvent {
 public:
     void SetEvent();
-    void ResetEvent();
     // True when signalled within timeoutMs (negative: no limit).
     bool WaitFor(int timeoutMs);
 

@@ -105,8 +105,6 @@ void TFormPlacement::RestoreFormPlacement()
     }
 }
 
-void TFormPlacement::SaveFormPlacement() { Save(false); }
-
 void TFormPlacement::FormDestroy()
 {
     if (FActive && !FSaved)

@@ -43,8 +43,6 @@ public:
 
     // Reads the section and applies it (done at the first showing).
     void RestoreFormPlacement();
-    // Writes the section (done at every close request).
-    void SaveFormPlacement();
     // For the window's destruction: writes the section, with "Visible" = "1",
     // unless a close request already wrote it (or failed to). Call it first
     // thing in the window's destructor.

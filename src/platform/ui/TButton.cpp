@@ -1,6 +1,9 @@
 #include "platform/ui/TButton.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QDialog>
+#include <QHBoxLayout>
 
 namespace qv {
 
@@ -25,6 +28,30 @@ void TButton::CloseDialog()
         return;
     if (auto* dialog = qobject_cast<QDialog*>(window()))
         dialog->done(FModalResult);
+}
+
+TOkCancelButtons MakeOkCancelButtons(QWidget* dialog, const char* okName, const char* cancelName)
+{
+    TOkCancelButtons pair;
+    pair.Ok = new TButton(dialog);
+    pair.Ok->setObjectName(QString::fromLatin1(okName));
+    pair.Ok->SetCaption(QStringLiteral("&OK"));
+    pair.Ok->setDefault(true);
+    pair.Ok->SetModalResult(mrOk);
+    pair.Cancel = new TButton(dialog);
+    pair.Cancel->setObjectName(QString::fromLatin1(cancelName));
+    pair.Cancel->SetCaption(QStringLiteral("&Annuler"));
+    pair.Cancel->SetModalResult(mrCancel);
+    return pair;
+}
+
+QHBoxLayout* TOkCancelButtons::Row() const
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(Ok);
+    row->addWidget(Cancel);
+    return row;
 }
 
 void TButton::focusInEvent(QFocusEvent* event)

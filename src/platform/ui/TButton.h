@@ -7,6 +7,8 @@
 
 #include <QPushButton>
 
+class QHBoxLayout;
+
 namespace qv {
 
 class TButton : public QPushButton, public TTagged<TButton> {
@@ -32,5 +34,16 @@ private:
     void CloseDialog();
     int FModalResult = 0;
 };
+
+// The pair of buttons that ends a dialog: "&OK", the dialog's default
+// button, closes it with mrOk; "&Annuler" closes it with mrCancel, as Esc
+// does. Each has the object name its dialog gives it.
+struct TOkCancelButtons {
+    TButton* Ok = nullptr;
+    TButton* Cancel = nullptr;
+    // A new row holding the pair at its right end, OK first.
+    QHBoxLayout* Row() const;
+};
+TOkCancelButtons MakeOkCancelButtons(QWidget* dialog, const char* okName, const char* cancelName);
 
 }  // namespace qv

@@ -23,14 +23,6 @@ void THintTracker::Watch(QWidget* control)
     control->installEventFilter(this);
 }
 
-void THintTracker::Unwatch(QWidget* control)
-{
-    if (!control)
-        return;
-    control->setProperty(WatchedProperty, QVariant());
-    control->removeEventFilter(this);
-}
-
 bool THintTracker::IsWatched(const QWidget* control) const
 {
     return control && control->property(WatchedProperty).toBool();

@@ -17,7 +17,6 @@ public:
     explicit THintTracker(QObject* parent = nullptr);
 
     void Watch(QWidget* control);
-    void Unwatch(QWidget* control);
     bool IsWatched(const QWidget* control) const;
 
     // Sender: the control; hint: its Hint.

@@ -11,14 +11,6 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
 }
 
-void TLabel::SetFontColor(TColor color)
-{
-    const TColor rgb = ColorToRGB(color);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
-    setPalette(pal);
-}
-
 void TLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);

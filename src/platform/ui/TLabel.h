@@ -15,8 +15,6 @@ public:
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
-    // Text colour (00BBGGRR).
-    void SetFontColor(TColor color);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnMouseEnter;

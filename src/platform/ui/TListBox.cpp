@@ -60,12 +60,6 @@ QString TListBox::Item(int index) const
     return item(index)->text();
 }
 
-void TListBox::SetItem(int index, const QString& text)
-{
-    if (index >= 0 && index < count())
-        item(index)->setText(text);
-}
-
 int TListBox::Add(const QString& text)
 {
     addItem(text);

@@ -22,7 +22,6 @@ public:
 
     int Count() const { return count(); }
     QString Item(int index) const;          // empty past the ends
-    void SetItem(int index, const QString& text);
     int Add(const QString& text);           // returns the new index
     void Delete(int index);
     void Clear();

@@ -24,7 +24,6 @@ public:
     explicit TRxSpinEdit(QWidget* parent = nullptr);
 
     int Value() const { return FValue; }
-    int AsInteger() const { return FValue; }
     // Value() held to the bounds: the value the field takes once it loses
     // the focus, for whatever reads it while a typed value still stands.
     int ClampedValue() const { return Clamp(FValue); }
@@ -32,8 +31,6 @@ public:
 
     int MinValue() const { return FMinValue; }
     int MaxValue() const { return FMaxValue; }
-    void SetMinValue(int value) { SetBounds(value, FMaxValue); }
-    void SetMaxValue(int value) { SetBounds(FMinValue, value); }
     void SetBounds(int minValue, int maxValue)
     {
         FMinValue = minValue;

@@ -22,14 +22,10 @@ class TShape : public QWidget, public TTagged<TShape> {
 public:
     explicit TShape(QWidget* parent = nullptr);
 
-    TColor PenColor() const { return FPenColor; }
     void SetPenColor(TColor color);
-    int PenWidth() const { return FPenWidth; }
     void SetPenWidth(int width);
-    TPenStyle PenStyle() const { return FPenStyle; }
     void SetPenStyle(TPenStyle style);
     // clNone: no fill.
-    TColor BrushColor() const { return FBrushColor; }
     void SetBrushColor(TColor color);
 
     // The platform's Visible: shown unless hidden by code (a shape hidden

@@ -22,21 +22,10 @@ TTreeNode* TTreeView::Node(int index) const
     return topLevelItem(index);
 }
 
-TTreeNode* TTreeView::Add(const QString& text, int data)
+TTreeNode* TTreeView::Add(const QString& text)
 {
     auto* node = new QTreeWidgetItem(QStringList{text});
-    SetNodeData(node, data);
     addTopLevelItem(node);
-    ShowSelection();
-    return node;
-}
-
-TTreeNode* TTreeView::AddChild(TTreeNode* parent, const QString& text, int data)
-{
-    if (!parent)
-        return Add(text, data);
-    auto* node = new QTreeWidgetItem(parent, QStringList{text});
-    SetNodeData(node, data);
     ShowSelection();
     return node;
 }
@@ -87,17 +76,6 @@ void TTreeView::SetNodeText(TTreeNode* node, const QString& text)
 {
     if (node)
         node->setText(0, text);
-}
-
-int TTreeView::NodeData(const TTreeNode* node)
-{
-    return node ? node->data(0, Qt::UserRole).toInt() : 0;
-}
-
-void TTreeView::SetNodeData(TTreeNode* node, int data)
-{
-    if (node)
-        node->setData(0, Qt::UserRole, data);
 }
 
 void TTreeView::SetSelected(TTreeNode* node)

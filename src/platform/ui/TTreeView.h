@@ -21,8 +21,7 @@ public:
     // Top-level nodes.
     int Count() const { return topLevelItemCount(); }
     TTreeNode* Node(int index) const;              // null past the ends
-    TTreeNode* Add(const QString& text, int data = 0);
-    TTreeNode* AddChild(TTreeNode* parent, const QString& text, int data = 0);
+    TTreeNode* Add(const QString& text);
     void Delete(TTreeNode* node);
     void Clear();
     // Position of the node among its siblings, -1 for null.
@@ -30,8 +29,6 @@ public:
 
     static QString NodeText(const TTreeNode* node);
     static void SetNodeText(TTreeNode* node, const QString& text);
-    static int NodeData(const TTreeNode* node);
-    static void SetNodeData(TTreeNode* node, int data);
 
     TTreeNode* Selected() const { return FSelected; }
     void SetSelected(TTreeNode* node);

@@ -1,6 +1,6 @@
 #pragma once
-// Writing the built animation to a GIF file without ever leaving a damaged
-// or half-written file in place of an earlier one.
+// Writing a GIF file without ever leaving a damaged or half-written file in
+// place of an earlier one.
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-// Writing a built animation to its GIF file.
+// Writing a GIF file through the atomic file writer.
 
-#include "animation/Export.h"
+#include "gif/GIFSave.h"
 
 #include "gif/GIFImage.h"
 #include "platform/system/Classes.h"
