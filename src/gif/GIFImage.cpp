@@ -453,6 +453,8 @@ void TGIFSubImage::DecodePixels(TStream& stream)
                    [this](const std::string& message) { ReportWarning(1, message); });
 }
 
+void TGIFSubImage::ResetRenderedBitmap() { FRenderedBitmap = std::make_unique<TBitmap>(); }
+
 void TGIFSubImage::DropRenderedBitmap() { FRenderedBitmap.reset(); }
 
 void TGIFSubImage::DropMask()

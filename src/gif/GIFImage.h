@@ -317,6 +317,7 @@ public:
 
     // Rendered bitmap and mask housekeeping.
     bool HasRenderedBitmap() const { return FRenderedBitmap != nullptr; }
+    void ResetRenderedBitmap();
     void DropRenderedBitmap();
     void DropMask();
     bool HasTransparencyMask();
@@ -370,6 +371,8 @@ public:
 
     void Assign(const TPersistent* source) override;
     void Draw(TCanvas& canvas, const TRect& rect) override;
+    // Only this very image equals it.
+    bool Equals(const TGraphic* graphic) const { return graphic == this; }
     bool GetEmpty() const override { return FFrames->ItemCount() == 0; }
     int GetWidth() const override { return FScreenHeader->Width(); }
     int GetHeight() const override { return FScreenHeader->Height(); }

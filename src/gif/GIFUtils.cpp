@@ -14,6 +14,13 @@ void ReadExactly(TStream& stream, void* buffer, int64_t count)
 
 void PutStreamByte(TStream& stream, uint8_t b) { stream.Write(&b, 1); }
 
+uint8_t GetStreamByte(TStream& stream)
+{
+    uint8_t b = 0;
+    stream.Read(&b, 1);
+    return b;
+}
+
 int BitsForColorCount(int count)
 {
     if (count <= 0)

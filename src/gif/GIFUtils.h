@@ -20,9 +20,10 @@ public:
 
 // Reads count bytes or raises "Premature end of data".
 void ReadExactly(TStream& stream, void* buffer, int64_t count);
-// One byte; the result is deliberately not looked at, callers that care use
-// a checked write.
+// One byte each way; the result is deliberately not looked at, callers that
+// care use ReadExactly or a checked write.
 void PutStreamByte(TStream& stream, uint8_t b);
+uint8_t GetStreamByte(TStream& stream);
 
 // 0 for 0; otherwise the smallest n >= 1 with 2^n >= count.
 int BitsForColorCount(int count);

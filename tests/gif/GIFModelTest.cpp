@@ -35,6 +35,28 @@ TEST(GIFModel, EmptyImage)
     EXPECT_EQ(image.FBackgroundColorOverride, 0x1FFFFFFF);
 }
 
+TEST(GIFModel, AnImageEqualsOnlyItselfAndAFrameCanStartItsPictureAgain)
+{
+    TGIFImage image, other;
+    EXPECT_TRUE(image.Equals(&image));
+    EXPECT_FALSE(image.Equals(&other));
+    EXPECT_FALSE(image.Equals(nullptr));
+
+    TGIFSubImage* frame = AddFrame(image, 0, 0, 1, 1, {0}, {RGBColor(0, 0, 0)});
+    frame->DropRenderedBitmap();
+    frame->ResetRenderedBitmap();
+    ASSERT_TRUE(frame->HasRenderedBitmap());
+    frame->DropRenderedBitmap();
+    EXPECT_FALSE(frame->HasRenderedBitmap());
+
+    // One byte at a time; reading past the end leaves 0 and raises nothing.
+    TMemoryStream stream;
+    PutStreamByte(stream, 0xA5);
+    stream.SetPosition(0);
+    EXPECT_EQ(GetStreamByte(stream), 0xA5);
+    EXPECT_EQ(GetStreamByte(stream), 0);
+}
+
 TEST(GIFModel, FrameBoundsGrowTheScreenWithWarnings)
 {
     TGIFImage image;
