@@ -1,6 +1,7 @@
 #include "editor/NewForm.h"
 
 #include "editor/Mainform.h"
+#include "platform/ui/Windows.h"
 
 #include "ui_NewForm.h"
 
@@ -76,7 +77,7 @@ void TNewForm::showEvent(QShowEvent* event)
 {
     // Centred on the main window.
     if (Mainform)
-        move(Mainform->geometry().center() - rect().center());
+        CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
     SafeInvoke(TNotifyEvent([this](QObject* s) { FormShow(s); }), this);
 }

@@ -4,6 +4,7 @@
 #include "editor/Mainform.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Windows.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -118,7 +119,7 @@ void Tresizeform::showEvent(QShowEvent* event)
 {
     // Centred on the main window.
     if (Mainform)
-        move(Mainform->geometry().center() - rect().center());
+        CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
     FormShow(this);
 }
