@@ -2,6 +2,7 @@
 
 #include "editor/Mainform.h"
 #include "editor/ShapeLibrary.h"
+#include "platform/ui/Windows.h"
 
 #include <QHBoxLayout>
 #include <QPalette>
@@ -98,6 +99,9 @@ void Tbbform::FormShow(QObject*)
 
 void Tbbform::showEvent(QShowEvent* event)
 {
+    // Centred on the main window.
+    if (Mainform)
+        CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
     FormShow(this);
 }

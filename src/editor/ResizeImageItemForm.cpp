@@ -3,6 +3,7 @@
 #include "editor/Mainform.h"
 #include "platform/graphics/Resamplers.h"
 #include "pictures/PictureFormats.h"
+#include "platform/ui/Windows.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -95,6 +96,9 @@ void TResizeImageItemForm::FormShow(QObject*) { Dimensions->setFocus(); }
 
 void TResizeImageItemForm::showEvent(QShowEvent* event)
 {
+    // Centred on the main window.
+    if (Mainform)
+        CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
     FormShow(this);
 }
