@@ -54,7 +54,7 @@ TEST_P(TipsOnXServer, OneClickUnderTheFormatTipFocusesHauteurAndTheKeysGoThere)
     HideModal(NewForm);
 }
 
-TEST_P(TipsOnXServer, ThePointerOverATipLeavesTheTipAboveTheDialog)
+TEST_P(TipsOnXServer, ThePointerOverATipAndAClickOnItLeaveTheTipAboveTheDialog)
 {
     ShowAsModal(NewForm);
     Fire(F->tim);
@@ -62,18 +62,22 @@ TEST_P(TipsOnXServer, ThePointerOverATipLeavesTheTipAboveTheDialog)
     QWidget* tip = F->bh->Window();
     ASSERT_GT(StackingIndex(tip), StackingIndex(NewForm));
 
-    // Over the tip, then over the dialog away from it: once the second move
-    // has reached the dialog, the first has been dealt with too.
-    TPointerSpy spy;
-    MovePointer(tip->geometry().center());
-    MovePointer(tip->geometry().topLeft() + QPoint(-1, 1));
+    // Over the tip, and a click on its part beyond the dialog (over the
+    // main window, which the dialog keeps from input); then over the
+    // dialog away from the tip: once that move has reached the dialog, the
+    // rest has been dealt with too.
+    const QPoint beyond(tip->geometry().right() - 3, tip->geometry().center().y());
+    ASSERT_FALSE(NewForm->frameGeometry().contains(beyond));
     const QPoint away = Centre(NewForm->Bnedit);
     ASSERT_FALSE(tip->geometry().contains(away));
+    TPointerSpy spy;
+    MovePointer(tip->geometry().center());
+    ClickAt(beyond);
     MovePointer(away);
     ASSERT_TRUE(WaitUntil([&] { return spy.MovedTo(NewForm, away); }));
     SyncWithServer();
-    EXPECT_GT(StackingIndex(tip), StackingIndex(NewForm));
     EXPECT_TRUE(F->bh->IsShowing());
+    EXPECT_GT(StackingIndex(tip), StackingIndex(NewForm));
     HideModal(NewForm);
 }
 
