@@ -369,11 +369,15 @@ TEST_F(BuilderTest, BuildingAgainReplacesTheAnimation)
     TBannerOptions o;
     o.Composition = 1;
     Build(o);
-    const TGIFImage* first = Preview->Gif.get();
     EXPECT_EQ(Frames(*Preview->Gif), 3);
+    // A mark that a new animation does not carry: its address may well be
+    // that of the old one, freed just before it is made. (A still frame
+    // out of range draws frame 0, as none does.)
+    constexpr int kMark = -2;
+    Preview->Gif->FStillFrameIndex = kMark;
     Mainform->three->SetChecked(false);
     Preview->BuildAnimation();
-    EXPECT_NE(Preview->Gif.get(), first);
+    EXPECT_NE(Preview->Gif->FStillFrameIndex, kMark);
     EXPECT_EQ(Frames(*Preview->Gif), 2);
 }
 
