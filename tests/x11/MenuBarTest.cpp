@@ -21,8 +21,10 @@ TEST_P(MenuBarOnXServer, TheMenuButtonIsFlatAgainAfterItsCommandOnceThePointerHa
     F->Tbsave->setEnabled(true);
     // The flat look of every button of the bars, the pointer far away.
     const QPoint away = Centre(F->Statusbar);
-    MovePointer(away);
-    SyncWithServer();
+    {
+        TPointerSpy spy;
+        ASSERT_TRUE(MoveUntilSeen(spy, F, away));
+    }
     const std::vector<TToolButton*> buttons = {F->FileMnBtn, F->ViewMnBtn, F->ToolsMnBtn, F->HelpMnBtn,
                                                F->Tbnew,     F->Tbopen,    F->Tbsave};
     std::vector<QImage> flat;
@@ -63,8 +65,7 @@ TEST_P(MenuBarOnXServer, TheMenuButtonIsFlatAgainAfterItsCommandOnceThePointerHa
     // The pointer goes away from the bars; once the window has seen it
     // there, no button is raised.
     TPointerSpy spy;
-    MovePointer(away + QPoint(1, 0));
-    ASSERT_TRUE(WaitUntil([&] { return spy.MovedTo(F, away + QPoint(1, 0)); }));
+    ASSERT_TRUE(MoveUntilSeen(spy, F, away + QPoint(0, 1)));
     SyncWithServer();
     for (size_t k = 0; k < buttons.size(); ++k)
         EXPECT_EQ(buttons[k]->grab().toImage(), flat[k]) << buttons[k]->objectName().toStdString();

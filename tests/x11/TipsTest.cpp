@@ -73,8 +73,7 @@ TEST_P(TipsOnXServer, ThePointerOverATipAndAClickOnItLeaveTheTipAboveTheDialog)
     TPointerSpy spy;
     MovePointer(tip->geometry().center());
     ClickAt(beyond);
-    MovePointer(away);
-    ASSERT_TRUE(WaitUntil([&] { return spy.MovedTo(NewForm, away); }));
+    ASSERT_TRUE(MoveUntilSeen(spy, NewForm, away));
     SyncWithServer();
     EXPECT_TRUE(F->bh->IsShowing());
     EXPECT_GT(StackingIndex(tip), StackingIndex(NewForm));

@@ -75,12 +75,27 @@ protected:
         return Viewable(w) && (!WithWindowManager() || Numbers(w, "_NET_FRAME_EXTENTS").size() == 4) &&
                w->geometry() == ServerGeometry(w);
     }
-    // Shown as a modal dialog is shown by its modal loop, and on screen.
+    // Shown as a modal dialog is shown by its modal loop, on screen and
+    // active (a window manager gives it the input focus in its own time).
     void ShowAsModal(QDialog* dialog)
     {
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->show();
-        ASSERT_TRUE(WaitUntil([&] { return Settled(dialog); })) << dialog->objectName().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return Settled(dialog) && dialog->isActiveWindow(); }))
+            << dialog->objectName().toStdString();
+    }
+    // Moves the pointer to at (and a pixel to its right, by turns) until the
+    // window has been told of a move there. A window manager that holds the
+    // pointer for a moment after a click (to focus or raise a window) takes
+    // the moves made meanwhile; the next ones reach the window.
+    static bool MoveUntilSeen(const TPointerSpy& spy, const QWidget* window, QPoint at)
+    {
+        int step = 0;
+        return WaitUntil([&] {
+            const QPoint to = at + QPoint(step++ % 2, 0);
+            MovePointer(to);
+            return spy.MovedTo(window, at) || spy.MovedTo(window, at + QPoint(1, 0));
+        });
     }
     void HideModal(QDialog* dialog)
     {
