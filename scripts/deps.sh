@@ -14,6 +14,7 @@ if [ "${1:-}" = "--tests" ]; then
     libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
     giflib-tools gifsicle imagemagick python3-pil
     clang libclang-rt-14-dev xvfb xauth
+    libx11-dev libxext-dev libxtst-dev openbox
   )
 fi
 

@@ -2,6 +2,7 @@
 
 #include "editor/Mainform.h"
 #include "editor/ShapeLibrary.h"
+#include "platform/ui/Windows.h"
 
 #include <QHBoxLayout>
 #include <QPalette>
@@ -88,6 +89,9 @@ void Tbbform::FormShow(QObject*)
 
 void Tbbform::showEvent(QShowEvent* event)
 {
+    // Centred on the main window.
+    if (Mainform)
+        CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
     FormShow(this);
 }

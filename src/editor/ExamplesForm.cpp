@@ -6,10 +6,12 @@
 #include "gif/GIFImage.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
+#include "platform/ui/Windows.h"
 
 #include <QFileInfo>
 #include <QStyle>
 
+#include <algorithm>
 #include <memory>
 
 namespace qv {
@@ -170,6 +172,12 @@ TExamplesform::TExamplesform(QWidget* parent) : QDialog(parent)
     formatcombo->SetItemIndex(3);
     Models->SetItemIndex(1);
     FormCreate(this);
+
+    // The list of examples shows whole rows: as many as its place holds.
+    Exlist->ensurePolished();
+    const int frame = 2 * Exlist->frameWidth();
+    if (const int row = Exlist->sizeHintForRow(0); row > 0)
+        Exlist->setFixedHeight(frame + std::max(1, (Exlist->height() - frame) / row) * row);
 }
 
 void TExamplesform::FormCreate(QObject*) { formatcomboSelect(formatcombo); }
@@ -178,7 +186,7 @@ void TExamplesform::showEvent(QShowEvent* event)
 {
     // Centred on the main window.
     if (Mainform)
-        move(Mainform->geometry().center() - rect().center());
+        CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
     SafeInvoke(TNotifyEvent([this](QObject* s) { FormShow(s); }), this);
 }

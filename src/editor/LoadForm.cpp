@@ -2,6 +2,7 @@
 
 #include "editor/Mainform.h"
 #include "pictures/PictureFormats.h"
+#include "platform/ui/Windows.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -97,6 +98,9 @@ void TLoadform::FormShow(QObject*)
 
 void TLoadform::showEvent(QShowEvent* event)
 {
+    // Centred on the main window.
+    if (Mainform)
+        CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
     FormShow(this);
 }

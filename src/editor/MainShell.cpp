@@ -12,6 +12,7 @@
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
+#include "platform/ui/Windows.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -427,7 +428,7 @@ void TMainform::About1Click(QObject*)
     if (!AboutBox)
         return;
     AboutBox->adjustSize();
-    AboutBox->move(frameGeometry().center() - AboutBox->rect().center());
+    CentreOnWindow(AboutBox, this);
     ShowModal(AboutBox);
 }
 

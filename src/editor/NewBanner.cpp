@@ -4,6 +4,7 @@
 #include "editor/Mainform.h"
 #include "editor/NewForm.h"
 #include "editor/TexForm.h"
+#include "platform/ui/Windows.h"
 
 #include <algorithm>
 
@@ -98,7 +99,7 @@ void TMainform::TbnewClick(QObject*)
         return;
 
     const QString name = NewForm->Bnedit->Text();
-    setWindowTitle(QStringLiteral("Quintavore - ") + name);
+    SetWindowCaption(this, QStringLiteral("Quintavore - ") + name);
     sd.FileName = name;
     SetBannerCommandsEnabled(true);
 

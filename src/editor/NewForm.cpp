@@ -1,6 +1,7 @@
 #include "editor/NewForm.h"
 
 #include "editor/Mainform.h"
+#include "platform/ui/Windows.h"
 
 #include <QListWidget>
 #include <QStyle>
@@ -46,7 +47,7 @@ void TNewForm::showEvent(QShowEvent* event)
 {
     // Centred on the main window.
     if (Mainform)
-        move(Mainform->geometry().center() - rect().center());
+        CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
     SafeInvoke(TNotifyEvent([this](QObject* s) { FormShow(s); }), this);
 }

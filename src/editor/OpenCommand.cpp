@@ -8,6 +8,7 @@
 #include "document/ProjectFile.h"
 #include "editor/ProjectLoading.h"
 #include "editor/TexForm.h"
+#include "platform/ui/Windows.h"
 #include "platform/system/Registry.h"
 
 #include <QFileInfo>
@@ -202,7 +203,7 @@ void TMainform::ApplyProject(const QString& fileName, const TProjectData& data)
     Previewpanel->hide();
     SetBannerCommandsEnabled(true);
     sd.FileName = fileName;
-    setWindowTitle(QStringLiteral("Quintavore - ") + NameWithoutFolder(fileName));
+    SetWindowCaption(this, QStringLiteral("Quintavore - ") + NameWithoutFolder(fileName));
 
     const int composition = data.Composition;
     SetTag(composition);

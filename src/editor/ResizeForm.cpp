@@ -4,7 +4,9 @@
 #include "editor/Mainform.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Windows.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRegularExpression>
@@ -54,6 +56,19 @@ Tresizeform::Tresizeform(QWidget* parent) : QDialog(parent)
     column->addWidget(GroupBox1);
     column->addLayout(buttons.Row());
     layout()->setSizeConstraint(QLayout::SetFixedSize);  // fixed dialog border
+    // The fields alone make a dialog narrower than its caption: a window
+    // manager's title bar, which also holds the window's icon and up to
+    // three buttons, would cut it. The dialog is made wide enough for the
+    // caption in a bold font up to a quarter larger than its own (title
+    // fonts of window managers run that large) beside four title-bar
+    // squares.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    const QFontMetrics title(titleFont);
+    const QMargins margins = column->contentsMargins();
+    GroupBox1->setMinimumWidth(title.horizontalAdvance(windowTitle()) + 4 * (title.height() + 8) - margins.left() -
+                               margins.right());
 
     // The fields take sides within the banner's limits (typing is not held
     // to them; leaving the field is).
@@ -107,7 +122,7 @@ void Tresizeform::showEvent(QShowEvent* event)
 {
     // Centred on the main window.
     if (Mainform)
-        move(Mainform->geometry().center() - rect().center());
+        CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
     FormShow(this);
 }

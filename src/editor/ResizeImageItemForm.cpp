@@ -2,6 +2,7 @@
 
 #include "editor/Mainform.h"
 #include "platform/graphics/Resamplers.h"
+#include "platform/ui/Windows.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -83,6 +84,9 @@ void TResizeImageItemForm::FormShow(QObject*) { Dimensions->setFocus(); }
 
 void TResizeImageItemForm::showEvent(QShowEvent* event)
 {
+    // Centred on the main window.
+    if (Mainform)
+        CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
     FormShow(this);
 }

@@ -6,6 +6,7 @@
 #include "document/ColorText.h"
 #include "document/ProjectFile.h"
 #include "editor/TexForm.h"
+#include "platform/ui/Windows.h"
 #include "platform/system/CodePage.h"
 #include "platform/system/Registry.h"
 #include "platform/system/SysUtils.h"
@@ -168,7 +169,7 @@ void TMainform::TbsaveClick(QObject* Sender)
 
     sd.FileName = fileName;
     SetTagOf(Sv, 1);
-    setWindowTitle(QStringLiteral("Quintavore - ") + NameWithoutFolder(fileName));
+    SetWindowCaption(this, QStringLiteral("Quintavore - ") + NameWithoutFolder(fileName));
     Tbsave->setEnabled(false);
     PushRecentFile(fileName);
     Fichier1Click(Fichier1);
@@ -199,14 +200,29 @@ void TMainform::PushRecentFile(const QString& fileName)
         reg.WriteString(kRecentKey, RecentName(k), now[static_cast<size_t>(k)]);
 }
 
+namespace {
+
+// The names of the recent files without their folders, "F1" first.
+std::array<QString, 4> RecentNames()
+{
+    std::array<QString, 4> names = ReadRecentFiles();
+    for (QString& name : names)
+        name = NameWithoutFolder(name);
+    return names;
+}
+
+}  // namespace
+
 void TMainform::Fichier1Click(QObject*)
 {
-    const std::array<QString, 4> files = ReadRecentFiles();
+    const std::array<QString, 4> names = RecentNames();
     for (size_t k = 0; k < 4; ++k) {
-        const QString name = NameWithoutFolder(files[k]);
-        const bool shown = !name.isEmpty();
+        const bool shown = !names[k].isEmpty();
         if (shown) {
-            const QString caption = QStringLiteral("&%1 ").arg(k + 1) + name;
+            // The digit is the item's access key; an "&" of the name is a
+            // letter of it, written "&&" in a menu item's text.
+            const QString caption =
+                QStringLiteral("&%1 ").arg(k + 1) + QString(names[k]).replace(u'&', QStringLiteral("&&"));
             MI[k]->setText(caption);
             MIP[k]->setText(caption);
         }
@@ -218,10 +234,12 @@ void TMainform::Fichier1Click(QObject*)
 void TMainform::ShowRecentOnWelcome()
 {
     Fichier1Click(Fichier1);
+    // The links show the names themselves (a label has no access keys).
+    const std::array<QString, 4> names = RecentNames();
     TLabel* links[4] = {fl1, FL2, FL3, FL4};
     bool any = false;
     for (size_t k = 0; k < 4; ++k) {
-        links[k]->SetCaption(MI[k]->text().mid(3));
+        links[k]->SetCaption(names[k]);
         links[k]->setVisible(MI[k]->isVisible());
         any = any || MI[k]->isVisible();
     }

@@ -1,6 +1,7 @@
 #include "editor/TexForm.h"
 
 #include "editor/Mainform.h"
+#include "platform/ui/Windows.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -167,6 +168,9 @@ void TTexform::FormShow(QObject*)
 
 void TTexform::showEvent(QShowEvent* event)
 {
+    // Centred on the main window.
+    if (Mainform)
+        CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
     FormShow(this);
 }

@@ -159,6 +159,26 @@ TEST_F(Examples, DialogListsTheExamplesOfEachFormatAndCarriesItsSize)
         EXPECT_EQ(File(n.format, n.composition, n.example, n.ext), root + QString::fromLatin1(n.file));
 }
 
+TEST_F(Examples, TheExampleListShowsWholeRowsAboveThePreviewCaption)
+{
+    TExamplesform* d = Examplesform;
+    d->formatcombo->SetItemIndex(0);
+    d->formatcomboSelect(d->formatcombo);
+    d->show();
+    Settle();
+    ASSERT_EQ(d->Exlist->Count(), 16);
+    const int row = d->Exlist->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    const int shown = d->Exlist->viewport()->height();
+    EXPECT_EQ(shown % row, 0) << shown << " for rows of " << row;
+    EXPECT_GE(shown / row, 4);
+    // The rows shown are whole ones, the first at the top.
+    EXPECT_EQ(d->Exlist->visualItemRect(d->Exlist->item(0)).top(), 0);
+    EXPECT_EQ(d->Exlist->visualItemRect(d->Exlist->item(shown / row - 1)).bottom(), shown - 1);
+    EXPECT_LE(d->Exlist->geometry().bottom(), d->Label5->geometry().top());
+    d->hide();
+}
+
 TEST_F(Examples, PreviewPlaysCentredAndMissingOrDamagedPreviewsShowNothing)
 {
     MakeExample(0, 2, 1, {}, true);

@@ -355,7 +355,10 @@ TEST_F(MainWindowLayout, TipsFollowTheirControlAndLeaveWithIt)
     EXPECT_FALSE(F->bh->IsShowing());
 }
 
-TEST_F(MainWindowLayout, ATipTakesNoClick)
+// Where the X server sends a click under a tip is the window tests' (label
+// x11); here, Qt's own choice of the widget under a point, and the tip's
+// end at a click.
+TEST_F(MainWindowLayout, ATipIsNoWidgetOfClicksAndAClickWithdrawsIt)
 {
     NewBanner(1, 0);
     Settle();
@@ -366,7 +369,6 @@ TEST_F(MainWindowLayout, ATipTakesNoClick)
     const QPoint inTip = tip->geometry().center();
     QWidget* under = QApplication::widgetAt(inTip);
     EXPECT_TRUE(under == nullptr || under->window() != tip);
-    EXPECT_TRUE(tip->windowFlags() & Qt::WindowTransparentForInput);
     // A click anywhere goes to its control and withdraws the tip.
     Click(F->shadowbox);
     EXPECT_TRUE(F->shadowbox->isChecked());

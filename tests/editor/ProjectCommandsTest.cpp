@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QWindow>
 
 #include <functional>
 #include <vector>
@@ -415,6 +416,37 @@ TEST_F(ProjectCommands, RecentMenusAndWelcomeLinksShowTheNamesWithoutFolder)
     NewBanner(1, 0);
     EXPECT_TRUE(F->MI[0]->isVisible());
     EXPECT_EQ(F->MIP[0]->text(), QStringLiteral("&1 nouveau.qvnt"));
+}
+
+TEST_F(ProjectCommands, ANameWithMarkupAmpersandsOrTheModifiedMarkShowsAsItIs)
+{
+    // A name with "</b>" names a folder that is not there: the error
+    // names the file as it is (the box shows it as plain text).
+    NewBanner(1, 0);
+    Save(Path(QStringLiteral("<b>gras</b> & co")));
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors.front().contains(QStringLiteral("<b>gras</b> & co"))) << Errors.front().toStdString();
+    Errors.clear();
+
+    const QString name = QStringLiteral("<b>gras<b> a & b [*].qvnt");
+    const QString caption = QStringLiteral("Quintavore - ") + name;
+    Save(Path(name), F->svs);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    ASSERT_NE(F->windowHandle(), nullptr);
+    EXPECT_EQ(F->windowHandle()->title(), caption);
+    CloseAndForget();
+    Open(Path(name));
+    EXPECT_EQ(F->windowHandle()->title(), caption);
+
+    // The recent-file items show the name after their access key (the
+    // text without its access-key marks), the welcome link the name.
+    CloseAndForget();
+    for (const QAction* item : {F->MI[0], F->MIP[0]}) {
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_EQ(item->iconText(), QStringLiteral("1 ") + name) << item->text().toStdString();
+    }
+    EXPECT_EQ(F->fl1->Caption(), name);
+    EXPECT_EQ(F->fl1->textFormat(), Qt::PlainText);
 }
 
 TEST_F(ProjectCommands, RecentEntryOpensItsFileAndAMissingOneIsReported)

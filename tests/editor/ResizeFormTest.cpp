@@ -6,6 +6,7 @@
 #include "editor/ResizeForm.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 
 #include <functional>
@@ -38,6 +39,14 @@ protected:
 TEST_F(BannerSizeDialog, Layout)
 {
     EXPECT_EQ(resizeform->windowTitle(), QString::fromUtf8("Dimensions de bannière"));
+    // Wide enough for its caption in a title bar's bold and larger font,
+    // beside the bar's icon and three buttons.
+    QFont bold = resizeform->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.25);
+    const QFontMetrics title(bold);
+    resizeform->adjustSize();
+    EXPECT_GE(resizeform->width(), title.horizontalAdvance(resizeform->windowTitle()) + 4 * (title.height() + 8));
     EXPECT_EQ(resizeform->GroupBox1->title(), "Dimensions");
     EXPECT_EQ(resizeform->Label1->Caption(), "Largeur :");
     EXPECT_EQ(resizeform->Label2->Caption(), "Hauteur :");

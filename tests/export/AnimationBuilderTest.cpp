@@ -370,12 +370,16 @@ TEST_F(BuilderTest, BuildingAgainReplacesTheAnimation)
     o.Composition = 1;
     Build(o);
     EXPECT_EQ(Frames(*Preview->Gif), 3);
+    // A mark that a new animation does not carry: its address may well be
+    // that of the old one, freed just before it is made. (A still frame
+    // out of range draws frame 0, as none does.)
+    constexpr int kMark = -2;
+    Preview->Gif->FStillFrameIndex = kMark;
     Mainform->three->SetChecked(false);
-    // (The new document may take the address the old one was freed from:
-    // the build is seen by the hourglass it shows.)
     Session.Dialogs->CursorHistory.clear();
     Preview->BuildAnimation();
     EXPECT_EQ(Session.Dialogs->CursorHistory, (std::vector<TCursor>{crHourGlass, crDefault}));
+    EXPECT_NE(Preview->Gif->FStillFrameIndex, kMark);
     EXPECT_EQ(Frames(*Preview->Gif), 2);
 }
 

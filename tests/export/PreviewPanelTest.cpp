@@ -336,6 +336,11 @@ TEST_F(PreviewPanelTest, WhileThePreviewShowsOnlyTheExportActs)
     TGIFImage* gif = Shown();
     ASSERT_NE(gif, nullptr);
     const TGIFImage* built = Preview->Gif.get();
+    // A mark that a new animation does not carry: its address may well be
+    // that of the old one, freed just before it is made. (A still frame
+    // out of range draws frame 0, as none does.)
+    constexpr int kMark = -2;
+    Preview->Gif->FStillFrameIndex = kMark;
     std::atomic<int> drawn{0};
     gif->OnFrameDrawn = [&](TPersistent*) { ++drawn; };
     ASSERT_TRUE(PumpUntil([&] { return drawn >= 1; }));
@@ -352,6 +357,7 @@ TEST_F(PreviewPanelTest, WhileThePreviewShowsOnlyTheExportActs)
     Mainform->T2->trigger();
     EXPECT_EQ(Preview->Gif.get(), built);
     EXPECT_TRUE(Session.Dialogs->CursorHistory.empty());
+    EXPECT_EQ(Preview->Gif->FStillFrameIndex, kMark);
     EXPECT_EQ(Shown(), gif);
     EXPECT_EQ(TagOf(Mainform->closeprvbtn), 1);
     EXPECT_TRUE(InPreviewState());
@@ -361,6 +367,7 @@ TEST_F(PreviewPanelTest, WhileThePreviewShowsOnlyTheExportActs)
     Mainform->SpeedButton1->click();
     EXPECT_EQ(Session.Dialogs->CallsOf(TScriptedDialogService::TCallKind::FileDialog).size(), 1u);
     EXPECT_EQ(Session.Dialogs->CursorHistory, (std::vector<TCursor>{crHourGlass, crDefault}));
+    EXPECT_NE(Preview->Gif->FStillFrameIndex, kMark);
     EXPECT_EQ(Shown(), gif);
     EXPECT_TRUE(InPreviewState());
     const int before = drawn;

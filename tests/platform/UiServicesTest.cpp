@@ -7,11 +7,16 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TBalloonHint.h"
 #include "platform/ui/THintTracker.h"
+#include "platform/ui/TStatusBar.h"
+#include "platform/ui/Windows.h"
 #include "platform/system/TListView.h"
 
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -54,6 +59,59 @@ TEST(UiDialogService, ScriptedMessageBoxRecordsTheFrenchBoxAndAnswers)
     EXPECT_EQ(calls[0].Buttons, (std::vector<QString>{"&Oui", "&Non", "Annuler"}));
     EXPECT_EQ(calls[2].Title, QString("Information"));
     EXPECT_EQ(calls[2].Buttons, (std::vector<QString>{"OK"}));
+}
+
+// A label shows a text as it is when it takes it as plain text, or as
+// automatic text that Qt does not take for markup.
+bool ShowsAsItIs(const QLabel* label, const QString& text)
+{
+    return label && label->text() == text &&
+           (label->textFormat() == Qt::PlainText ||
+            (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(text)));
+}
+
+TEST(UiPlainText, BoxesStatusPanelsTipsAndCaptionsShowANameAsItIs)
+{
+    const QString name = QStringLiteral("<b>gras</b> & co [*].qvnt");
+
+    // The box of the Qt service, as it would show an error about the file.
+    TMessageBoxRequest request;
+    request.Text = QStringLiteral("Impossible d'écrire le fichier ") + name;
+    request.Title = MsgDlgTitle(TMsgDlgType::mtError);
+    request.Type = TMsgDlgType::mtError;
+    request.Buttons = {mbYes, mbNo, mbCancel};
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(request, nullptr);
+    EXPECT_TRUE(ShowsAsItIs(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")), request.Text));
+    EXPECT_EQ(box->windowTitle(), QString("Erreur"));
+    QStringList captions;
+    for (QAbstractButton* b : box->buttons())
+        captions << b->text();
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{"&Non", "&Oui", "Annuler"}));
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->text(), QString("&Oui"));
+
+    TStatusBar bar;
+    bar.SetPanelText(0, name);
+    EXPECT_TRUE(ShowsAsItIs(bar.findChild<QLabel*>(QStringLiteral("panel0")), name));
+
+    QWidget window;
+    auto* target = new QLabel(QStringLiteral("Txt"), &window);
+    window.show();
+    TBalloonHint bh;
+    bh.ActivateHint(target, name, name, 0);
+    int literal = 0;
+    for (const QLabel* l : bh.Window()->findChildren<QLabel*>())
+        literal += ShowsAsItIs(l, name);
+    EXPECT_EQ(literal, 2) << "header and text";
+    bh.CancelHint();
+
+    // The caption the window system gets, "[*]" and all.
+    SetWindowCaption(&window, QStringLiteral("Quintavore - ") + name);
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Quintavore - ") + name);
+    window.setWindowModified(true);
+    EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Quintavore - ") + name);
 }
 
 TEST(UiDialogService, ScriptedFileDialogReceivesTheSettingsAndAnswers)

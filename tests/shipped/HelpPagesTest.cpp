@@ -91,4 +91,45 @@ TEST_F(HelpPages, ThePageNamesEveryCommandOfTheMenus)
     EXPECT_GE(named, 20);
 }
 
+// A caption that says where the pictures of its figure are ("À gauche ...
+// à droite", "En haut ... en bas") says what the page shows: side by side
+// only when they fit in the text column together, one under the other when
+// the figure stacks them.
+TEST_F(HelpPages, FigureCaptionsPlaceThePicturesAsThePageLaysThemOut)
+{
+    const QString page = HelpPage();
+    ASSERT_FALSE(page.isEmpty());
+    const QDir folder = QFileInfo(TMainform::HelpFileName()).dir();
+    // The widest the text column gets, at the browsers' usual 16 pixels to
+    // the em.
+    const QRegularExpression maxWidth(QStringLiteral("body \\{[^}]*max-width: ([0-9.]+)em"));
+    const QRegularExpressionMatch body = maxWidth.match(page);
+    ASSERT_TRUE(body.hasMatch());
+    const int column = int(body.captured(1).toDouble() * 16);
+    const bool stackingRule = page.contains(QStringLiteral("figure.pile img { display: block"));
+
+    const QRegularExpression figure(QStringLiteral("<figure( class=\"pile\")?>(.*?)<figcaption>(.*?)</figcaption>"),
+                                    QRegularExpression::DotMatchesEverythingOption);
+    int placed = 0;
+    for (auto it = figure.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch f = it.next();
+        const bool stacked = !f.captured(1).isEmpty() && stackingRule;
+        const QString caption = f.captured(3);
+        SCOPED_TRACE(caption.toStdString());
+        int together = 0;  // the pictures side by side, with their borders
+        for (const QString& name : AttributeValues(f.captured(2), QStringLiteral("src")))
+            together += QImage(folder.filePath(name)).width() + 2;
+        if (caption.startsWith(QString::fromUtf8("À gauche"))) {
+            ++placed;
+            EXPECT_FALSE(stacked);
+            EXPECT_LE(together, column);
+        }
+        if (caption.startsWith(QStringLiteral("En haut"))) {
+            ++placed;
+            EXPECT_TRUE(stacked || together > column);
+        }
+    }
+    EXPECT_GE(placed, 1);
+}
+
 }  // namespace

@@ -175,19 +175,27 @@ int TQtDialogService::ShowModal(QDialog* form)
     return result;
 }
 
-int TQtDialogService::MessageBox(const TMessageBoxRequest& request)
+namespace {
+
+const char* const kButtonResult = "qvButtonResult";
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const TMessageBoxRequest& request, QWidget* parent)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(request.Title);
-    box.setText(request.Text);
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(request.Title);
+    // The text often holds a file name or the user's own words: shown as it
+    // is, never read as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(request.Text);
     switch (request.Type) {
-    case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
-    case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
-    case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
-    case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
-    case TMsgDlgType::mtCustom: box.setIcon(QMessageBox::NoIcon); break;
+    case TMsgDlgType::mtWarning: box->setIcon(QMessageBox::Warning); break;
+    case TMsgDlgType::mtError: box->setIcon(QMessageBox::Critical); break;
+    case TMsgDlgType::mtInformation: box->setIcon(QMessageBox::Information); break;
+    case TMsgDlgType::mtConfirmation: box->setIcon(QMessageBox::Question); break;
+    case TMsgDlgType::mtCustom: box->setIcon(QMessageBox::NoIcon); break;
     }
-    std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (TMsgDlgBtn b : request.Buttons) {
         QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
         if (b == mbNo)
@@ -196,15 +204,23 @@ int TQtDialogService::MessageBox(const TMessageBoxRequest& request)
             role = QMessageBox::RejectRole;
         else if (b == mbYes)
             role = QMessageBox::YesRole;
-        QPushButton* button = box.addButton(MsgDlgButtonCaption(b), role);
-        buttons.emplace_back(button, MsgDlgButtonResult(b));
+        QPushButton* button = box->addButton(MsgDlgButtonCaption(b), role);
+        button->setProperty(kButtonResult, MsgDlgButtonResult(b));
+        if (box->buttons().size() == 1)
+            box->setDefaultButton(button);
     }
-    if (!buttons.empty())
-        box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
-    box.exec();
-    for (const auto& [button, result] : buttons)
-        if (box.clickedButton() == button)
-            return result;
+    return box;
+}
+
+int TQtDialogService::MessageBox(const TMessageBoxRequest& request)
+{
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(request, QApplication::activeWindow());
+    box->exec();
+    if (const QAbstractButton* clicked = box->clickedButton()) {
+        const QVariant result = clicked->property(kButtonResult);
+        if (result.isValid())
+            return result.toInt();
+    }
     return request.EscapeResult();
 }
 

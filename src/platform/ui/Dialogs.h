@@ -17,6 +17,7 @@
 
 class QDialog;
 class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 namespace qv {
@@ -158,6 +159,11 @@ private:
 // one cannot hold the preview) with a TPicturePreview beside the files,
 // following the selection.
 std::unique_ptr<QFileDialog> MakeFileDialog(const TFileDialogRequest& request, QWidget* parent);
+
+// The Qt message box that the Qt service runs for a request, made and set
+// up but not shown: the text shown as it is, the buttons in the request's
+// order, the first one the default.
+std::unique_ptr<QMessageBox> MakeMessageBox(const TMessageBoxRequest& request, QWidget* parent);
 
 // The service over Qt widgets.
 class TQtDialogService : public TDialogService {

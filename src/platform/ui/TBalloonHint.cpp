@@ -24,8 +24,15 @@ TBalloonHint::~TBalloonHint()
 void TBalloonHint::Build()
 {
     // A tip window that never takes the focus nor a click: what is under it
-    // stays usable.
-    FWindow = new QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+    // stays usable, and the pointer passing over it reaches what is under
+    // it too (a modal dialog under a tip would otherwise be raised above
+    // it). On X11 the input region of the window is emptied when the
+    // native window is made; the flags that the platform adds to every tip
+    // window (on top, no window manager) are given here from the start, as
+    // a change of them would make the platform replace the native window
+    // at its first showing by one that takes every click.
+    FWindow = new QFrame(nullptr, Qt::ToolTip | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint |
+                                      Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
                                       Qt::WindowDoesNotAcceptFocus);
     FWindow->setObjectName(QStringLiteral("balloonHint"));
     FWindow->setAttribute(Qt::WA_TransparentForMouseEvents);

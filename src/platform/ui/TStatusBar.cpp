@@ -20,6 +20,8 @@ void TStatusBar::SetPanelCount(int count)
     while (static_cast<int>(FPanels.size()) < count) {
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("panel%1").arg(FPanels.size()));
+        // A status text is shown as it is, whatever "<" or "&" it holds.
+        label->setTextFormat(Qt::PlainText);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         FPanels.push_back(label);

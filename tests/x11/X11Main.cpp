@@ -1,0 +1,23 @@
+#include "XServer.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// The window tests run on an X server of their own, whatever DISPLAY and
+// QT_QPA_PLATFORM the caller had.
+int main(int argc, char** argv)
+{
+    if (!qv::test::x11::StartXServer())
+        return 1;
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    qv::test::x11::StopXServer();
+    return result;
+}
