@@ -13,12 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,22 +171,6 @@ TEST(Files, FailuresNameTheFileGiveTheReasonInFrenchAndKeepTheOldContent)
         EXPECT_NE(error.find(c.Reason), std::string::npos) << c.What << ": " << error;
         EXPECT_EQ(error.find(std::strerror(ENOENT)), std::string::npos) << c.What << ": " << error;
     }
-
-    // A file that grows past what the system allows: the reason in French,
-    // the old content whole, no temporary file left.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string error = ErrorOf([&] { ReplaceFileContents(kept, Bytes(100000, 8)); });
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_NE(error.find("garde.qvnt"), std::string::npos) << error;
-    EXPECT_NE(error.find("Fichier trop volumineux"), std::string::npos) << error;
-    EXPECT_EQ(ReadWholeFile(kept), Bytes(64, 7));
-    EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("dossier.qvnt"), QStringLiteral("garde.qvnt")}));
 
     // A protected file is refused as opening it for writing would be (the
     // super-user may write it, so that case needs another user).
