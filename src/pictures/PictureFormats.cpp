@@ -430,25 +430,39 @@ struct TPngSource {
     const uint8_t* Data;
     size_t Size;
     size_t Position;
+    // Set once the rows are being read: the picture's height and whether it
+    // is interlaced (seven passes).
+    png_uint_32 Rows = 0;
+    bool Interlaced = false;
 };
+
+// What the jump back from libpng tells.
+enum : int { kPngDamaged = 1, kPngLastRowRead = 2 };
 
 void PngRead(png_structp png, png_bytep out, size_t count)
 {
     auto* source = static_cast<TPngSource*>(png_get_io_ptr(png));
+    // After its last row libpng would go on through all the compressed data
+    // left (however much it inflates to) and the chunks after it, none of
+    // which adds to the picture: once every row (of the last pass) is read,
+    // reading ends here.
+    if (source->Rows > 0 && (source->Interlaced ? png_get_current_pass_number(png) > 6
+                                                : png_get_current_row_number(png) >= source->Rows))
+        png_longjmp(png, kPngLastRowRead);
     if (count > source->Size - source->Position)
         png_error(png, "end of data");
     std::memcpy(out, source->Data + source->Position, count);
     source->Position += count;
 }
 
-void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, kPngDamaged); }
 void PngWarning(png_structp, png_const_charp) {}
 
 // Decodes the source's bytes into pixels and rows (the source, the pixels and
 // the rows are owned by the caller, so nothing here needs a destructor when
-// libpng jumps back, and the source tells how far reading went). Returns 0, 1 for damaged data, 2 for
-// sides out of range. Samples are taken as stored (16-bit ones scaled to 8),
-// without gamma conversion.
+// libpng jumps back, and the source tells how far reading went). Returns 0,
+// 1 for damaged data, 2 for sides out of range. Samples are taken as stored
+// (16-bit ones scaled to 8), without gamma conversion.
 // Pixels that the decoder writes in full before anyone reads them.
 using TDecodedPixels = std::vector<TColor32, TUnclearedAllocator<TColor32>>;
 
@@ -462,7 +476,13 @@ int DecodePng(TPngSource* source, TDecodedPixels* pixels, std::vector<png_bytep>
         png_destroy_read_struct(&png, nullptr, nullptr);
         return 1;
     }
-    if (setjmp(png_jmpbuf(png))) {
+    switch (setjmp(png_jmpbuf(png))) {
+    case 0:
+        break;
+    case kPngLastRowRead:
+        png_destroy_read_struct(&png, &info, nullptr);
+        return 0;
+    default:
         png_destroy_read_struct(&png, &info, nullptr);
         return 1;
     }
@@ -495,15 +515,15 @@ int DecodePng(TPngSource* source, TDecodedPixels* pixels, std::vector<png_bytep>
     *height = int(h);
     // png_read_image writes every row (after all passes of an interlaced
     // picture); a failure on the way leaves through the jump above, and the
-    // caller drops the pixels unread.
+    // caller drops the pixels unread. Once the last row is written, the next
+    // read leaves through the jump too, with the picture whole.
     pixels->resize(size_t(w) * size_t(h));
     rows->resize(h);
     for (png_uint_32 y = 0; y < h; ++y)
         (*rows)[y] = reinterpret_cast<png_bytep>(pixels->data() + size_t(y) * size_t(w));
+    source->Interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    source->Rows = h;
     png_read_image(png, rows->data());
-    // Reading stops with the last row: whatever follows it (more compressed
-    // data, later chunks) adds nothing to the picture, and a small file may
-    // inflate to gigabytes there.
     png_destroy_read_struct(&png, &info, nullptr);
     return 0;
 }

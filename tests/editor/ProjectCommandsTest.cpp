@@ -140,18 +140,8 @@ TBitmap32 TestPicture(int w, int h, uint32_t seed)
     return b;
 }
 
-class ProjectCommands : public EditingFixture {
+class ProjectCommands : public ErrorRecordingFixture {
 protected:
-    void SetUp() override
-    {
-        EditingFixture::SetUp();
-        FPrevHandler = SetExceptionHandler([this](std::exception_ptr e) { Errors.push_back(ExceptionText(e)); });
-    }
-    void TearDown() override
-    {
-        SetExceptionHandler(FPrevHandler);
-        EditingFixture::TearDown();
-    }
 
     // Closes the banner without the unsaved-banner question.
     void CloseAndForget() { F->CloseMiClick(F->welcomepanel); }
@@ -181,9 +171,6 @@ protected:
         for (int k = 0; k < files.size(); ++k)
             reg.WriteString(kRecent, QStringLiteral("F%1").arg(k + 1), files[k]);
     }
-
-    std::vector<QString> Errors;
-    TExceptionHandler FPrevHandler;
 };
 
 // ---- Save ---------------------------------------------------------------
