@@ -819,6 +819,31 @@ TEST_F(ProjectCommands, RefusedConversionLeavesFileAndBannerUntouched)
     EXPECT_TRUE(Snapshot(F) == before);
 }
 
+// A converted file that opens but cannot be written back (here its name
+// leaves no room for the name of the temporary file beside it): the file
+// error, and both the file and the open banner stay as they were.
+TEST_F(ProjectCommands, AConversionThatCannotBeWrittenBackChangesNothing)
+{
+    NewBanner(3, 0, 0, 0, QStringLiteral("reste"));
+    const TBannerSnapshot before = Snapshot(F);
+    const QString caption = F->windowTitle();
+    const QString file = Path(QString(246, QLatin1Char('v')) + QStringLiteral(".qvnt"));
+    const Bytes v10 = Version10File(TestPicture(2, 2, 1));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(reinterpret_cast<const char*>(v10.data()), qint64(v10.size())), qint64(v10.size()));
+    }
+    MarkUnmodified();
+    Dialogs->AnswerMessage(mrOk);
+    Open(file);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors[0].contains(QStringLiteral("Nom de fichier trop long"))) << Errors[0].toStdString();
+    EXPECT_EQ(FileBytes(file), v10);
+    EXPECT_TRUE(Snapshot(F) == before);
+    EXPECT_EQ(F->windowTitle(), caption);
+}
+
 TEST_F(ProjectCommands, WindowConvertersWorkThroughThePictureComponents)
 {
     const TBitmap32 picture = TestPicture(3, 3, 2);
