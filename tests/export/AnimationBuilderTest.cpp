@@ -369,11 +369,14 @@ TEST_F(BuilderTest, BuildingAgainReplacesTheAnimation)
     TBannerOptions o;
     o.Composition = 1;
     Build(o);
-    const TGIFImage* first = Preview->Gif.get();
     EXPECT_EQ(Frames(*Preview->Gif), 3);
     Mainform->three->SetChecked(false);
+    // Built again (the hourglass shows while it is built). The earlier
+    // animation is freed first, so the new one may take its address: the
+    // frames tell them apart.
+    Session.Dialogs->CursorHistory.clear();
     Preview->BuildAnimation();
-    EXPECT_NE(Preview->Gif.get(), first);
+    EXPECT_EQ(Session.Dialogs->CursorHistory, (std::vector<TCursor>{crHourGlass, crDefault}));
     EXPECT_EQ(Frames(*Preview->Gif), 2);
 }
 
