@@ -1,8 +1,9 @@
 // libFuzzer target: a project file of any version on arbitrary bytes, read
 // as the open command reads it. A current file (version 61) is parsed; an
-// older one (10, 30, 40, 50) first goes through its chain of converters,
-// in memory here, and what they give must be a current file. A file that
-// parses must save to a file that parses again with the same pictures.
+// older one (10, 30, 40, 50) first goes through its chain of converters in
+// memory, as the open does, and what they give must be a current file. A
+// file that parses must save to a file that parses again with the same
+// pictures.
 
 #include "ProjectFileSamples.h"
 
@@ -56,10 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // No pattern files there: the converters fall back to their colour.
         TConverterContext context{components.Slots, &placeholder, QStringLiteral("/nonexistent/")};
         try {
-            for (TConverterFunction converter : chain) {
-                TMemoryStream file(bytes);
-                bytes = converter(file, context);
-            }
+            TReadOnlyMemoryStream file(data, static_cast<int64_t>(size));
+            bytes = ConvertInMemory(file, chain, context);
         } catch (const Exception&) {
             return 0;
         }

@@ -2,8 +2,11 @@
 # Builds the fuzz targets with clang in build-fuzz and runs each of them for
 # about SECONDS seconds (default 60), QV_FUZZ_JOBS of them at once (default
 # 2), from seeds made here: files written by the program's own GIF and
-# project writers (fuzz_seed_writer), by ImageMagick, gifsicle and Pillow
-# when they are installed, and a few hand-made byte strings.
+# project writers and made by hand (fuzz_seed_writer: GIF frames whose codes
+# fill the LZW table, with and without clearing it, run-length bitmaps), by
+# ImageMagick, gifsicle and Pillow when they are installed, and a few
+# hand-made byte strings. The PNG target's own mutator keeps its inputs'
+# CRCs and zlib checksum right.
 #
 # Prints each target's executions. Exit status 0 when nothing was found; a
 # crash, a leak or a time-out fails the run, and the input that caused it is
@@ -131,6 +134,7 @@ rm -f "$WORK"/logs/*.ppm "$WORK"/logs/*.tga
 max_len() {
     case "$1" in
         project_reader_fuzzer) echo 24000 ;;  # a current record is 14 KB
+        gif_reader_fuzzer) echo 32768 ;;      # frames whose codes fill the table of 4096 entries
         *) echo 4096 ;;
     esac
 }

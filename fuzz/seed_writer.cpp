@@ -1,12 +1,16 @@
 // Writes seeds for the fuzz targets with the program's own writers, into
 // <folder>/<target>/: GIFs from the GIF writer (frames with local and global
 // colour tables, interlacing, transparency, disposal, delays, a loop count,
-// comments and a plain-text block), and project files from the project
+// comments and a plain-text block, frames of noise whose codes fill the
+// table of 4096 entries) and one made by hand whose codes go on at 12 bits
+// without clearing the full table; run-length bitmaps (RLE8 and RLE4, with
+// every kind of code) made by hand; and project files from the project
 // writer (the current version, one per composition) and in the older
 // layouts the converters read (versions 10, 30, 40 and 50, built from the
 // same record fields and picture streams).
 
 #include "ProjectFileSamples.h"
+#include "platform/HostilePictures.h"
 
 #include "document/BannerTypes.h"
 #include "document/ProjectConverters.h"
@@ -19,6 +23,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +97,66 @@ Bytes GIFBytes(TGIFImage& image)
     return s.Bytes();
 }
 
+// Pseudo-random bytes (a fixed sequence): pixels that compress so little
+// that their codes fill the decoder's table of 4096 entries.
+uint8_t Noise(uint32_t& state)
+{
+    state = state * 1664525u + 1013904223u;
+    return uint8_t(state >> 24);
+}
+
+// A GIF of one frame of noise in 256 colours whose codes never clear the
+// table: after the clear code at the start, every code is a root code (one
+// pixel, one new entry), and once the table holds 4096 entries the codes go
+// on at 12 bits with no clear (a "deferred clear"), to the last pixel.
+Bytes DeferredClearGIF(int side)
+{
+    Bytes gif = {'G', 'I', 'F', '8', '9', 'a', uint8_t(side), 0, uint8_t(side), 0, 0xF7, 0, 0};
+    for (int i = 0; i < 256; ++i) {
+        gif.push_back(uint8_t(i));
+        gif.push_back(uint8_t(255 - i));
+        gif.push_back(uint8_t(i * 7));
+    }
+    gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, uint8_t(side), 0, uint8_t(side), 0, 0, 8});
+    Bytes codes;
+    uint32_t bits = 0;
+    int held = 0;
+    const auto put = [&](unsigned code, int size) {
+        bits |= uint32_t(code) << held;
+        held += size;
+        while (held >= 8) {
+            codes.push_back(uint8_t(bits));
+            bits >>= 8;
+            held -= 8;
+        }
+    };
+    // The decoder's side of the table: the next entry, and the code size
+    // that grows when the next entry reaches it.
+    int size = 9;
+    unsigned next = 258;
+    put(256, size);
+    uint32_t state = 7;
+    for (int i = 0; i < side * side; ++i) {
+        put(Noise(state), size);
+        if (i > 0 && next < 4096) {
+            ++next;
+            if (next == (1u << size) && size < 12)
+                ++size;
+        }
+    }
+    put(257, size);
+    if (held > 0)
+        codes.push_back(uint8_t(bits));
+    for (size_t at = 0; at < codes.size(); at += 255) {
+        const size_t n = std::min<size_t>(255, codes.size() - at);
+        gif.push_back(uint8_t(n));
+        gif.insert(gif.end(), codes.begin() + ptrdiff_t(at), codes.begin() + ptrdiff_t(at + n));
+    }
+    gif.push_back(0);
+    gif.push_back(0x3B);
+    return gif;
+}
+
 void WriteGIFs()
 {
     const std::vector<TColor> four{0x000000, 0x0000FF, 0x00FF00, 0xFF0000};
@@ -129,6 +194,64 @@ void WriteGIFs()
         frame->FFrameExtensions->AppendItem(text);
         Write("gif_reader_fuzzer", QStringLiteral("colours.gif"), GIFBytes(image));
     }
+    {
+        // Two frames of noise in 256 colours, with delays: the writer's codes
+        // fill the table of 4096 entries and clear it, more than once.
+        std::vector<TColor> all;
+        for (int i = 0; i < 256; ++i)
+            all.push_back(TColor(uint32_t(i) * 0x00030507u & 0xFFFFFF));
+        TGIFImage image;
+        uint32_t state = 1;
+        for (int k = 0; k < 2; ++k) {
+            TGIFSubImage* frame = AddFrame(image, {0, 0, 100, 100, all, k == 1, false, 20 + 30 * k, dspKeep});
+            uint8_t* pixels = frame->Pixels();
+            for (int i = 0; i < 100 * 100; ++i)
+                pixels[i] = Noise(state);
+        }
+        Write("gif_reader_fuzzer", QStringLiteral("full-tables.gif"), GIFBytes(image));
+    }
+    Write("gif_reader_fuzzer", QStringLiteral("deferred-clear.gif"), DeferredClearGIF(100));
+}
+
+// ---- Run-length bitmaps ---------------------------------------------------------
+
+void WriteRunLengthBitmaps()
+{
+    // Every kind of code: runs, end of line, a move, literal runs of odd and
+    // even length (padded to a word), a run past the right edge, the end.
+    const Bytes rle8 = {
+        3, 1,              // a run of three
+        0, 3, 9, 8, 7, 0,  // three literal pixels, padded
+        0, 0,              // end of line
+        4, 2, 0, 0,        // a run, end of line
+        0, 2, 1, 1,        // a move one right and one up
+        0, 4, 1, 2, 3, 4,  // four literal pixels
+        9, 5, 0, 0,        // a run past the right edge, end of line
+        2, 0,              // a run of index 0
+        0, 1,              // end of the picture
+    };
+    Write("bmp_reader_fuzzer", QStringLiteral("rle8.bmp"), test::RunLengthBMP(7, 4, false, rle8));
+    const Bytes rle4 = {
+        5, 0x12, 0, 0,                 // a run alternating two indices, end of line
+        0, 3, 0x34, 0x50,              // three literal pixels, padded
+        0, 2, 1, 1,                    // a move
+        4, 0x67, 0, 0,                 // a run, end of line
+        0, 6, 0x89, 0xAB, 0xCD, 0,     // six literal pixels, padded
+        9, 0xEF,                       // a run past the right edge
+        0, 1,                          // end of the picture
+    };
+    Write("bmp_reader_fuzzer", QStringLiteral("rle4.bmp"), test::RunLengthBMP(6, 4, true, rle4));
+    // A picture drawn in runs row by row, as an encoder writes one.
+    Bytes rows;
+    for (int y = 0; y < 16; ++y) {
+        rows.insert(rows.end(), {uint8_t(4 + y % 5), uint8_t(y), 0, 5});
+        for (int x = 0; x < 5; ++x)
+            rows.push_back(uint8_t(x * y));
+        rows.push_back(0);
+        rows.insert(rows.end(), {uint8_t(16 - 4 - y % 5 - 5), uint8_t(255 - y), 0, 0});
+    }
+    rows.insert(rows.end(), {0, 1});
+    Write("bmp_reader_fuzzer", QStringLiteral("rle8-rows.bmp"), test::RunLengthBMP(16, 16, false, rows));
 }
 
 // ---- Project files ------------------------------------------------------------
@@ -266,6 +389,7 @@ int main(int argc, char** argv)
     }
     Folder = QString::fromLocal8Bit(argv[1]);
     WriteGIFs();
+    WriteRunLengthBitmaps();
     WriteProjects();
     return 0;
 }

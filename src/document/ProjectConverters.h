@@ -94,4 +94,10 @@ void ConvertProjectFile(const QString& fileName, TConverterFunction converter, T
 // empty for a version that has none.
 std::vector<TConverterFunction> ConverterChain(int32_t version);
 
+// Runs a chain in memory: the first converter reads the old file through
+// from its start, each next one the bytes of the one before. Nothing is
+// written; returns the bytes the last one gives.
+std::vector<uint8_t> ConvertInMemory(TStream& file, const std::vector<TConverterFunction>& chain,
+                                     TConverterContext& context);
+
 }  // namespace qv

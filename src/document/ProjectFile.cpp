@@ -663,33 +663,6 @@ public:
             FOk = false;
         return v;
     }
-    // A multi-line member that must hold at least minLines lines, each of
-    // which passes the test.
-    template <typename Test> QString Lines(int offset, int minLines, Test test)
-    {
-        const QString s = Str(offset);
-        const QStringList lines = SplitItemLines(s);
-        if (lines.size() < minLines)
-            FOk = false;
-        for (const QString& line : lines)
-            if (!test(line))
-                FOk = false;
-        return s;
-    }
-    QString ColorLines(int offset, int minLines)
-    {
-        return Lines(offset, minLines, [](const QString& line) {
-            TColor c = 0;
-            return TryTextToColor(line, c);
-        });
-    }
-    QString IntLines(int offset, int minLines)
-    {
-        return Lines(offset, minLines, [](const QString& line) {
-            int32_t v = 0;
-            return TryStrToInt(line.toStdString(), v);
-        });
-    }
     void Fail() { FOk = false; }
 
 private:
@@ -704,6 +677,20 @@ bool IsDecimal(const QString& s)
     return TryStrToInt(s.toStdString(), v);
 }
 
+bool IsColor(const QString& s)
+{
+    TColor c = 0;
+    return TryTextToColor(s, c);
+}
+
+// Whether a multi-line member holds at least minLines lines, each of which
+// passes the test.
+bool LinesPass(const QString& member, int minLines, bool (*test)(const QString&))
+{
+    const QStringList lines = SplitItemLines(member);
+    return lines.size() >= minLines && std::all_of(lines.begin(), lines.end(), test);
+}
+
 // The lines of a text that the editor can show as alternations: the tree of
 // alternations holds at most three.
 constexpr int kMaxShownLines = 3;
@@ -716,6 +703,12 @@ const TTextFields kText1Fields{prf::Text1Values, prf::Text1Color, prf::Text1Font
 const TTextFields kText2Fields{prf::Text2Values, prf::Text2Color, prf::Text2FontName,
                                prf::Text2StyleIndex, prf::Text2Size, prf::Text2Shadow};
 
+TProjectTextItem ReadText(const TRecordDecoder& d, const TTextFields& f)
+{
+    return TProjectTextItem{d.Str(f.Values),     d.Str(f.Color), d.Str(f.FontName),
+                            d.Str(f.StyleIndex), d.Str(f.Size),  d.Str(f.Shadow)};
+}
+
 // One text item. Every line the editor draws, shows or edits is taken from
 // the colour, style and size members by its number, and each must convert:
 // the alternating text needs one per alternation, and any text one per line
@@ -724,18 +717,57 @@ const TTextFields kText2Fields{prf::Text2Values, prf::Text2Color, prf::Text2Font
 // members may be short: a missing text line is an empty text (which the
 // editor allows anyway), a missing font line the first font and a missing
 // shadow line no shadow, which is how the older files store the shadows.
-TProjectTextItem DecodeText(TRecordDecoder& d, const TTextFields& f, int alternations)
+// The longest a line of an attribute can become once the editor has shown
+// it: the colour picker writes its own text of the colour ("clRed" for
+// "255"), the style list its item index (-1 out of the list), the shadow box
+// "1" or "0". Texts, font names and sizes are written back never longer.
+QString ColorLineAsShown(const QString& line)
 {
-    TProjectTextItem t;
-    t.Values = d.Str(f.Values);
+    TColor c = 0;
+    return TryTextToColor(line, c) ? ColorToText(c) : line;
+}
+QString StyleLineAsShown(const QString& line)
+{
+    int32_t v = 0;
+    if (!TryStrToInt(line.toStdString(), v))
+        return line;
+    return v >= siRegular && v <= siBoldItalic ? QString::number(v) : QStringLiteral("-1");
+}
+QString ShadowLineAsShown(const QString& line) { return line == QLatin1String("1") ? line : QStringLiteral("0"); }
+
+// Whether the member still fits its field once the editor has shown its
+// lines (the tree of alternations shows at most three) and written them in
+// its own form: in the fewest characters, as the save writes it then.
+bool SavesOnceShown(const QString& member, QString (*asShown)(const QString&))
+{
+    QStringList lines = SplitItemLines(member);
+    for (int k = 0; k < lines.size() && k < kMaxShownLines; ++k)
+        lines[k] = asShown(lines[k]);
+    return TRecordBytes::FitsString(ShortestItemText(JoinItemLines(lines)));
+}
+
+bool TextPasses(const TProjectTextItem& t, int alternations)
+{
     const int shown = std::max(1, std::min<int>(kMaxShownLines, SplitItemLines(t.Values).size()));
     const int lines = std::max(shown, alternations);
-    t.Color = d.ColorLines(f.Color, lines);
-    t.FontName = d.Str(f.FontName);
-    t.StyleIndex = d.IntLines(f.StyleIndex, lines);
-    t.Size = d.IntLines(f.Size, lines);
-    t.Shadow = d.Str(f.Shadow);
-    return t;
+    return LinesPass(t.Color, lines, IsColor) && LinesPass(t.StyleIndex, lines, IsDecimal) &&
+           LinesPass(t.Size, lines, IsDecimal) && SavesOnceShown(t.Color, ColorLineAsShown) &&
+           SavesOnceShown(t.StyleIndex, StyleLineAsShown) && SavesOnceShown(t.Shadow, ShadowLineAsShown);
+}
+
+// The third alternation that the open gives a text of two lines when the
+// three-alternations box is ticked: the check takes the text as the open
+// makes it. A text without room for it stays as it is.
+void GiveThirdAlternation(TProjectTextItem& t, int composition)
+{
+    QStringList attributes{t.Color, t.FontName, t.StyleIndex, t.Size, t.Shadow};
+    if (!AddThirdAlternation(t.Values, attributes, ThirdAlternationText(composition)))
+        return;
+    t.Color = attributes[0];
+    t.FontName = attributes[1];
+    t.StyleIndex = attributes[2];
+    t.Size = attributes[3];
+    t.Shadow = attributes[4];
 }
 
 }  // namespace
@@ -749,13 +781,21 @@ bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectDa
         return false;
     data.ThreeAlternations = record.Byte(prf::ThreeAlternations) != 0;
     const int alternations = data.ThreeAlternations ? 3 : 2;
-    if (data.Composition == cnOneText) {
-        data.Text1 = DecodeText(d, kText1Fields, alternations);
-    } else {
-        // Text #1 is the fixed text, text #2 alternates.
-        data.Text1 = DecodeText(d, kText1Fields, 0);
-        data.Text2 = DecodeText(d, kText2Fields, alternations);
-    }
+    data.Text1 = ReadText(d, kText1Fields);
+    if (data.Composition != cnOneText)
+        data.Text2 = ReadText(d, kText2Fields);
+    // Text #1 alternates in composition 1; in the others it is the fixed
+    // text and text #2 alternates.
+    TProjectTextItem& alternating = data.Composition == cnOneText ? data.Text1 : data.Text2;
+    // The older versions wrote the alternating text with two lines in each
+    // member, the box ticked or not; opened, such a text gets its third
+    // line. A text that passes as it is stays as it is.
+    if (data.ThreeAlternations && !TextPasses(alternating, alternations))
+        GiveThirdAlternation(alternating, data.Composition);
+    if (!TextPasses(data.Text1, data.Composition == cnOneText ? alternations : 0))
+        d.Fail();
+    if (data.Composition != cnOneText && !TextPasses(data.Text2, alternations))
+        d.Fail();
 
     data.TextureIndex = d.Int(prf::TextureIndex);
     data.BackgroundKind = d.Int(prf::BackgroundKind);

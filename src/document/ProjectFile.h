@@ -209,7 +209,14 @@ struct TProjectData {
 //   ThreeAlternations is set, else two), and a line for each line of its
 //   texts that the editor can show (at most three, at least one); every
 //   line of these members converts. The other members may be short (a
-//   missing line is an empty text, the first font or no shadow);
+//   missing line is an empty text, the first font or no shadow). When
+//   ThreeAlternations is set, an alternating text of exactly two lines (as
+//   the older versions wrote them) is first given its third alternation
+//   the way the open's three-alternations box gives it, and the data holds
+//   it so. And what opens can be saved: the colour, style and shadow
+//   members still fit their fields once the editor has shown their lines
+//   and written them in its own form (a colour's name for its number, the
+//   style's item index, "0" or "1"), in the fewest characters;
 // - the picture items composition 2 makes (entry 0 and each entry k <
 //   ImageCount): a colour and two decimal positions each, whether or not
 //   the file held them;

@@ -137,8 +137,10 @@ void TMainform::LoadBgBtnClick(QObject*)
     obg.Filter = PictureFileFilter();
     if (!obg.Execute())
         return;
+    // A name of nothing does nothing; anything else is read, and what is no
+    // regular file (a folder, a device, a pipe) is refused with its reason.
     const QFileInfo file(obg.FileName);
-    if (!file.isFile())
+    if (!file.exists())
         return;
     // The registry reads by the extension; a picture that cannot be read
     // raises and leaves the previous one. A picture with transparency is

@@ -4,6 +4,7 @@
 #include "document/ProjectFile.h"
 #include "editor/Mainform.h"
 #include "gif/GIFImage.h"
+#include "pictures/PictureFormats.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Windows.h"
@@ -47,7 +48,8 @@ std::unique_ptr<TGIFImage> LoadPreview(const QString& fileName)
     if (!QFileInfo(fileName).isFile())
         return nullptr;
     try {
-        const std::vector<uint8_t> bytes = ReadWholeFile(fileName);
+        // No further than the largest picture file, whatever it holds.
+        const std::vector<uint8_t> bytes = ReadWholeFile(fileName, size_t(MaxPictureFileSize));
         TReadOnlyMemoryStream stream(bytes.data(), static_cast<int64_t>(bytes.size()));
         auto gif = std::make_unique<TGIFImage>();
         gif->LoadFromStream(stream);

@@ -8,9 +8,11 @@
 #include "document/ProjectFile.h"
 #include "editor/ProjectLoading.h"
 #include "editor/TexForm.h"
+#include "platform/system/Classes.h"
 #include "platform/ui/Windows.h"
 #include "platform/system/Registry.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace qv {
@@ -55,7 +57,9 @@ void TMainform::TbopenClick(QObject* Sender)
             return;
         fileName = od.FileName;
     }
-    if ((recent >= 0 || Sender == this) && !QFileInfo(fileName).isFile()) {
+    // A folder does not count as a file; anything else that exists goes on
+    // to the reading, which takes regular files only and says so.
+    if ((recent >= 0 || Sender == this) && (!QFileInfo::exists(fileName) || QFileInfo(fileName).isDir())) {
         ShowInformation(kMissingFile);
         return;
     }
@@ -75,13 +79,22 @@ void TMainform::TbopenClick(QObject* Sender)
     if (!chain.empty()) {
         if (MessageBox(kOldFormat, QStringLiteral("Avertissement"), TMsgDlgType::mtWarning, mbOKCancel) != mrOk)
             return;
-        // The converters work through the copies: the window's own
-        // components keep the open banner's pictures.
+        // The converters work in memory and through the copies: the
+        // window's own components keep the open banner's pictures. Only a
+        // converted file that opens is written back, as the current version;
+        // one that does not stays on the disk as it was.
         pictures.Empty();
         TConverterContext context{pictures.Slots(), &Image2.Bitmap(), GetAppDir()};
-        for (TConverterFunction converter : chain)
-            ConvertProjectFile(fileName, converter, context);
-        read = ReadProjectFile(fileName, version, data, pictures);
+        std::vector<uint8_t> converted;
+        {
+            TFileStream file(QFile::encodeName(fileName).toStdString(), fmOpenRead);
+            converted = ConvertInMemory(file, chain, context);
+        }
+        pictures.Empty();
+        const bool opens = ParseProjectFile(converted, data, pictures.Slots());
+        if (opens)
+            ReplaceFileContents(fileName, converted);
+        read = opens ? TProjectFileRead::Read : TProjectFileRead::Damaged;
     }
     if (read == TProjectFileRead::OtherVersion) {
         MessageBox(kUnsupported, QStringLiteral("Avertissement"), TMsgDlgType::mtWarning, mbOK);

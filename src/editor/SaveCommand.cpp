@@ -4,6 +4,7 @@
 
 #include "document/BannerState.h"
 #include "document/ColorText.h"
+#include "document/ItemStrings.h"
 #include "document/ProjectFile.h"
 #include "editor/TexForm.h"
 #include "platform/ui/Windows.h"
@@ -37,8 +38,15 @@ QString NameWithoutFolder(const QString& path) { return path.mid(path.lastIndexO
 // would lose lines (and with them alternations) and a character replaced by
 // "?" would change the text, both without a word to the user. what names
 // the member ("les textes du Texte #1").
-void StoreWhole(TProjectRecord& r, int offset, const QString& value, const QString& what)
+//
+// A member is written as it is held when that fits. One the open took whole
+// may be held longer than its field once the editor has rewritten a line of
+// it (a line end after its last line, CR LF where the file had a single
+// CR): its lines are then written in the fewest characters, which read
+// back as the same lines, so that whatever opens can be saved again.
+void StoreWhole(TProjectRecord& r, int offset, const QString& held, const QString& what)
 {
+    const QString value = TRecordBytes::FitsString(held) ? held : ShortestItemText(held);
     if (!TRecordBytes::FitsString(value)) {
         QString reason;
         if (!CanEncodeCP1252(value)) {

@@ -60,10 +60,14 @@ void StartProgram(const QStringList& arguments)
     Free(SplashForm);
 
     Mainform->HeadPanel->show();
-    if (arguments.isEmpty())
+    if (arguments.isEmpty()) {
         Mainform->SampleTimer->SetEnabled(true);
-    else
-        Mainform->TbopenClick(Mainform);
+    } else {
+        // A file that cannot be read (no regular file, not readable) is an
+        // error box over the welcome panel, as in any command.
+        const TNotifyEvent open = [](QObject* sender) { Mainform->TbopenClick(sender); };
+        SafeInvoke(open, Mainform);
+    }
 }
 
 void FreeProgramWindows()

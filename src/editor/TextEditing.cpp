@@ -28,9 +28,6 @@ constexpr int kSizeMember = 3;
 constexpr int kShadowMember = 4;
 constexpr int kAttributeMembers[] = {kColorMember, kFontNameMember, kStyleMember, kSizeMember, kShadowMember};
 
-// A project stores every member in a field of 255 bytes of Windows-1252.
-constexpr int kMemberFieldBytes = 255;
-
 const QString kNoRoomForThirdAlternation = QString::fromUtf8(
     "Le texte est trop long pour une troisième alternance. Raccourcissez les deux premières alternances.");
 
@@ -135,7 +132,7 @@ bool TMainform::TextFitsField(const QString& text) const
     lines[k] = text;
     const size_t bytes = EncodeCP1252(JoinItemLines(lines)).size();
     // A member that is already too long may still be shortened.
-    return bytes <= static_cast<size_t>(kMemberFieldBytes) || bytes <= EncodeCP1252(current).size();
+    return bytes <= static_cast<size_t>(MemberFieldBytes) || bytes <= EncodeCP1252(current).size();
 }
 
 // ---- Operations ----------------------------------------------------------
@@ -189,70 +186,20 @@ void TMainform::ThreeVisibility()
 
 void TMainform::EnableTextEffect() { TextEffectCombo->setEnabled(true); }
 
-namespace {
-
-// The longest beginning of line that takes at most room bytes in
-// Windows-1252; a character is never split. Every code point (a surrogate
-// pair is one) encodes to one byte, "?" when the code page lacks it.
-QString CutToBytes(const QString& line, size_t room)
-{
-    size_t used = 0;
-    qsizetype end = 0;
-    while (end < line.size() && used < room) {
-        const bool pair = line[end].isHighSurrogate() && end + 1 < line.size() && line[end + 1].isLowSurrogate();
-        end += pair ? 2 : 1;
-        ++used;
-    }
-    return line.left(end);
-}
-
-// The member brought to three lines with copies of added, within its
-// 255-byte field. A line of text (the wording, the font name) is cut to
-// the room left; a value (colour, style, size, shadow) is copied whole,
-// since a cut one would read as another value or none. False when the
-// line does not fit (not even its line break).
-bool ExtendToThreeLines(QStringList& lines, const QString& added, bool cutAllowed)
-{
-    while (lines.size() < 3) {
-        const size_t used = EncodeCP1252(JoinItemLines(lines)).size();
-        const size_t needed = 2 + (cutAllowed ? 0 : EncodeCP1252(added).size());
-        if (used + needed > size_t(kMemberFieldBytes))
-            return false;
-        lines.append(CutToBytes(added, size_t(kMemberFieldBytes) - used - 2));
-    }
-    return true;
-}
-
-}  // namespace
-
 bool TMainform::EnsureThirdAlternation()
 {
     const int row = AlternatingTextRow(Tag());
     if (row >= tlv.Count())
         return true;
-    QStringList values = SplitItemLines(tlv.Item(row).Caption);
-    if (values.size() != 2)
-        return true;
-    // Every member is extended before any is written: a text either gets
-    // its third alternation in all of them or stays as it was.
-    if (!ExtendToThreeLines(values,
-                            Tag() == cnOneText ? QStringLiteral("Texte 1-3") : QStringLiteral("Texte 2 - alternance 3"),
-                            true))
+    QString values = tlv.Item(row).Caption;
+    QStringList attributes;
+    for (const int member : kAttributeMembers)
+        attributes.append(tlv.SubItem(row, member));
+    if (!AddThirdAlternation(values, attributes, ThirdAlternationText(Tag())))
         return false;
-    std::array<QStringList, std::size(kAttributeMembers)> attributes;
-    for (size_t i = 0; i < attributes.size(); ++i) {
-        const int member = kAttributeMembers[i];
-        attributes[i] = SplitItemLines(tlv.SubItem(row, member));
-        // Alternation 3 starts with the attributes of alternation 1; a member
-        // short of lines is brought to three, so that every alternation has
-        // its attributes.
-        const QString first = attributes[i].value(0);
-        if (!ExtendToThreeLines(attributes[i], first, member == kFontNameMember))
-            return false;
-    }
-    tlv.Item(row).Caption = JoinItemLines(values);
-    for (size_t i = 0; i < attributes.size(); ++i)
-        tlv.SetSubItem(row, kAttributeMembers[i], JoinItemLines(attributes[i]));
+    tlv.Item(row).Caption = values;
+    for (size_t i = 0; i < std::size(kAttributeMembers); ++i)
+        tlv.SetSubItem(row, kAttributeMembers[i], attributes[qsizetype(i)]);
     return true;
 }
 

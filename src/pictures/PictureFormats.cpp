@@ -5,10 +5,10 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/UnclearedAllocator.h"
 #include "platform/system/Classes.h"
+#include "platform/system/Files.h"
 #include "platform/system/SysUtils.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 namespace qv {
@@ -93,37 +94,52 @@ struct TBitField {
     }
 };
 
-// Run-length decoding of 8- and 4-bit pictures into indices (bottom-up rows);
-// pixels not written by the runs stay index 0.
-void DecodeRLE(const uint8_t* p, const uint8_t* end, int width, int height, bool four, std::vector<uint8_t>& indices)
+}  // namespace
+
+uint64_t DecodeBitmapRLE(const uint8_t* data, size_t size, int width, int height, bool four,
+                         std::vector<uint8_t>& indices)
 {
+    // The column and the row only grow, and each is held within the picture
+    // (x at most width, y at most height): whatever the counters of the file
+    // add up to, nothing overflows, and a run or a move past the right edge
+    // writes only the pixels left in its row. Each code costs one step and
+    // each pixel written one more, so the work is bounded by the data's
+    // length and the picture's size.
+    indices.assign(size_t(width) * size_t(height), 0);
+    const uint8_t* p = data;
+    const uint8_t* const end = data + size;
     int x = 0;
     int y = 0;
-    auto put = [&](uint8_t value) {
-        if (x < width && y < height)
-            indices[size_t(height - 1 - y) * size_t(width) + size_t(x)] = value;
-        ++x;
-    };
+    uint64_t steps = 0;
+    // The pixels of a run that fall inside the picture, from column x on.
+    const auto inside = [&](unsigned count) { return y < height ? std::min(int(count), width - x) : 0; };
+    const auto row = [&]() { return indices.data() + size_t(height - 1 - y) * size_t(width); };
+    const auto advance = [&](unsigned count) { x = std::min<int>(width, x + int(count)); };
     while (true) {
         if (end - p < 2)
             Fail(DamagedPictureMessage);
         const unsigned count = p[0];
         const unsigned value = p[1];
         p += 2;
+        ++steps;
         if (count > 0) {
-            for (unsigned i = 0; i < count; ++i)
-                put(four ? uint8_t((i & 1) ? (value & 0x0F) : (value >> 4)) : uint8_t(value));
+            const int n = inside(count);
+            uint8_t* out = n > 0 ? row() + x : nullptr;
+            for (int i = 0; i < n; ++i)
+                out[i] = four ? uint8_t((i & 1) ? (value & 0x0F) : (value >> 4)) : uint8_t(value);
+            steps += uint64_t(n);
+            advance(count);
             continue;
         }
         if (value == 0) {  // end of line
             x = 0;
             ++y;
         } else if (value == 1) {  // end of picture
-            return;
+            return steps;
         } else if (value == 2) {  // move
             if (end - p < 2)
                 Fail(DamagedPictureMessage);
-            x += p[0];
+            advance(p[0]);
             y += p[1];
             p += 2;
         } else {  // literal run, padded to a whole word
@@ -131,16 +147,20 @@ void DecodeRLE(const uint8_t* p, const uint8_t* end, int width, int height, bool
             const size_t padded = (bytes + 1) & ~size_t(1);
             if (size_t(end - p) < padded)
                 Fail(DamagedPictureMessage);
-            for (unsigned i = 0; i < value; ++i)
-                put(four ? uint8_t((i & 1) ? (p[i / 2] & 0x0F) : (p[i / 2] >> 4)) : p[i]);
+            const int n = inside(value);
+            uint8_t* out = n > 0 ? row() + x : nullptr;
+            for (int i = 0; i < n; ++i)
+                out[i] = four ? uint8_t((i & 1) ? (p[i / 2] & 0x0F) : (p[i / 2] >> 4)) : p[i];
+            steps += uint64_t(n);
+            advance(value);
             p += padded;
         }
+        // A row past the picture is damaged data; the row just after the
+        // last one is where a final end of line leads.
         if (y > height)
             Fail(DamagedPictureMessage);
     }
 }
-
-}  // namespace
 
 void ReadBMPPicture(const uint8_t* data, size_t size, TBitmap32& target)
 {
@@ -254,8 +274,8 @@ void ReadBMPPicture(const uint8_t* data, size_t size, TBitmap32& target)
     std::vector<TColor32> pixels(size_t(w) * size_t(hgt));
 
     if (rle) {
-        std::vector<uint8_t> indices(size_t(w) * size_t(hgt), 0);
-        DecodeRLE(data + offBits, data + size, w, hgt, compression == BI_RLE4, indices);
+        std::vector<uint8_t> indices;
+        DecodeBitmapRLE(data + offBits, size - offBits, w, hgt, compression == BI_RLE4, indices);
         for (size_t i = 0; i < indices.size(); ++i)
             pixels[i] = lookup(indices[i]);
         Deliver(target, w, hgt, pixels);
@@ -311,11 +331,13 @@ void JpegErrorExit(j_common_ptr info)
     std::longjmp(errors->Jump, 1);
 }
 
-// Warnings mean damaged data (a premature end among them): the picture is
-// refused rather than shown with grey patches.
+// A warning leaves a picture that the decoder still reads whole (stray bytes
+// before a marker are common from cameras and editors): it is taken. Only a
+// file that ends before its picture does is refused, rather than shown with
+// the grey the decoder fills the rest with.
 void JpegEmitMessage(j_common_ptr info, int level)
 {
-    if (level < 0)
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
         JpegErrorExit(info);
 }
 
@@ -408,29 +430,43 @@ struct TPngSource {
     const uint8_t* Data;
     size_t Size;
     size_t Position;
+    // Set once the rows are being read: the picture's height and whether it
+    // is interlaced (seven passes).
+    png_uint_32 Rows = 0;
+    bool Interlaced = false;
 };
+
+// What the jump back from libpng tells.
+enum : int { kPngDamaged = 1, kPngLastRowRead = 2 };
 
 void PngRead(png_structp png, png_bytep out, size_t count)
 {
     auto* source = static_cast<TPngSource*>(png_get_io_ptr(png));
+    // After its last row libpng would go on through all the compressed data
+    // left (however much it inflates to) and the chunks after it, none of
+    // which adds to the picture: once every row (of the last pass) is read,
+    // reading ends here.
+    if (source->Rows > 0 && (source->Interlaced ? png_get_current_pass_number(png) > 6
+                                                : png_get_current_row_number(png) >= source->Rows))
+        png_longjmp(png, kPngLastRowRead);
     if (count > source->Size - source->Position)
         png_error(png, "end of data");
     std::memcpy(out, source->Data + source->Position, count);
     source->Position += count;
 }
 
-void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, kPngDamaged); }
 void PngWarning(png_structp, png_const_charp) {}
 
-// Decodes into pixels and rows (owned by the caller, so nothing here needs a
-// destructor when libpng jumps back). Returns 0, 1 for damaged data, 2 for
-// sides out of range. Samples are taken as stored (16-bit ones scaled to 8),
-// without gamma conversion.
+// Decodes the source's bytes into pixels and rows (the source, the pixels and
+// the rows are owned by the caller, so nothing here needs a destructor when
+// libpng jumps back, and the source tells how far reading went). Returns 0,
+// 1 for damaged data, 2 for sides out of range. Samples are taken as stored
+// (16-bit ones scaled to 8), without gamma conversion.
 // Pixels that the decoder writes in full before anyone reads them.
 using TDecodedPixels = std::vector<TColor32, TUnclearedAllocator<TColor32>>;
 
-int DecodePng(const uint8_t* data, size_t size, TDecodedPixels* pixels, std::vector<png_bytep>* rows, int* width,
-              int* height)
+int DecodePng(TPngSource* source, TDecodedPixels* pixels, std::vector<png_bytep>* rows, int* width, int* height)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (png == nullptr)
@@ -440,12 +476,17 @@ int DecodePng(const uint8_t* data, size_t size, TDecodedPixels* pixels, std::vec
         png_destroy_read_struct(&png, nullptr, nullptr);
         return 1;
     }
-    TPngSource source{data, size, 0};
-    if (setjmp(png_jmpbuf(png))) {
+    switch (setjmp(png_jmpbuf(png))) {
+    case 0:
+        break;
+    case kPngLastRowRead:
+        png_destroy_read_struct(&png, &info, nullptr);
+        return 0;
+    default:
         png_destroy_read_struct(&png, &info, nullptr);
         return 1;
     }
-    png_set_read_fn(png, &source, PngRead);
+    png_set_read_fn(png, source, PngRead);
     // Chunks whose contents this reader has no use for are skipped unread:
     // libpng would otherwise take into memory whatever length such a chunk
     // claims (up to 2 GB) before finding that the file ends first.
@@ -474,30 +515,34 @@ int DecodePng(const uint8_t* data, size_t size, TDecodedPixels* pixels, std::vec
     *height = int(h);
     // png_read_image writes every row (after all passes of an interlaced
     // picture); a failure on the way leaves through the jump above, and the
-    // caller drops the pixels unread.
+    // caller drops the pixels unread. Once the last row is written, the next
+    // read leaves through the jump too, with the picture whole.
     pixels->resize(size_t(w) * size_t(h));
     rows->resize(h);
     for (png_uint_32 y = 0; y < h; ++y)
         (*rows)[y] = reinterpret_cast<png_bytep>(pixels->data() + size_t(y) * size_t(w));
+    source->Interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    source->Rows = h;
     png_read_image(png, rows->data());
-    png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return 0;
 }
 
 }  // namespace
 
-void ReadPNGPicture(const uint8_t* data, size_t size, TBitmap32& target)
+size_t ReadPNGPicture(const uint8_t* data, size_t size, TBitmap32& target)
 {
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size < 8 || std::memcmp(data, signature, 8) != 0)
         Fail(DamagedPictureMessage);
+    TPngSource source{data, size, 0};
     TDecodedPixels pixels;
     std::vector<png_bytep> rows;
     int width = 0;
     int height = 0;
-    CheckDecoded(DecodePng(data, size, &pixels, &rows, &width, &height));
+    CheckDecoded(DecodePng(&source, &pixels, &rows, &width, &height));
     Deliver(target, width, height, pixels);
+    return source.Position;
 }
 
 // ---- GIF ------------------------------------------------------------------
@@ -693,19 +738,17 @@ void LoadPictureFromData(TBitmap32& target, const QByteArray& data, const QStrin
 
 void LoadPictureFromFile(TBitmap32& target, const QString& fileName)
 {
-    const QFileInfo info(fileName);
-    const QString extension = info.suffix();
+    const QString extension = QFileInfo(fileName).suffix();
     if (PictureFormatOf(extension) == nullptr)
         throw EInvalidGraphic(UnknownPictureExtensionMessage(extension).toStdString());
-    QFile file(fileName);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        throw EFOpenError(("Impossible d'ouvrir le fichier \"" + fileName + "\".").toStdString());
-    if (file.size() > MaxPictureFileSize)
+    // Only a regular file is read (a pipe or a device named like a picture
+    // is refused at once), and no further than the largest picture file.
+    std::vector<uint8_t> bytes;
+    if (!ReadFileUpTo(fileName, size_t(MaxPictureFileSize), bytes))
         Fail("Le fichier image est trop volumineux");
-    const QByteArray data = file.readAll();
-    if (data.size() != file.size())
-        Fail(DamagedPictureMessage);
-    LoadPictureFromData(target, data, extension);
+    LoadPictureFromData(target,
+                        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+                        extension);
 }
 
 void LoadPictureOntoWhite(TBitmap32& target, const QString& fileName)

@@ -62,8 +62,9 @@ QStringList PictureFileMasks();
 QString PictureFileFilter();
 
 // Reads a picture file into the bitmap by its extension. Raises EFOpenError
-// when the file cannot be opened (or is a folder), EInvalidGraphic for an
-// unknown extension or a picture that cannot be read. The bitmap takes the
+// when the file cannot be opened or is no regular file (a folder, a device,
+// a pipe), EInvalidGraphic for an unknown extension, a file larger than
+// MaxPictureFileSize or a picture that cannot be read. The bitmap takes the
 // picture's size and pixels (alpha 255 where the format has none) and keeps
 // its drawing properties; on any failure it is left as it was.
 void LoadPictureFromFile(TBitmap32& target, const QString& fileName);
@@ -73,8 +74,19 @@ void LoadPictureFromData(TBitmap32& target, const QByteArray& data, const QStrin
 // The readers themselves.
 void ReadBMPPicture(const uint8_t* data, size_t size, TBitmap32& target);
 void ReadJPEGPicture(const uint8_t* data, size_t size, TBitmap32& target);
-void ReadPNGPicture(const uint8_t* data, size_t size, TBitmap32& target);
+// Reading stops with the picture's last row; returns how many of the bytes
+// were read (what follows the last row is left unread).
+size_t ReadPNGPicture(const uint8_t* data, size_t size, TBitmap32& target);
 void ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target);
+// The run-length data of an RLE8 bitmap (or RLE4 when four) decoded into
+// the palette indices of a width x height picture, rows bottom-up; pixels
+// that no run writes stay 0. Raises EInvalidGraphic when the data ends
+// before its end-of-picture code or leads past the last row. Returns the
+// steps taken, one per code read and one per pixel written: never more
+// than size / 2 + width x height, since a run or a move past the edge of
+// the picture is cut there.
+uint64_t DecodeBitmapRLE(const uint8_t* data, size_t size, int width, int height, bool four,
+                         std::vector<uint8_t>& indices);
 // Through Qt's reader of the named format ("tiff", "webp" ...).
 void ReadQtPicture(const uint8_t* data, size_t size, const QByteArray& format, TBitmap32& target);
 

@@ -50,3 +50,23 @@ TEST(ItemStrings, JoinEndsEveryLineWithCrLfAndReadsBack)
     for (const QStringList& lines : {QStringList{"a"}, QStringList{"a", "", "c"}, QStringList{"", ""}})
         EXPECT_EQ(SplitItemLines(JoinItemLines(lines)), lines);
 }
+
+// The shortest text of a member's lines reads back as the same lines: one
+// CR between them, one after the last only when it is empty.
+TEST(ItemStrings, ShortestTextReadsBackAsTheSameLines)
+{
+    const struct { QString s; QString shortest; } cases[] = {
+        {"", ""},
+        {"a", "a"},
+        {"a\r\n", "a"},
+        {"a\r\nb\r\n", "a\rb"},
+        {"a\n\nb", "a\r\rb"},
+        {"a\r\n\r\n", "a\r\r"},
+        {"\r\n", "\r"},
+        {QString::fromLatin1("x\0y", 3), "x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShortestItemText(c.s), c.shortest) << c.s.toStdString();
+        EXPECT_EQ(SplitItemLines(ShortestItemText(c.s)), SplitItemLines(c.s)) << c.s.toStdString();
+    }
+}

@@ -80,13 +80,11 @@ bool SamePixels(const TBitmap32& a, const TBitmap32& b)
            std::equal(a.Bits(), a.Bits() + size_t(a.Width()) * size_t(a.Height()), b.Bits());
 }
 
-Bytes RunChain(int32_t version, Bytes file, TConverterContext& context)
+// The chain of the version run in memory, as the open command runs it.
+Bytes RunChain(int32_t version, const Bytes& file, TConverterContext& context)
 {
-    for (TConverterFunction f : ConverterChain(version)) {
-        TReadOnlyMemoryStream s(file.data(), int64_t(file.size()));
-        file = f(s, context);
-    }
-    return file;
+    TReadOnlyMemoryStream s(file.data(), int64_t(file.size()));
+    return ConvertInMemory(s, ConverterChain(version), context);
 }
 
 TEST(ProjectConverters, Version10BecomesACurrentFileWithTheDefaultsOfEachStep)

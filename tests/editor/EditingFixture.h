@@ -10,6 +10,7 @@
 #include "editor/Startup.h"
 #include "editor/TexForm.h"
 #include "platform/system/Registry.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QCoreApplication>
@@ -115,6 +116,25 @@ protected:
     TScriptedDialogService* Dialogs = nullptr;
     std::unique_ptr<TDialogServiceScope> FScope;
     TMainform* F = nullptr;
+};
+
+// The same with the errors that reach the application's error box recorded
+// (their texts, as the box would show them) instead of shown.
+class ErrorRecordingFixture : public EditingFixture {
+protected:
+    void SetUp() override
+    {
+        EditingFixture::SetUp();
+        FPrevHandler = SetExceptionHandler([this](std::exception_ptr e) { Errors.push_back(ExceptionText(e)); });
+    }
+    void TearDown() override
+    {
+        SetExceptionHandler(FPrevHandler);
+        EditingFixture::TearDown();
+    }
+
+    std::vector<QString> Errors;
+    TExceptionHandler FPrevHandler;
 };
 
 }  // namespace qv::test

@@ -70,6 +70,18 @@ std::vector<QStringList> RowsOf(const TListView& list, int subItems)
     return rows;
 }
 
+// The lines of every member of the rows (whatever breaks part them).
+std::vector<std::vector<QStringList>> LinesOf(const std::vector<QStringList>& rows)
+{
+    std::vector<std::vector<QStringList>> lines;
+    for (const QStringList& row : rows) {
+        lines.emplace_back();
+        for (const QString& member : row)
+            lines.back().push_back(SplitItemLines(member));
+    }
+    return lines;
+}
+
 // The first byte where two files differ, -1 when they are equal.
 long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
@@ -129,18 +141,8 @@ TBitmap32 TestPicture(int w, int h, uint32_t seed)
     return b;
 }
 
-class ProjectCommands : public EditingFixture {
+class ProjectCommands : public ErrorRecordingFixture {
 protected:
-    void SetUp() override
-    {
-        EditingFixture::SetUp();
-        FPrevHandler = SetExceptionHandler([this](std::exception_ptr e) { Errors.push_back(ExceptionText(e)); });
-    }
-    void TearDown() override
-    {
-        SetExceptionHandler(FPrevHandler);
-        EditingFixture::TearDown();
-    }
 
     // Closes the banner without the unsaved-banner question.
     void CloseAndForget() { F->CloseMiClick(F->welcomepanel); }
@@ -170,9 +172,6 @@ protected:
         for (int k = 0; k < files.size(); ++k)
             reg.WriteString(kRecent, QStringLiteral("F%1").arg(k + 1), files[k]);
     }
-
-    std::vector<QString> Errors;
-    TExceptionHandler FPrevHandler;
 };
 
 // ---- Save ---------------------------------------------------------------
@@ -843,13 +842,38 @@ TEST_F(ProjectCommands, RefusedConversionLeavesFileAndBannerUntouched)
     EXPECT_EQ(F->windowTitle(), caption);
     EXPECT_TRUE(Errors.empty());
 
-    // Agreed, the file is converted even though it then proves damaged (no
-    // colours in its record): the open banner still stays.
+    // Agreed, the file proves damaged once converted (no colours in its
+    // record): the open banner stays, and so does the file, byte for byte.
     Dialogs->AnswerMessage(mrOk);
     Open(file);
-    EXPECT_EQ(FileBytes(file)[0], 61);
+    EXPECT_EQ(FileBytes(file), s.Bytes());
     EXPECT_EQ(Messages().back(), kDamaged);
     EXPECT_TRUE(Snapshot(F) == before);
+}
+
+// A converted file that opens but cannot be written back (here its name
+// leaves no room for the name of the temporary file beside it): the file
+// error, and both the file and the open banner stay as they were.
+TEST_F(ProjectCommands, AConversionThatCannotBeWrittenBackChangesNothing)
+{
+    NewBanner(3, 0, 0, 0, QStringLiteral("reste"));
+    const TBannerSnapshot before = Snapshot(F);
+    const QString caption = F->windowTitle();
+    const QString file = Path(QString(246, QLatin1Char('v')) + QStringLiteral(".qvnt"));
+    const Bytes v10 = Version10File(TestPicture(2, 2, 1));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(reinterpret_cast<const char*>(v10.data()), qint64(v10.size())), qint64(v10.size()));
+    }
+    MarkUnmodified();
+    Dialogs->AnswerMessage(mrOk);
+    Open(file);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors[0].contains(QStringLiteral("Nom de fichier trop long"))) << Errors[0].toStdString();
+    EXPECT_EQ(FileBytes(file), v10);
+    EXPECT_TRUE(Snapshot(F) == before);
+    EXPECT_EQ(F->windowTitle(), caption);
 }
 
 TEST_F(ProjectCommands, WindowConvertersWorkThroughThePictureComponents)
@@ -963,6 +987,16 @@ TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
             return true;
         };
     };
+    // The box of three alternations ticked, with these texts for text #2.
+    const auto threeWithTexts = [](const QString& texts) {
+        return [=](const TLayout& l, TRecordBytes& r) {
+            if (l.ThreeAlternations < 0)
+                return false;
+            r.SetByte(l.ThreeAlternations, 1);
+            r.SetString(prf::Text2Values, texts);
+            return true;
+        };
+    };
     const Damage damages[] = {
         {"empty colour of text #1", text(prf::Text1Color, "")},
         {"empty style of text #1", text(prf::Text1StyleIndex, "")},
@@ -972,6 +1006,22 @@ TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
         {"text #2 styles short of an alternation", text(prf::Text2StyleIndex, "0\r\n")},
         {"text #2 sizes short of an alternation", text(prf::Text2Size, "12")},
         {"a text #2 size that is no number", text(prf::Text2Size, "12\r\ngrand\r\n")},
+        // The colour picker would write "clRed" for "255": the member would
+        // no longer fit, and the banner could not be saved.
+        {"colours that outgrow their field once shown",
+         [](const TLayout&, TRecordBytes& r) {
+             r.SetString(prf::Text2Color, QStringLiteral("255\r0") + QStringLiteral("\r$00000001").repeated(25));
+             return true;
+         }},
+        // The shadow box would write "0" in each of the empty lines.
+        {"empty shadow lines in a field left full",
+         [](const TLayout& l, TRecordBytes& r) {
+             if (l.Version < 50)
+                 return false;
+             r.SetString(prf::Text2Shadow - (l.Version == 50 ? prf50::Shift : 0),
+                         QStringLiteral("\r\r\r") + QString(251, QLatin1Char('1')));
+             return true;
+         }},
         {"text #1 sizes short of its second line",
          [](const TLayout&, TRecordBytes& r) {
              r.SetString(prf::Text1Values, QStringLiteral("Titre\rSous-titre"));
@@ -987,13 +1037,11 @@ TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
              r.SetString(l.Images >= 0 ? l.Images + prf::ImageTransColor : l.Image1TransColor, QString());
              return true;
          }},
-        {"three alternations with members of two lines",
-         [](const TLayout& l, TRecordBytes& r) {
-             if (l.ThreeAlternations < 0)
-                 return false;
-             r.SetByte(l.ThreeAlternations, 1);
-             return true;
-         }},
+        // Three alternations where the open cannot give the third line:
+        // texts of one line, or two that leave no room for a third.
+        {"three alternations, one line of texts and members of two", threeWithTexts(QStringLiteral("Seul"))},
+        {"three alternations, two lines of texts filling their field",
+         threeWithTexts(QString(126, QLatin1Char('u')) + "\r\n" + QString(125, QLatin1Char('d')) + "\r\n")},
         {"a second picture without a place",
          [](const TLayout& l, TRecordBytes& r) {
              if (l.Images < 0)
@@ -1021,7 +1069,8 @@ TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
             if (!d.Apply(l, r))
                 continue;
             const std::string what = std::to_string(l.Version) + ", " + d.What;
-            ReplaceFileContents(file, FileOf(l.Version, r, {}));
+            const Bytes written = FileOf(l.Version, r, {});
+            ReplaceFileContents(file, written);
             Dialogs->Calls.clear();
             Dialogs->MessageAnswers.clear();
             if (l.Version != ProjectFileVersion)
@@ -1031,6 +1080,8 @@ TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
             Errors.clear();
             ASSERT_FALSE(Messages().empty()) << what;
             EXPECT_EQ(Messages().back(), kDamaged) << what;
+            // An older file that would not open is not converted on the disk.
+            EXPECT_EQ(FileBytes(file), written) << what;
             EXPECT_TRUE(Snapshot(F) == before) << what;
             EXPECT_EQ(F->windowTitle(), caption) << what;
             EXPECT_EQ(F->sd.FileName, own) << what;
@@ -1046,6 +1097,113 @@ TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
     F->Tbsave->setEnabled(true);
     Save(QString(), F->Sv);
     EXPECT_EQ(FirstDifference(FileBytes(own), saved), -1);
+}
+
+// The older versions wrote the alternating text with two lines in each
+// member even when the three-alternations box was ticked. Such a file opens
+// with the third line the box gives (the words of the third alternation,
+// the attributes of the first), whatever the box showed before; an older
+// version is written back as the current one, and what opened saves and
+// opens again the same.
+TEST_F(ProjectCommands, ThreeAlternationsWithTwoLinesOpenWithTheThirdLineTheBoxGives)
+{
+    const QString file = Path(QStringLiteral("trois.qvnt"));
+    const QString again = Path(QStringLiteral("encore.qvnt"));
+    for (const TLayout& l : kLayouts) {
+        if (l.ThreeAlternations < 0)
+            continue;
+        for (const bool boxBefore : {false, true}) {
+            const std::string what = std::to_string(l.Version) + (boxBefore ? ", box ticked" : ", box clear");
+            NewBanner(1, 0);
+            F->three->SetChecked(boxBefore);
+            MarkUnmodified();
+            TRecordBytes r = LayoutRecord(l);
+            r.SetByte(l.ThreeAlternations, 1);
+            ReplaceFileContents(file, FileOf(l.Version, r, {}));
+            Dialogs->Calls.clear();
+            Dialogs->MessageAnswers.clear();
+            if (l.Version != ProjectFileVersion)
+                Dialogs->AnswerMessage(mrOk);
+            Open(file);
+            ASSERT_TRUE(Errors.empty()) << what << ": " << Errors.front().toStdString();
+            EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - trois.qvnt")) << what;
+            EXPECT_TRUE(F->three->Checked()) << what;
+            EXPECT_FALSE(F->Modified()) << what;
+            const std::vector<std::pair<TMember, QStringList>> expected = {
+                {mValues, {"Un", "Deux", "Texte 2 - alternance 3"}},
+                {mColor, {"clRed", "clBlue", "clRed"}},
+                {mFontName, {"Arial", "Arial", "Arial"}},
+                {mStyle, {"0", "2", "0"}},
+                {mSize, {"12", "16", "12"}},
+                {mShadow, {"1", "0", "1"}},
+            };
+            for (const auto& [member, lines] : expected)
+                EXPECT_EQ(SplitItemLines(Member(1, member)), lines) << what << ", member " << int(member);
+            ChooseText(1);
+            EXPECT_EQ(F->Values->Count(), 3) << what;
+            // Written back as the current version; opened again, the same.
+            int32_t version = 0;
+            EXPECT_TRUE(ReadProjectVersion(FileBytes(file), version));
+            EXPECT_EQ(version, ProjectFileVersion) << what;
+            F->Tbsave->setEnabled(true);
+            Save(again, F->svs);
+            ASSERT_TRUE(Errors.empty()) << what << ": " << Errors.front().toStdString();
+            const auto texts = LinesOf(RowsOf(F->tlv, 5));
+            Open(again);
+            ASSERT_TRUE(Errors.empty()) << what << ": " << Errors.front().toStdString();
+            EXPECT_TRUE(LinesOf(RowsOf(F->tlv, 5)) == texts) << what;
+        }
+    }
+}
+
+// Whatever member the open takes, the save writes back: members whose
+// lines the editor rewrites with CR LF after each one (the texts and
+// attributes of the first text, chosen on opening and here) are written
+// with single line breaks when they no longer fit their field otherwise,
+// and read back as the same lines.
+TEST_F(ProjectCommands, WhatOpensCanBeSavedAndOpensAgainTheSame)
+{
+    struct Case {
+        const char* What;
+        int Field;
+        QString Value;
+    };
+    const QString third = QString(84, QLatin1Char('c'));
+    const Case cases[] = {
+        {"texts of one line of 255 characters", prf::Text1Values, QString(255, QLatin1Char('t'))},
+        {"texts of three lines parted by single CRs", prf::Text1Values,
+         QString(85, QLatin1Char('a')) + "\r" + QString(84, QLatin1Char('b')) + "\r" + third},
+        {"texts parted by single LFs, the last line empty", prf::Text1Values,
+         QString(126, QLatin1Char('a')) + "\n" + QString(126, QLatin1Char('b')) + "\n\n"},
+        {"fonts of one line of 255 characters", prf::Text1FontName, QString(255, QLatin1Char('f'))},
+    };
+    const QString file = Path(QStringLiteral("plein.qvnt"));
+    for (const Case& c : cases) {
+        TRecordBytes r = LayoutRecord(kLayouts[4]);
+        // Colour, style and size lines for each line of the texts.
+        r.SetString(prf::Text1Color, QStringLiteral("clNavy\rclNavy\rclNavy"));
+        r.SetString(prf::Text1StyleIndex, QStringLiteral("1\r1\r1"));
+        r.SetString(prf::Text1Size, QStringLiteral("14\r14\r14"));
+        r.SetString(c.Field, c.Value);
+        ASSERT_EQ(r.String(c.Field), c.Value) << c.What;
+        ReplaceFileContents(file, FileOf(ProjectFileVersion, r, {}));
+        MarkUnmodified();
+        Open(file);
+        ASSERT_TRUE(Errors.empty()) << c.What << ": " << Errors.front().toStdString();
+        // Every alternation of the first text chosen: each choice writes its
+        // line back.
+        ChooseText(0);
+        for (int k = 0; k < F->Values->Count(); ++k)
+            ChooseAlternation(k);
+        ChooseText(0);
+        const auto opened = LinesOf(RowsOf(F->tlv, 5));
+        F->Tbsave->setEnabled(true);
+        Save(file, F->Sv);
+        ASSERT_TRUE(Errors.empty()) << c.What << ": " << Errors.front().toStdString();
+        Open(file);
+        ASSERT_TRUE(Errors.empty()) << c.What << ": " << Errors.front().toStdString();
+        EXPECT_TRUE(LinesOf(RowsOf(F->tlv, 5)) == opened) << c.What;
+    }
 }
 
 // The animation of the open banner is built and written as a GIF without
@@ -1262,9 +1420,10 @@ TEST_F(ProjectCommands, AMemberThatDoesNotFitItsFieldStopsTheSaveWithNothingWrit
         const char* Said;  // part of the message
     };
     const Case cases[] = {
+        // Even with one character between lines and none after the last.
         {"texts of 256 characters", 1, mValues,
          QString(100, QLatin1Char('a')) + "\r\n" + QString(100, QLatin1Char('b')) + "\r\n" +
-             QString(50, QLatin1Char('c')) + "\r\n",
+             QString(54, QLatin1Char('c')) + "\r\n",
          "les textes du Texte #2 occupent 256 caractères"},
         {"a font name outside the code page", 0, mFontName, QString::fromUtf8("Noto Sans 日本"),
          "les polices du Texte #1 contiennent des caractères qu'un fichier de projet ne peut pas garder (日本)"},
@@ -1303,6 +1462,20 @@ TEST_F(ProjectCommands, AMemberThatDoesNotFitItsFieldStopsTheSaveWithNothingWrit
     const Bytes written = FileBytes(file);
     std::copy(written.begin() + 4, written.begin() + 4 + ProjectRecordSize, r.Bytes().begin());
     EXPECT_EQ(r.String(prf::Text2Values), full);
+
+    // One longer only by its line breaks is written with one character
+    // between lines, and reads back as the same lines.
+    const QStringList lines{QString(127, QLatin1Char('x')), QString(126, QLatin1Char('y'))};
+    SetMember(1, mValues, JoinItemLines(lines));
+    Errors.clear();
+    Save(file);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    const Bytes shortened = FileBytes(file);
+    std::copy(shortened.begin() + 4, shortened.begin() + 4 + ProjectRecordSize, r.Bytes().begin());
+    EXPECT_EQ(r.String(prf::Text2Values), lines.join(QLatin1Char('\r')));
+    Open(file);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    EXPECT_EQ(SplitItemLines(Member(1, mValues)), lines);
 }
 
 TEST_F(ProjectCommands, FileErrorBoxesGiveTheSystemsReasonInFrench)

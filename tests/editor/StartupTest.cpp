@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace qv;
 
 namespace {
@@ -153,6 +155,24 @@ TEST_F(ProgramFixture, MissingCommandLineFileIsReportedAndTheWelcomePanelStays)
     EXPECT_TRUE(Mainform->welcomepanel->isVisible());
     EXPECT_EQ(Mainform->Tag(), cnNone);
     EXPECT_FALSE(Mainform->SampleTimer->Enabled());
+}
+
+// A command-line file that cannot be read (here a named pipe, which would
+// wait for a writer) gives the error box, and the program goes on over its
+// welcome panel.
+TEST_F(ProgramFixture, UnreadableCommandLineFileGivesTheErrorBoxAndTheProgramGoesOn)
+{
+    const QString pipe = FDir.filePath("tube.qvnt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    StartProgram({pipe});
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Text.contains(QStringLiteral("tube.qvnt"))) << messages[0].Text.toStdString();
+    EXPECT_TRUE(messages[0].Text.contains(QStringLiteral("Ce n'est pas un fichier ordinaire")))
+        << messages[0].Text.toStdString();
+    EXPECT_EQ(messages[0].Type, TMsgDlgType::mtError);
+    EXPECT_TRUE(Mainform->welcomepanel->isVisible());
+    EXPECT_EQ(Mainform->Tag(), cnNone);
 }
 
 TEST_F(ProgramFixture, CommandLineFileGoesToTheOpenCommandWithoutTheFirstRunTimer)

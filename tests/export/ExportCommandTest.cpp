@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,11 @@ using namespace qv::bannermaker;
 namespace {
 
 using TCallKind = TScriptedDialogService::TCallKind;
+
+// Bytes a process may write to a file in the size-limit test: less than a
+// project file and than the export of a banner with a pattern background,
+// more than the registry's file.
+constexpr int kFileSizeLimit = 4096;
 
 QByteArray ReadAll(const QString& name)
 {
@@ -104,7 +110,7 @@ TEST_F(ExportTest, EveryExportControlRunsTheCommandAndWritesTheFile)
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("banniere.gif")});
 }
 
-TEST_F(ExportTest, WriteFailureReachesTheErrorBoxAndKeepsTheEarlierFile)
+TEST_F(ExportTest, WriteFailureReachesTheErrorBox)
 {
     Session.NewBanner(TBannerOptions{});
     std::vector<std::string> errors;
@@ -119,28 +125,66 @@ TEST_F(ExportTest, WriteFailureReachesTheErrorBoxAndKeepsTheEarlierFile)
     // A folder that does not exist.
     Session.Dialogs->AnswerFile(true, Dir.filePath(QStringLiteral("absent/b.gif")));
     Mainform->ExportBtn->click();
+    SetExceptionHandler(previous);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("absent/b.gif"), std::string::npos);
+}
 
-    // A disk that fills up while the file is written: the earlier file stays
-    // whole and no temporary file is left.
-    const QString target = Dir.filePath(QStringLiteral("b.gif"));
-    WriteAll(target, "ancien");
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    Session.Dialogs->AnswerFile(true, target);
-    Mainform->ExportBtn->click();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    SetExceptionHandler(previous);
+// The program under a file-size limit (ulimit -f), in a process of its own
+// made by its own start-up: the save and the export both stop at the limit
+// with its reason in their error boxes, the earlier files stay whole, no
+// temporary file is left, and the banner stays open, still modified. The
+// limit is set in the child alone; there its signal is put back to the
+// system's default (a test runner may have passed it on ignored, and an
+// ignored signal stays ignored across exec), so that nothing but the
+// program's own start-up keeps the limit from ending the program.
+TEST_F(ExportTest, AFileSizeLimitGivesErrorBoxesAndKeepsTheFilesAndTheBanner)
+{
+    // A pattern background: its GIF takes more than twice the limit.
+    TBannerOptions options;
+    options.Pattern = 3;
+    Session.NewBanner(options);
+    const QString project = Dir.filePath(QStringLiteral("ouvert.qvnt"));
+    Session.Dialogs->AnswerFile(true, project);
+    Mainform->Tbsave->click();
+    const QByteArray projectBytes = ReadAll(project);
+    ASSERT_GT(projectBytes.size(), kFileSizeLimit);
+    const QString gif = Dir.filePath(QStringLiteral("ancien.gif"));
+    WriteAll(gif, "ancien");
 
-    EXPECT_EQ(errors.size(), 2u);
-    EXPECT_EQ(ReadAll(target), QByteArray("ancien"));
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("b.gif")});
+    QProcess session;
+    session.setChildProcessModifier([] {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = kFileSizeLimit;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+    });
+    session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    session.start(QStringLiteral(QV_SIZE_LIMIT_SESSION), {project, gif});
+    ASSERT_TRUE(session.waitForFinished(-1));
+    ASSERT_EQ(session.exitStatus(), QProcess::NormalExit) << "ended by signal " << session.exitCode();
+    EXPECT_EQ(session.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(session.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QStringList messages;
+    for (const QString& line : lines)
+        if (line.startsWith(QStringLiteral("message: ")))
+            messages << line.mid(9);
+    ASSERT_EQ(messages.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+    const char* const targets[] = {"ouvert.qvnt", "ancien.gif"};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(messages[i].contains(QString::fromLatin1(targets[i]))) << messages[i].toStdString();
+        EXPECT_TRUE(messages[i].contains(QStringLiteral("Fichier trop volumineux"))) << messages[i].toStdString();
+    }
+    EXPECT_TRUE(lines.contains(QStringLiteral("caption: Quintavore - ouvert.qvnt")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("modified: 1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("done")));
+
+    EXPECT_EQ(ReadAll(project), projectBytes);
+    EXPECT_EQ(ReadAll(gif), QByteArray("ancien"));
+    const QStringList left = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : left)
+        EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << "temporary file left: " << name.toStdString();
 }
 
 TEST_F(ExportTest, WriterErrorLeavesTheEarlierFile)

@@ -362,8 +362,11 @@ TEST_F(PreviewPanelTest, WhileThePreviewShowsOnlyTheExportActs)
     EXPECT_EQ(TagOf(Mainform->closeprvbtn), 1);
     EXPECT_TRUE(InPreviewState());
 
-    // The export builds again; the preview goes on playing its own copy.
+    // The export builds again (the hourglass shows while it builds; the new
+    // animation may take the address of the one it replaces); the preview
+    // goes on playing its own copy.
     Session.Dialogs->AnswerFile(false);
+    Session.Dialogs->CursorHistory.clear();
     Mainform->SpeedButton1->click();
     EXPECT_EQ(Session.Dialogs->CallsOf(TScriptedDialogService::TCallKind::FileDialog).size(), 1u);
     EXPECT_EQ(Session.Dialogs->CursorHistory, (std::vector<TCursor>{crHourGlass, crDefault}));

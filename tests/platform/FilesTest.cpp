@@ -1,6 +1,9 @@
 // The atomic file writer (temporary file beside the target, rename, links
 // followed), whole-file reading, and the French reasons of file errors.
 
+#include "platform/SpecialFiles.h"
+
+#include "pictures/PictureFormats.h"
 #include "platform/system/Files.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
@@ -13,12 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,22 +175,6 @@ TEST(Files, FailuresNameTheFileGiveTheReasonInFrenchAndKeepTheOldContent)
         EXPECT_EQ(error.find(std::strerror(ENOENT)), std::string::npos) << c.What << ": " << error;
     }
 
-    // A file that grows past what the system allows: the reason in French,
-    // the old content whole, no temporary file left.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string error = ErrorOf([&] { ReplaceFileContents(kept, Bytes(100000, 8)); });
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_NE(error.find("garde.qvnt"), std::string::npos) << error;
-    EXPECT_NE(error.find("Fichier trop volumineux"), std::string::npos) << error;
-    EXPECT_EQ(ReadWholeFile(kept), Bytes(64, 7));
-    EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("dossier.qvnt"), QStringLiteral("garde.qvnt")}));
-
     // A protected file is refused as opening it for writing would be (the
     // super-user may write it, so that case needs another user).
     if (::geteuid() != 0) {
@@ -201,3 +186,72 @@ TEST(Files, FailuresNameTheFileGiveTheReasonInFrenchAndKeepTheOldContent)
 }
 
 }  // namespace
+
+// Only regular files are opened to be read, by every reader of the program:
+// a named pipe (which would wait for a writer), a link to a device (which
+// never ends) and a folder are refused at once, naming the file and giving
+// the reason in French. A pipe is never even opened.
+TEST(Files, OnlyRegularFilesAreOpenedForReading)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const test::TSpecialFiles special(dir.path(), QStringLiteral("tube.png"));
+    ASSERT_TRUE(special.Made);
+    const auto stream = [](const QString& name, unsigned mode) {
+        TFileStream(QFile::encodeName(name).toStdString(), mode);
+    };
+    const struct {
+        const char* What;
+        std::function<void(const QString&)> Read;
+    } readers[] = {
+        {"whole file", [](const QString& name) { ReadWholeFile(name); }},
+        {"file up to a size", [](const QString& name) { Bytes b; ReadFileUpTo(name, 100, b); }},
+        {"file stream to read", [&](const QString& name) { stream(name, fmOpenRead); }},
+        {"file stream to read and write", [&](const QString& name) { stream(name, fmOpenReadWrite); }},
+        {"picture of the platform", [](const QString& name) { TBitmap32().LoadFromFile(name); }},
+        {"picture of the registry", [](const QString& name) {
+             TBitmap32 b;
+             LoadPictureFromFile(b, name);
+         }},
+    };
+    for (const auto& reader : readers) {
+        for (const auto& file : special.All()) {
+            SCOPED_TRACE(std::string(reader.What) + ", " + file.Path.toStdString());
+            try {
+                reader.Read(file.Path);
+                ADD_FAILURE() << "read";
+            } catch (const EFOpenError& e) {
+                const std::string message = e.what();
+                EXPECT_NE(message.find(QFileInfo(file.Path).fileName().toStdString() + "\""), std::string::npos)
+                    << message;
+                EXPECT_NE(message.find(file.Reason), std::string::npos) << message;
+            }
+        }
+    }
+    EXPECT_EQ(special.ReadersOfThePipe(), 0);
+}
+
+// A read stops at its size limit whatever size the file reports: a file of
+// the system's that reports none but holds more is found larger at once.
+TEST(Files, ReadingStopsAtTheSizeLimit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ten = dir.filePath(QStringLiteral("dix.bin"));
+    ReplaceFileContents(ten, Bytes(10, 3));
+    Bytes bytes;
+    EXPECT_TRUE(ReadFileUpTo(ten, 10, bytes));
+    EXPECT_EQ(bytes, Bytes(10, 3));
+    EXPECT_FALSE(ReadFileUpTo(ten, 9, bytes));
+    EXPECT_TRUE(bytes.empty());
+    const std::string error = ErrorOf([&] { ReadWholeFile(ten, 9); });
+    EXPECT_NE(error.find("dix.bin"), std::string::npos) << error;
+    EXPECT_NE(error.find("Fichier trop volumineux"), std::string::npos) << error;
+
+    const QString status = QStringLiteral("/proc/self/status");
+    if (QFileInfo(status).size() == 0 && QFileInfo(status).isFile()) {
+        EXPECT_FALSE(ReadFileUpTo(status, 16, bytes));
+        EXPECT_TRUE(ReadFileUpTo(status, 1 << 20, bytes));
+        EXPECT_GT(bytes.size(), 16u);
+    }
+}

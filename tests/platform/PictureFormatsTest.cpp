@@ -3,6 +3,8 @@
 // through Qt's reader), and on damaged files (cut short, huge declared
 // sizes, lengths past the end): a French error and the target unchanged.
 
+#include "platform/HostilePictures.h"
+
 #include "pictures/PictureFormats.h"
 #include "platform/system/SysUtils.h"
 
@@ -760,4 +762,149 @@ TEST(PictureFormats, CMYKJPEGMatchesQtsReading)
         }
     EXPECT_NEAR(int(RedComponent(b.Pixel(2, 2))), 255, 6);
     EXPECT_NEAR(int(GreenComponent(b.Pixel(2, 2))), 0, 6);
+}
+
+// ---- Hostile files ------------------------------------------------------------
+
+namespace {
+
+using test::RepeatedCodes;
+using test::RunLengthBMP;
+
+// The colour of palette entry i of the run-length bitmaps.
+TColor32 PaletteColor(unsigned i)
+{
+    return Color32(test::PaletteRed(i), test::PaletteGreen(i), test::PaletteBlue(i));
+}
+
+}  // namespace
+
+// Runs and moves of a run-length bitmap never lead outside the picture,
+// whatever their counters add up to: a run past the right edge writes the
+// pixels left in its row and no more, a move past it leaves nothing to
+// write in that row, and the work is one step per code plus one per pixel
+// written. About 16.8 MB of runs without an end of line (more columns than
+// an int holds) are read when they end with the picture's end, refused as
+// damaged when they do not.
+TEST(PictureFormats, RunLengthCodesStayInsideThePicture)
+{
+    constexpr int kSide = 64;
+    struct Case {
+        const char* What;
+        int Width, Height;
+        bool Four;
+        test::TBytes Data;
+        // Palette index of each pixel, top row first; empty when refused.
+        std::vector<std::vector<unsigned>> Rows;
+    };
+    const std::vector<unsigned> noneWritten(4, 0);
+    const Case cases[] = {
+        {"a run past the right edge stays in its row", 4, 2, false, {6, 1, 0, 0, 2, 2, 0, 1},
+         {{2, 2, 0, 0}, {1, 1, 1, 1}}},
+        {"a literal run past the right edge stays in its row", 4, 2, false, {0, 6, 1, 2, 3, 4, 5, 6, 0, 1},
+         {noneWritten, {1, 2, 3, 4}}},
+        {"a move past the right edge leaves the row", 4, 2, false, {0, 2, 200, 0, 3, 5, 0, 0, 1, 7, 0, 1},
+         {{7, 0, 0, 0}, noneWritten}},
+        {"a move then a run", 4, 2, false, {0, 2, 1, 1, 2, 3, 0, 1}, {{0, 3, 3, 0}, noneWritten}},
+        {"four-bit runs alternate their two indices", 5, 1, true, {5, 0x12, 0, 1}, {{1, 2, 1, 2, 1}}},
+        {"four-bit runs past the right edge", 3, 1, true, {255, 0x34, 0, 1}, {{3, 4, 3}}},
+        {"a move below the last row", 4, 2, false, {0, 2, 0, 3, 1, 1, 0, 1}, {}},
+        {"eight-bit runs past any int, then the end", kSide, kSide, false,
+         RepeatedCodes({255, 9}, test::kRunsPastAnyInt, true),
+         {std::vector<unsigned>(kSide, 0), std::vector<unsigned>(kSide, 9)}},
+        {"eight-bit runs past any int, no end", kSide, kSide, false,
+         RepeatedCodes({255, 9}, test::kRunsPastAnyInt, false), {}},
+        {"four-bit runs past any int, then the end", kSide, kSide, true,
+         RepeatedCodes({255, 0x5A}, test::kRunsPastAnyInt, true),
+         {std::vector<unsigned>(kSide, 0), {}}},
+        {"moves along a row past any int, then the end", kSide, kSide, false,
+         RepeatedCodes({0, 2, 255, 0}, test::kRunsPastAnyInt, true), {std::vector<unsigned>(kSide, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        // The decoder's own count of its work.
+        std::vector<uint8_t> indices;
+        uint64_t steps = 0;
+        bool decoded = true;
+        try {
+            steps = DecodeBitmapRLE(c.Data.data(), c.Data.size(), c.Width, c.Height, c.Four, indices);
+        } catch (const EInvalidGraphic& e) {
+            decoded = false;
+            EXPECT_STREQ(e.what(), DamagedPictureMessage);
+        }
+        EXPECT_LE(steps, c.Data.size() / 2 + uint64_t(c.Width) * uint64_t(c.Height));
+        EXPECT_EQ(decoded, !c.Rows.empty());
+
+        // The whole file through the registry: the picture, or the French
+        // message and the previous picture.
+        const test::TBytes file = RunLengthBMP(c.Width, c.Height, c.Four, c.Data);
+        TBitmap32 b = Previous();
+        try {
+            LoadPictureFromData(b, ToQ(file), "bmp");
+            ASSERT_FALSE(c.Rows.empty()) << "read";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_TRUE(c.Rows.empty()) << e.what();
+            EXPECT_STREQ(e.what(), DamagedPictureMessage);
+            ExpectUnchanged(b);
+            continue;
+        }
+        ASSERT_EQ(b.Width(), c.Width);
+        ASSERT_EQ(b.Height(), c.Height);
+        // The rows given, from the top; the four-bit long runs alternate.
+        for (size_t y = 0; y < c.Rows.size(); ++y) {
+            const int row = c.Rows.size() == 2 && c.Height == kSide && y == 1 ? kSide - 1 : int(y);
+            for (int x = 0; x < c.Width; ++x) {
+                unsigned want = 0;
+                if (!c.Rows[y].empty())
+                    want = c.Rows[y][size_t(x)];
+                else
+                    want = x % 2 == 0 ? 5 : 10;
+                EXPECT_EQ(b.Pixel(x, row), PaletteColor(want)) << x << "," << row;
+            }
+        }
+    }
+}
+
+// Reading stops once the last row is read: a 40 MB file holding one pixel,
+// whose compressed data then goes on to inflate to about 40 GB, is read from
+// its first few kilobytes.
+TEST(PictureFormats, PNGReadingStopsAtTheLastRow)
+{
+    const test::TBytes png = test::PNGWithHugeTail(200, 100, 50, size_t(40) << 20);
+    ASSERT_GE(png.size(), size_t(40) << 20);
+    TBitmap32 b = Previous();
+    const size_t read = ReadPNGPicture(png.data(), png.size(), b);
+    EXPECT_LT(read, size_t(64) << 10);
+    ASSERT_EQ(b.Width(), 1);
+    ASSERT_EQ(b.Height(), 1);
+    EXPECT_EQ(b.Pixel(0, 0), Color32(200, 100, 50));
+}
+
+// A JPEG that the decoder reads whole with warnings only (stray bytes before
+// a marker, as cameras and editors leave them) is read, with the picture of
+// the clean file; one that ends before its picture stays refused.
+TEST(PictureFormats, JPEGWithWarningsIsRead)
+{
+    const QByteArray clean = QtEncoded("JPEG", false, 90);
+    TBitmap32 expected;
+    LoadPictureFromData(expected, clean, "jpg");
+    ASSERT_TRUE(clean.endsWith("\xFF\xD9"));
+    // The first marker after the start of image: the tables.
+    const qsizetype tables = clean.indexOf("\xFF\xDB");
+    ASSERT_GT(tables, 0);
+    const struct { const char* what; QByteArray data; } cases[] = {
+        {"stray bytes before the end marker", clean.left(clean.size() - 2) + QByteArray("\x12\x34\x56\xFF\xD9", 5)},
+        {"stray bytes before the tables", clean.left(tables) + QByteArray("\x00\x01\x02\x03", 4) + clean.mid(tables)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBitmap32 b = Previous();
+        LoadPictureFromData(b, c.data, "jpg");
+        ASSERT_EQ(b.Width(), expected.Width());
+        ASSERT_EQ(b.Height(), expected.Height());
+        EXPECT_TRUE(std::equal(b.Bits(), b.Bits() + b.Width() * b.Height(), expected.Bits()));
+    }
+    TBitmap32 b = Previous();
+    EXPECT_THROW(LoadPictureFromData(b, clean.left(clean.size() / 2), "jpg"), EInvalidGraphic);
+    ExpectUnchanged(b);
 }

@@ -1,6 +1,7 @@
 #include "platform/graphics/Bitmap32.h"
 
 #include "platform/system/Classes.h"
+#include "platform/system/Files.h"
 #include "platform/system/SysUtils.h"
 
 #include <QBuffer>
@@ -14,13 +15,10 @@
 #include <QString>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <new>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qv {
 
@@ -466,15 +464,9 @@ void ReadPicture(QImageReader& reader, TBitmap32& target, const QString& what)
 
 void TBitmap32::LoadFromFile(const QString& fileName)
 {
-    // Opened here so that the system's reason is told in French.
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    const int error = fd < 0 ? errno : ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR : 0;
-    if (error != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        throw EFOpenError("Impossible d'ouvrir le fichier \"" + fileName.toStdString() + "\". " + SysErrorMessage(error));
-    }
+    // Opened here so that the system's reason is told in French, and only
+    // when it is a regular file.
+    const int fd = OpenRegularFile(QFile::encodeName(fileName).toStdString(), fileName.toStdString(), O_RDONLY);
     QFile file;
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     QImageReader reader(&file);

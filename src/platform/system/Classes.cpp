@@ -1,11 +1,12 @@
 #include "platform/system/Classes.h"
 
+#include "platform/system/Files.h"
 #include "platform/system/SysUtils.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace qv {
@@ -126,24 +127,21 @@ void TReadOnlyMemoryStream::SetSize(int64_t) { throw EStreamError("Flux en lectu
 
 TFileStream::TFileStream(const std::string& fileName, unsigned mode) : FFileName(fileName)
 {
-    const char* m = "rb";
-    if (mode == fmCreate)
-        m = "w+b";
-    else if ((mode & 3) == fmOpenWrite || (mode & 3) == fmOpenReadWrite)
-        m = "r+b";
-    FFile = std::fopen(fileName.c_str(), m);
-    if (!FFile) {
-        if (mode == fmCreate)
+    if (mode == fmCreate) {
+        FFile = std::fopen(fileName.c_str(), "w+b");
+        if (!FFile)
             throw EFCreateError("Impossible de créer le fichier \"" + fileName + "\". " + SysErrorMessage(errno));
-        throw EFOpenError("Impossible d'ouvrir le fichier \"" + fileName + "\". " + SysErrorMessage(errno));
+        return;
     }
-    // A folder opens like a file here but reads nothing and reports a size
-    // of the file system's choosing; the platform refuses to open it.
-    struct stat info;
-    if (fstat(fileno(FFile), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(FFile);
-        FFile = nullptr;
-        throw EFOpenError("Impossible d'ouvrir le fichier \"" + fileName + "\". " + SysErrorMessage(EISDIR));
+    // An existing file is opened only when it is a regular one: a folder
+    // reads nothing, a pipe would wait for a writer and a device never ends.
+    const bool writing = (mode & 3) == fmOpenWrite || (mode & 3) == fmOpenReadWrite;
+    const int fd = OpenRegularFile(fileName, fileName, writing ? O_RDWR : O_RDONLY);
+    FFile = ::fdopen(fd, writing ? "r+b" : "rb");
+    if (!FFile) {
+        const int error = errno;
+        ::close(fd);
+        throw EFOpenError("Impossible d'ouvrir le fichier \"" + fileName + "\". " + SysErrorMessage(error));
     }
 }
 

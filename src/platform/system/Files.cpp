@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -147,38 +148,76 @@ void ReplaceFileContents(const QString& fileName, const std::vector<uint8_t>& by
     ReplaceFileContents(fileName, bytes.data(), bytes.size());
 }
 
-std::vector<uint8_t> ReadWholeFile(const QString& fileName)
+const char* const NotRegularFileReason = "Ce n'est pas un fichier ordinaire";
+
+int OpenRegularFile(const std::string& path, const std::string& shownName, int flags)
 {
-    const std::string path = Encoded(fileName);
-    const int fd = ::open(path.c_str(), O_RDONLY);
+    const auto refuse = [&](const std::string& reason) -> int {
+        throw EFOpenError("Impossible d'ouvrir le fichier \"" + shownName + "\". " + reason);
+    };
+    // Looked at before it is opened: opening a pipe would wait for a writer
+    // and opening a device may already act on it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return refuse(SysErrorMessage(errno));
+    if (S_ISDIR(st.st_mode))
+        return refuse(SysErrorMessage(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        return refuse(NotRegularFileReason);
+    // Without waiting, in case the name has been given to a pipe since.
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        throw EFOpenError(Reason(fileName, "Impossible d'ouvrir le fichier", errno));
+        return refuse(SysErrorMessage(errno));
+    const int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (error != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(error != 0 ? SysErrorMessage(error) : std::string(NotRegularFileReason));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool ReadFileUpTo(const QString& fileName, size_t maxSize, std::vector<uint8_t>& bytes)
+{
+    const int fd = OpenRegularFile(Encoded(fileName), fileName.toStdString(), O_RDONLY);
     const auto fail = [&](int error) {
         ::close(fd);
         throw EReadError(Reason(fileName, "Erreur de lecture du fichier", error));
     };
+    bytes.clear();
+    // The size the file reports only sizes the first buffer; reading stops
+    // at maxSize whatever it says.
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        fail(errno);
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw EFOpenError(Reason(fileName, "Impossible d'ouvrir le fichier", EISDIR));
-    }
-    std::vector<uint8_t> bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<size_t>(std::min<uint64_t>(uint64_t(st.st_size), maxSize)));
     uint8_t buffer[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const size_t room = maxSize - bytes.size();
+        // One byte past the limit tells a larger file.
+        const size_t wanted = room < sizeof buffer ? room + 1 : sizeof buffer;
+        const ssize_t n = ::read(fd, buffer, wanted);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             fail(errno);
         if (n == 0)
             break;
+        if (static_cast<size_t>(n) > room) {
+            ::close(fd);
+            bytes.clear();
+            return false;
+        }
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     ::close(fd);
+    return true;
+}
+
+std::vector<uint8_t> ReadWholeFile(const QString& fileName, size_t maxSize)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFileUpTo(fileName, maxSize, bytes))
+        throw EReadError(Reason(fileName, "Erreur de lecture du fichier", EFBIG));
     return bytes;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace qv {
@@ -24,8 +25,25 @@ namespace qv {
 void ReplaceFileContents(const QString& fileName, const void* data, size_t size);
 void ReplaceFileContents(const QString& fileName, const std::vector<uint8_t>& bytes);
 
-// The whole file; raises EFOpenError (or EReadError) naming the file.
-std::vector<uint8_t> ReadWholeFile(const QString& fileName);
+// The one way a file from outside is opened for reading (projects,
+// pictures, patterns, example previews): only a regular file is opened,
+// its symbolic links followed. A folder, a device, a pipe or a socket is
+// refused at once, before anything could wait on it. Returns the open
+// descriptor (close-on-exec; flags O_RDONLY or O_RDWR); raises EFOpenError
+// "Impossible d'ouvrir le fichier "<shownName>". <reason>".
+int OpenRegularFile(const std::string& path, const std::string& shownName, int flags);
+// The reason given for what is not a regular file.
+extern const char* const NotRegularFileReason;
+
+// The bytes of a regular file (opened as OpenRegularFile does), at most
+// maxSize of them: reading stops there whatever size the file reports, and
+// false tells that it holds more. Raises EFOpenError or EReadError naming
+// the file.
+bool ReadFileUpTo(const QString& fileName, size_t maxSize, std::vector<uint8_t>& bytes);
+
+// The whole regular file; raises EFOpenError (or EReadError) naming the
+// file, EReadError "... Fichier trop volumineux" past maxSize bytes.
+std::vector<uint8_t> ReadWholeFile(const QString& fileName, size_t maxSize = SIZE_MAX);
 
 // The path of the file that fileName names once its symbolic links are
 // followed (fileName itself when it is no link; the last link's target

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QTranslator>
 
+#include <csignal>
 #include <mutex>
 #include <new>
 
@@ -38,6 +39,11 @@ TExceptionHandler& Handler()
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // A file that grows past the size limit the system sets for this process
+    // (ulimit -f) would otherwise end the program with the signal; ignored,
+    // the write fails with EFBIG, and the save or the export reports it in
+    // its error box and keeps the earlier file and the open banner.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The program speaks French: Qt's own dialogs (files, colours) too,
     // when the translations are installed.
     auto* translator = new QTranslator(this);

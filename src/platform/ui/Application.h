@@ -14,6 +14,9 @@ namespace qv {
 
 class TApplication : public QApplication {
 public:
+    // Also sets the process up for files: a write past the system's file-size
+    // limit fails with an error instead of ending the program (SIGXFSZ is
+    // ignored).
     TApplication(int& argc, char** argv);
     // Catches what an event handler lets escape and hands it to
     // HandleException.
