@@ -13,7 +13,7 @@
 #include "gif/GIFColorReduction.h"
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
-#include "pictures/PictureFormats.h"
+#include "pictures/PNGReader.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Bitmap32.h"
 #include "platform/system/Classes.h"

@@ -5,6 +5,7 @@
 #include "document/ItemStrings.h"
 #include "platform/system/Classes.h"
 #include "platform/system/CodePage.h"
+#include "platform/system/LittleEndian.h"
 #include "platform/system/SysUtils.h"
 
 #include <algorithm>
@@ -68,12 +69,6 @@ void TRecordBytes::CopyBytes(int fromOffset, TRecordBytes& to, int toOffset, int
 // ---- Component streams ----------------------------------------------------
 
 namespace {
-
-// A 32-bit value stored low byte first, as every number in these files is.
-uint32_t LittleEndian32(const uint8_t* b)
-{
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
 
 enum TValueType : uint8_t {
     vaNull = 0,
@@ -198,7 +193,7 @@ public:
     {
         uint8_t b[4];
         Bytes(b, 4);
-        return static_cast<int32_t>(LittleEndian32(b));
+        return static_cast<int32_t>(GetLE32(b));
     }
     std::string ShortStr()
     {
@@ -360,7 +355,7 @@ void ApplyBitmapData(TStreamReader& r, TBitmap32& bitmap)
         const int64_t n = std::min<int64_t>(pixels - done, static_cast<int64_t>(block.size() / 4));
         r.Bytes(block.data(), 4 * n);
         for (int64_t i = 0; i < n; ++i)
-            p[done + i] = LittleEndian32(block.data() + 4 * i);
+            p[done + i] = GetLE32(block.data() + 4 * i);
         done += n;
     }
 }
@@ -630,7 +625,7 @@ bool ReadProjectVersion(TStream& stream, int32_t& version)
     uint8_t b[4];
     if (stream.Read(b, 4) != 4)
         return false;
-    version = static_cast<int32_t>(LittleEndian32(b));
+    version = static_cast<int32_t>(GetLE32(b));
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "gif/GIFDIB.h"
 
 #include "gif/GIFImage.h"
+#include "platform/graphics/BMPHeaders.h"
+#include "platform/system/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,18 +10,6 @@
 namespace qv {
 
 namespace {
-
-void Put32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void Put16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 int FormatBits(TPixelFormat format) { return format == pf8bit ? 8 : 24; }
 
@@ -77,11 +67,11 @@ void TDIBWriter::AllocateDIB()
         const int bits = FormatBits(FPixelFormat);
         FHeader.assign(size_t(FHeaderSize), 0);
         uint8_t* h = FHeader.data();
-        Put32(h + 0, 40);
-        Put32(h + 4, uint32_t(FWidth));
-        Put32(h + 8, uint32_t(FHeight));
-        Put16(h + 12, 1);
-        Put16(h + 14, uint16_t(bits));
+        PutLE32(h + 0, 40);
+        PutLE32(h + 4, uint32_t(FWidth));
+        PutLE32(h + 8, uint32_t(FHeight));
+        PutLE16(h + 12, 1);
+        PutLE16(h + 14, uint16_t(bits));
         if (bits == 8) {
             int n = FPalette ? std::min(FPalette->Count(), 256) : 0;
             if (n > 0) {
@@ -96,8 +86,8 @@ void TDIBWriter::AllocateDIB()
                 }
                 PaletteToColorTable(table, n);
             }
-            Put32(h + 32, 256);
-            Put32(h + 36, uint32_t(n));
+            PutLE32(h + 32, 256);
+            PutLE32(h + 36, uint32_t(n));
         }
         const int64_t rowBytes = RowByteWidth(FWidth, bits, 32);
         const int64_t size = rowBytes * (FHeight < 0 ? -int64_t(FHeight) : FHeight);
@@ -139,7 +129,7 @@ void TDIBWriter::StoreIntoBitmap()
         table.resize(256);
         const uint8_t* quads = FHeader.data() + 40;
         for (size_t i = 0; i < 256; ++i)
-            table[i] = TPaletteEntry{quads[4 * i + 2], quads[4 * i + 1], quads[4 * i], 0};
+            table[i] = BMPColorTableEntry(quads + 4 * i);
     }
     const int height = FHeight < 0 ? -FHeight : FHeight;
     FBitmap.PrepareForWriting(FWidth, height, FPixelFormat, std::move(table));

@@ -280,8 +280,7 @@ void TGIFGraphicControlExtension::SetTransparentRGB(TColor color)
 
 void TGIFGraphicControlExtension::SetFrameDelay(uint16_t delay)
 {
-    FControlBlock[2] = static_cast<uint8_t>(delay);
-    FControlBlock[3] = static_cast<uint8_t>(delay >> 8);
+    PutLE16(&FControlBlock[2], delay);
 }
 
 void TGIFGraphicControlExtension::SetDisposalMethod(int value)
@@ -376,13 +375,13 @@ void TGIFAppExtNSLoop::WriteSubBlocks(TStream& stream)
     int n = 0;
     bytes[n++] = 3;
     bytes[n++] = 1;
-    bytes[n++] = static_cast<uint8_t>(FLoopCount);
-    bytes[n++] = static_cast<uint8_t>(FLoopCount >> 8);
+    PutLE16(bytes + n, FLoopCount);
+    n += 2;
     if (FBufferBytes != 0) {
         bytes[n++] = 5;
         bytes[n++] = 2;
-        for (int i = 0; i < 4; ++i)
-            bytes[n++] = static_cast<uint8_t>(FBufferBytes >> (8 * i));
+        PutLE32(bytes + n, FBufferBytes);
+        n += 4;
     }
     bytes[n++] = 0;
     WriteChecked(stream, bytes, n);
@@ -404,7 +403,7 @@ void TGIFAppExtNSLoop::ReadSubBlocks(TStream& stream)
                 RaiseGIFError("Invalid GIF data");
             uint8_t v[2];
             ReadExactly(stream, v, 2);
-            FLoopCount = static_cast<uint16_t>(v[0] | (v[1] << 8));
+            FLoopCount = GetLE16(v);
             remaining = size - 3;
             break;
         }
@@ -413,7 +412,7 @@ void TGIFAppExtNSLoop::ReadSubBlocks(TStream& stream)
                 RaiseGIFError("Invalid GIF data");
             uint8_t v[4];
             ReadExactly(stream, v, 4);
-            FBufferBytes = v[0] | (v[1] << 8) | (v[2] << 16) | (uint32_t(v[3]) << 24);
+            FBufferBytes = GetLE32(v);
             remaining = size - 5;
             break;
         }

@@ -4,6 +4,7 @@
 // the classes that read them.
 
 #include "gif/GIFImage.h"
+#include "platform/system/LittleEndian.h"
 
 #include <array>
 #include <cstdint>
@@ -67,7 +68,7 @@ public:
     uint8_t TransparentIndex() const { return FControlBlock[4]; }
     void SetTransparentIndex(uint8_t index);
     void SetTransparentRGB(TColor color);
-    uint16_t FrameDelay() const { return static_cast<uint16_t>(FControlBlock[2] | (FControlBlock[3] << 8)); }
+    uint16_t FrameDelay() const { return GetLE16(&FControlBlock[2]); }
     void SetFrameDelay(uint16_t delay);
     bool WaitsForUserInput() const { return (FControlBlock[1] & 0x02) != 0; }
     TFrameDisposal DisposalMethod() const { return static_cast<TFrameDisposal>((FControlBlock[1] >> 2) & 7); }

@@ -5,6 +5,7 @@
 
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
+#include "platform/system/LittleEndian.h"
 
 #include <algorithm>
 #include <cctype>
@@ -117,10 +118,8 @@ void TGIFSubImage::LoadFromStream(TStream& stream)
         // from its height. The screen itself is not enlarged.
         const int screenWidth = FImage ? FImage->GetWidth() : 0;
         const int screenHeight = FImage ? FImage->GetHeight() : 0;
-        FDescriptor[5] = static_cast<uint8_t>(screenWidth);
-        FDescriptor[6] = static_cast<uint8_t>(screenWidth >> 8);
-        FDescriptor[7] = static_cast<uint8_t>(screenHeight);
-        FDescriptor[8] = static_cast<uint8_t>(screenHeight >> 8);
+        PutLE16(&FDescriptor[5], uint16_t(screenWidth));
+        PutLE16(&FDescriptor[7], uint16_t(screenHeight));
         ReportWarning(1, "Image exceeds Logical Screen size");
     }
     // Refused before the colour table and the pixels are allocated.

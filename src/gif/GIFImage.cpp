@@ -3,6 +3,7 @@
 #include "gif/GIFCoders.h"
 #include "gif/GIFExtensions.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/system/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,13 +36,6 @@ namespace {
 [[noreturn]] void ListIndexError(int index)
 {
     throw EListError("Indice de liste hors limites (" + std::to_string(index) + ")");
-}
-
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void PutU16(uint8_t* p, int v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
 }
 
 }  // namespace
@@ -183,8 +177,8 @@ uint8_t TGIFHeader::RequiredVersion() const
 
 TColor TGIFHeader::BackgroundColor() { return FGlobalMap->ColorAt(BackgroundIndex()); }
 
-void TGIFHeader::StoreWidth(int value) { PutU16(&FScreenDescriptor[0], value); }
-void TGIFHeader::StoreHeight(int value) { PutU16(&FScreenDescriptor[2], value); }
+void TGIFHeader::StoreWidth(int value) { PutLE16(&FScreenDescriptor[0], uint16_t(value)); }
+void TGIFHeader::StoreHeight(int value) { PutLE16(&FScreenDescriptor[2], uint16_t(value)); }
 
 // ---------------------------------------------------------------------------
 // TGIFSubImage
@@ -214,8 +208,8 @@ void TGIFSubImage::ClearFrame()
     // Height and width become 0 directly: a descriptor read from a file may
     // hold bounds that the checked setter refuses, and clearing (also from
     // the destructor) must not fail.
-    PutU16(&FDescriptor[7], 0);
-    PutU16(&FDescriptor[5], 0);
+    PutLE16(&FDescriptor[7], 0);
+    PutLE16(&FDescriptor[5], 0);
     FIsTransparent = false;
     FControlExtension = nullptr;
     DropRenderedBitmap();
@@ -228,13 +222,13 @@ uint16_t TGIFSubImage::GetFrameBound(int code) const
 {
     switch (code) {
     case 1:
-        return GetU16(&FDescriptor[1]);
+        return GetLE16(&FDescriptor[1]);
     case 2:
-        return GetU16(&FDescriptor[3]);
+        return GetLE16(&FDescriptor[3]);
     case 3:
-        return GetU16(&FDescriptor[5]);
+        return GetLE16(&FDescriptor[5]);
     case 4:
-        return GetU16(&FDescriptor[7]);
+        return GetLE16(&FDescriptor[7]);
     default:
         return 0;
     }
@@ -273,10 +267,10 @@ void TGIFSubImage::SetFrameBounds(int left, int top, int width, int height, bool
         CheckImageDimensions(width, height);
 
     const bool resized = width != Width() || height != Height();
-    PutU16(&FDescriptor[1], left);
-    PutU16(&FDescriptor[3], top);
-    PutU16(&FDescriptor[5], width);
-    PutU16(&FDescriptor[7], height);
+    PutLE16(&FDescriptor[1], uint16_t(left));
+    PutLE16(&FDescriptor[3], uint16_t(top));
+    PutLE16(&FDescriptor[5], uint16_t(width));
+    PutLE16(&FDescriptor[7], uint16_t(height));
     if (resized) {
         DropRenderedBitmap();
         DropMask();

@@ -14,6 +14,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/Palette.h"
+#include "platform/system/LittleEndian.h"
 
 #include <array>
 #include <cstdint>
@@ -242,8 +243,8 @@ public:
     int BitsPerPixel() const { return FGlobalMap->BitsPerPixel(); }
     int ColorResolution() const { return BitsPerPixel() - 1; }
 
-    int Width() const { return FScreenDescriptor[0] | (FScreenDescriptor[1] << 8); }
-    int Height() const { return FScreenDescriptor[2] | (FScreenDescriptor[3] << 8); }
+    int Width() const { return GetLE16(&FScreenDescriptor[0]); }
+    int Height() const { return GetLE16(&FScreenDescriptor[2]); }
     void StoreWidth(int value);
     void StoreHeight(int value);
     uint8_t Packed() const { return FScreenDescriptor[4]; }

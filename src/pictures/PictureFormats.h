@@ -1,9 +1,10 @@
 #pragma once
 // The picture-format registry: every picture the editor takes from a file
 // (picture items, the external background) is read here, by the format its
-// extension names. BMP is read by our own reader, JPEG through libjpeg, PNG
-// through libpng, GIF through the GIF unit, and the remaining formats that
-// Qt's image readers know through those.
+// extension names. BMP is read by our own reader (BMPReader.h), JPEG through
+// libjpeg (JPEGReader.h), PNG through libpng (PNGReader.h), GIF through the
+// GIF unit (GIFPictureReader.h), and the remaining formats that Qt's image
+// readers know through those (QtPictureReader.h).
 //
 // Picture files are untrusted: each reader checks every size and length
 // before it allocates or copies, and a picture that cannot be read raises
@@ -11,6 +12,7 @@
 // it held.
 
 #include "platform/graphics/Bitmap32.h"
+#include "platform/graphics/Geometry.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,8 +25,8 @@
 
 namespace qv {
 
-// Largest side of a picture taken in (banner and picture sides are 1 to
-// 4096 pixels).
+// Largest side of a picture taken in (banner and picture sides are MinSide
+// to MaxSide pixels).
 #ifdef QV_FUZZ_MAX_SIDE
 inline constexpr int MaxPictureSide = QV_FUZZ_MAX_SIDE;  // the fuzz build's cap (see GIFTypes.h)
 #else
@@ -70,25 +72,6 @@ QString PictureFileFilter();
 void LoadPictureFromFile(TBitmap32& target, const QString& fileName);
 // The same for bytes in memory, the extension choosing the reader.
 void LoadPictureFromData(TBitmap32& target, const QByteArray& data, const QString& extension);
-
-// The readers themselves.
-void ReadBMPPicture(const uint8_t* data, size_t size, TBitmap32& target);
-void ReadJPEGPicture(const uint8_t* data, size_t size, TBitmap32& target);
-// Reading stops with the picture's last row; returns how many of the bytes
-// were read (what follows the last row is left unread).
-size_t ReadPNGPicture(const uint8_t* data, size_t size, TBitmap32& target);
-void ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target);
-// The run-length data of an RLE8 bitmap (or RLE4 when four) decoded into
-// the palette indices of a width x height picture, rows bottom-up; pixels
-// that no run writes stay 0. Raises EInvalidGraphic when the data ends
-// before its end-of-picture code or leads past the last row. Returns the
-// steps taken, one per code read and one per pixel written: never more
-// than size / 2 + width x height, since a run or a move past the edge of
-// the picture is cut there.
-uint64_t DecodeBitmapRLE(const uint8_t* data, size_t size, int width, int height, bool four,
-                         std::vector<uint8_t>& indices);
-// Through Qt's reader of the named format ("tiff", "webp" ...).
-void ReadQtPicture(const uint8_t* data, size_t size, const QByteArray& format, TBitmap32& target);
 
 // A picture item or an external background has no alpha of its own (its
 // transparency is a chosen colour): a picture read with an alpha channel is

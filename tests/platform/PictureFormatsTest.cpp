@@ -5,7 +5,11 @@
 
 #include "platform/HostilePictures.h"
 
+#include "pictures/BMPReader.h"
+#include "pictures/PNGReader.h"
 #include "pictures/PictureFormats.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
 
 #include <QBuffer>
@@ -13,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -216,6 +221,86 @@ TEST(PictureFormats, BMPAlphaMaskIsHonoured)
     ASSERT_EQ(b.Width(), kW);
     EXPECT_EQ(AlphaComponent(b.Pixel(0, 0)), 0x80u);
     EXPECT_EQ(b.Pixel(2, 0) & 0x00FFFFFFu, kColors[2] & 0x00FFFFFFu);
+}
+
+// ImageMagick writes the test picture as BMP files of each header kind it
+// knows (the core header, 40 and 124 bytes) with palettes, true colour, bit
+// fields and run-length pixels. The picture reader gives the picture back
+// from every one; the platform bitmap, which takes uncompressed files with
+// a header of 40 bytes or more, gives it back from those and refuses the
+// others: the headers are read in one place, each keeps its own rules.
+TEST(PictureFormats, BMPOfEveryHeaderKindReadsAlikeThroughBothReaders)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Without an alpha channel, which ImageMagick would keep.
+    const QString png = dir.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(QImage::fromData(QtEncoded("PNG")).convertToFormat(QImage::Format_RGB32).save(png));
+    const struct {
+        const char* Name;
+        QStringList Options;
+        const char* Format;
+        uint32_t HeaderSize;
+        unsigned Bits;
+        uint32_t Compression;
+        bool BitmapReads;
+    } cases[] = {
+        {"core header, 24 bits", {}, "BMP2", 12, 24, 0, false},
+        {"core header, palette of 3-byte colours", {"-type", "Palette"}, "BMP2", 12, 4, 0, false},
+        {"40 bytes, 24 bits", {}, "BMP3", 40, 24, 0, true},
+        {"40 bytes, palette", {"-type", "Palette"}, "BMP3", 40, 4, 0, true},
+        {"40 bytes, 32 bits", {"-alpha", "set", "-define", "bmp3:alpha=true"}, "BMP3", 40, 32, 0, true},
+        {"40 bytes, run-length", {"-type", "Palette", "-compress", "RLE"}, "BMP3", 40, 8, 1, false},
+        {"124 bytes, 24 bits", {}, "BMP", 124, 24, 0, true},
+        {"124 bytes, palette after the long header", {"-type", "Palette"}, "BMP", 124, 4, 0, true},
+        {"124 bytes, 5-6-5 bit fields", {"-define", "bmp:subtype=RGB565"}, "BMP", 124, 16, 3, false},
+        {"124 bytes, bit fields with alpha", {"-type", "TrueColorAlpha"}, "BMP", 124, 32, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString bmp = dir.filePath(QStringLiteral("picture.bmp"));
+        QProcess convert;
+        convert.setProcessChannelMode(QProcess::MergedChannels);
+        convert.start(QStringLiteral("convert"),
+                      QStringList{png} + c.Options + QStringList{QLatin1String(c.Format) + QLatin1Char(':') + bmp});
+        ASSERT_TRUE(convert.waitForFinished(-1)) << "ImageMagick's convert is needed";
+        ASSERT_EQ(convert.exitCode(), 0) << convert.readAll().toStdString();
+        QFile f(bmp);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray data = f.readAll();
+        ASSERT_GE(data.size(), 30);
+        const Bytes bytes(data.begin(), data.end());
+        // The file is of the kind the case names.
+        const auto le = [&bytes](size_t at, int n) {
+            uint32_t v = 0;
+            for (int i = n - 1; i >= 0; --i)
+                v = (v << 8) | bytes[at + size_t(i)];
+            return v;
+        };
+        ASSERT_EQ(le(14, 4), c.HeaderSize);
+        ASSERT_EQ(c.HeaderSize == 12 ? le(24, 2) : le(28, 2), c.Bits);
+        ASSERT_EQ(c.HeaderSize == 12 ? 0u : le(30, 4), c.Compression);
+
+        TBitmap32 picture = Previous();
+        LoadPictureFromData(picture, data, QStringLiteral("bmp"));
+        ExpectTestPicture(picture);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                EXPECT_EQ(AlphaComponent(picture.Pixel(x, y)), 255u) << x << "," << y;
+
+        TBitmap bitmap;
+        TMemoryStream stream(bytes);
+        if (!c.BitmapReads) {
+            EXPECT_THROW(bitmap.LoadFromStream(stream), EInvalidGraphic);
+            continue;
+        }
+        bitmap.LoadFromStream(stream);
+        ASSERT_EQ(bitmap.Width(), kW);
+        ASSERT_EQ(bitmap.Height(), kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                EXPECT_EQ(bitmap.Pixel(x, y), WinColor(kColors[IndexAt(x, y)])) << x << "," << y;
+    }
 }
 
 TEST(PictureFormats, RunLengthBMPDecodes)
@@ -450,6 +535,13 @@ Bytes BMPWith(const std::function<void(Bytes&)>& change)
 }
 
 }  // namespace
+
+// The size message is made from the side limits; its text stays the one
+// the user reads.
+TEST(PictureFormats, SizeMessageNamesTheSideLimits)
+{
+    EXPECT_STREQ(PictureSizeMessage, "Dimensions d'image non valides (de 1 à 4096 pixels de côté)");
+}
 
 TEST(PictureFormats, DamagedPicturesFailCleanlyAndKeepThePreviousOne)
 {

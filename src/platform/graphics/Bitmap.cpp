@@ -1,6 +1,8 @@
 #include "platform/graphics/Bitmap.h"
 
+#include "platform/graphics/BMPHeaders.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/system/LittleEndian.h"
 
 #include <QImage>
 
@@ -89,11 +91,11 @@ RGB GetDirect(const uint8_t* row, int x, TPixelFormat f)
 {
     switch (f) {
     case pf15bit: {
-        const int w = row[2 * x] | (row[2 * x + 1] << 8);
+        const int w = GetLE16(row + 2 * x);
         return RGB{Expand5((w >> 10) & 31), Expand5((w >> 5) & 31), Expand5(w & 31)};
     }
     case pf16bit: {
-        const int w = row[2 * x] | (row[2 * x + 1] << 8);
+        const int w = GetLE16(row + 2 * x);
         return RGB{Expand5((w >> 11) & 31), Expand6((w >> 5) & 63), Expand5(w & 31)};
     }
     case pf24bit:
@@ -106,18 +108,12 @@ RGB GetDirect(const uint8_t* row, int x, TPixelFormat f)
 void PutDirect(uint8_t* row, int x, TPixelFormat f, RGB c)
 {
     switch (f) {
-    case pf15bit: {
-        const int w = ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3);
-        row[2 * x] = static_cast<uint8_t>(w);
-        row[2 * x + 1] = static_cast<uint8_t>(w >> 8);
+    case pf15bit:
+        PutLE16(row + 2 * x, uint16_t(((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3)));
         break;
-    }
-    case pf16bit: {
-        const int w = ((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3);
-        row[2 * x] = static_cast<uint8_t>(w);
-        row[2 * x + 1] = static_cast<uint8_t>(w >> 8);
+    case pf16bit:
+        PutLE16(row + 2 * x, uint16_t(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)));
         break;
-    }
     case pf24bit:
         row[3 * x] = c.b;
         row[3 * x + 1] = c.g;
@@ -132,19 +128,6 @@ void PutDirect(uint8_t* row, int x, TPixelFormat f, RGB c)
 }
 
 [[noreturn]] void BadBitmap() { throw EInvalidGraphic("Image bitmap incorrecte"); }
-
-uint32_t Get32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void Put32(std::vector<uint8_t>& v, uint32_t x)
-{
-    for (int i = 0; i < 4; ++i)
-        v.push_back(static_cast<uint8_t>(x >> (8 * i)));
-}
-void Put16(std::vector<uint8_t>& v, uint16_t x)
-{
-    v.push_back(static_cast<uint8_t>(x));
-    v.push_back(static_cast<uint8_t>(x >> 8));
-}
 
 // Room for `height` rows of rowBytes bytes each. Rows of 1 and 4 bits are
 // written bit by bit into cleared bytes; the other formats write every
@@ -536,21 +519,20 @@ std::unique_ptr<TBitmap> TBitmap::FromQImage(const QImage& image)
 void TBitmap::LoadFromStream(TStream& stream)
 {
     const int64_t start = stream.Position();
-    uint8_t fileHeader[14];
-    if (stream.Read(fileHeader, 14) != 14 || fileHeader[0] != 'B' || fileHeader[1] != 'M')
+    // The file header and the first 40 bytes of the info header hold every
+    // field read here.
+    uint8_t headerBytes[BMPFileHeaderSize + BMPInfoHeaderSize];
+    if (stream.Read(headerBytes, BMPFileHeaderSize) != BMPFileHeaderSize || !HasBMPSignature(headerBytes))
         BadBitmap();
-    const uint32_t offBits = Get32(fileHeader + 10);
-    uint8_t info[40];
-    if (stream.Read(info, 40) != 40)
+    if (stream.Read(headerBytes + BMPFileHeaderSize, BMPInfoHeaderSize) != BMPInfoHeaderSize)
         BadBitmap();
-    const uint32_t headerSize = Get32(info);
-    const int32_t width = static_cast<int32_t>(Get32(info + 4));
-    const int32_t rawHeight = static_cast<int32_t>(Get32(info + 8));
-    const int bits = Get16(info + 14);
-    const uint32_t compression = Get32(info + 16);
-    uint32_t colorsUsed = Get32(info + 32);
-    if (headerSize < 40 || headerSize > 4096 || Get16(info + 12) != 1 || compression != 0)
+    TBMPHeaders headers;
+    if (!ReadBMPHeaders(headerBytes, sizeof headerBytes, headers) || headers.HeaderSize < BMPInfoHeaderSize ||
+        headers.HeaderSize > 4096 || headers.Planes != 1 || headers.Compression != BI_RGB)
         BadBitmap();
+    const int32_t width = int32_t(headers.Width);
+    const int32_t rawHeight = int32_t(headers.Height);
+    const int bits = int(headers.Bits);
     if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN || width > MaxBitmapSide)
         BadBitmap();
     const bool topDown = rawHeight < 0;
@@ -569,23 +551,23 @@ void TBitmap::LoadFromStream(TStream& stream)
     std::vector<TPaletteEntry> table;
     if (bits <= 8) {
         const uint32_t maxColors = 1u << bits;
-        if (colorsUsed == 0)
-            colorsUsed = maxColors;
+        const uint32_t colorsUsed = headers.TableColors();
         if (colorsUsed > maxColors)
             BadBitmap();
-        std::vector<uint8_t> skip(headerSize - 40);
+        // The rest of a larger info header lies before the colour table.
+        std::vector<uint8_t> skip(headers.PaletteOffset - sizeof headerBytes);
         if (!skip.empty() && stream.Read(skip.data(), int64_t(skip.size())) != int64_t(skip.size()))
             BadBitmap();
-        std::vector<uint8_t> quads(size_t(colorsUsed) * 4);
+        std::vector<uint8_t> quads(size_t(colorsUsed) * headers.PaletteEntrySize);
         if (stream.Read(quads.data(), int64_t(quads.size())) != int64_t(quads.size()))
             BadBitmap();
         table.resize(maxColors);
         for (uint32_t i = 0; i < colorsUsed; ++i)
-            table[i] = TPaletteEntry{quads[4 * i + 2], quads[4 * i + 1], quads[4 * i], 0};
+            table[i] = BMPColorTableEntry(&quads[headers.PaletteEntrySize * i]);
     }
-    if (offBits < 54)
+    if (headers.OffBits < sizeof headerBytes)
         BadBitmap();
-    stream.SetPosition(start + offBits);
+    stream.SetPosition(start + headers.OffBits);
     const int rowBytes = RowBytesFor(width, bits);
     // The header's size is only a claim: the pixels must be in the stream
     // before their buffer is made.
@@ -619,24 +601,25 @@ void TBitmap::SaveToStream(TStream& stream)
     const int rowBytes = RowBytesFor(FWidth, bits);
     const uint32_t tableBytes = indexed ? uint32_t(4) << bits : 0;
     const uint32_t pixelBytes = uint32_t(rowBytes) * FHeight;
+    const uint32_t headerBytes = BMPFileHeaderSize + BMPInfoHeaderSize;
     std::vector<uint8_t> out;
-    out.reserve(54 + tableBytes + pixelBytes);
+    out.reserve(headerBytes + tableBytes + pixelBytes);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, 54 + tableBytes + pixelBytes);
-    Put32(out, 0);
-    Put32(out, 54 + tableBytes);
-    Put32(out, 40);
-    Put32(out, uint32_t(FWidth));
-    Put32(out, uint32_t(FHeight));
-    Put16(out, 1);
-    Put16(out, uint16_t(bits));
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, indexed ? uint32_t(1) << bits : 0);
-    Put32(out, 0);
+    AppendLE32(out, headerBytes + tableBytes + pixelBytes);
+    AppendLE32(out, 0);
+    AppendLE32(out, headerBytes + tableBytes);
+    AppendLE32(out, BMPInfoHeaderSize);
+    AppendLE32(out, uint32_t(FWidth));
+    AppendLE32(out, uint32_t(FHeight));
+    AppendLE16(out, 1);
+    AppendLE16(out, uint16_t(bits));
+    AppendLE32(out, 0);
+    AppendLE32(out, 0);
+    AppendLE32(out, 0);
+    AppendLE32(out, 0);
+    AppendLE32(out, indexed ? uint32_t(1) << bits : 0);
+    AppendLE32(out, 0);
     if (indexed)
         for (const TPaletteEntry& e : FColorTable) {
             out.push_back(e.peBlue);

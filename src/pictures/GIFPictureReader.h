@@ -1,0 +1,15 @@
+#pragma once
+// GIF pictures, through the GIF unit: the first frame as it shows on the
+// logical screen, its transparent pixels and the screen it leaves uncovered
+// with alpha 0.
+
+#include "platform/graphics/Bitmap32.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qv {
+
+void ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target);
+
+}  // namespace qv
