@@ -391,6 +391,8 @@ public:
     void MI2Click(QObject* Sender);
     void MI3Click(QObject* Sender);
     void MI4Click(QObject* Sender);
+    // The recent-file list ("F1" to "F4" of the registry), newest first.
+    static std::array<QString, 4> RecentFiles();
     // Moves a path to the top of the recent-file list.
     static void PushRecentFile(const QString& fileName);
     // The seven picture components in project-file order (Image1,

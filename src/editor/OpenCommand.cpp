@@ -9,7 +9,6 @@
 #include "document/ProjectDocument.h"
 #include "editor/TexForm.h"
 #include "platform/system/Classes.h"
-#include "platform/system/Registry.h"
 #include "platform/ui/Windows.h"
 
 #include <QFileInfo>
@@ -46,9 +45,7 @@ void TMainform::TbopenClick(QObject* Sender)
         if (Sender == MI[static_cast<size_t>(k)])
             recent = k;
     if (recent >= 0) {
-        TRegIniFile reg(QString{});
-        fileName = reg.ReadString(QStringLiteral("\\Software\\Quintavore\\Recent"), QStringLiteral("F%1").arg(recent + 1),
-                                  QString());
+        fileName = RecentFiles()[static_cast<size_t>(recent)];
     } else if (Sender == this) {
         fileName = CommandLineArgs.value(0);
     } else {

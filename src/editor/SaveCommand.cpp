@@ -17,7 +17,9 @@ const QString kExportTip =
 
 QString RecentName(int k) { return QStringLiteral("F%1").arg(k + 1); }
 
-std::array<QString, 4> ReadRecentFiles()
+}  // namespace
+
+std::array<QString, 4> TMainform::RecentFiles()
 {
     TRegIniFile reg(QString{});
     std::array<QString, 4> files;
@@ -25,8 +27,6 @@ std::array<QString, 4> ReadRecentFiles()
         files[static_cast<size_t>(k)] = reg.ReadString(kRecentKey, RecentName(k), QString());
     return files;
 }
-
-}  // namespace
 
 TProjectPictures TMainform::ProjectPictures()
 {
@@ -63,7 +63,7 @@ void TMainform::TbsaveClick(QObject* Sender)
 
 void TMainform::PushRecentFile(const QString& fileName)
 {
-    const std::array<QString, 4> old = ReadRecentFiles();
+    const std::array<QString, 4> old = RecentFiles();
     int found = 4;
     for (int k = 0; k < 4 && found == 4; ++k)
         if (old[static_cast<size_t>(k)] == fileName)
@@ -87,7 +87,7 @@ namespace {
 // The names of the recent files without their folders, "F1" first.
 std::array<QString, 4> RecentNames()
 {
-    std::array<QString, 4> names = ReadRecentFiles();
+    std::array<QString, 4> names = TMainform::RecentFiles();
     for (QString& name : names)
         name = NameWithoutFolder(name);
     return names;
