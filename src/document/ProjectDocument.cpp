@@ -1,3 +1,7 @@
+// The banner document's writer and reader: where each member of a document
+// lies in the record, the member checks, and the reading of a file of any
+// version into a holder that owns its pictures.
+
 #include "document/ProjectDocument.h"
 
 #include "document/ColorText.h"
@@ -10,6 +14,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace qv {
