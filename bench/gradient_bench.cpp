@@ -46,9 +46,9 @@ int main()
         // Interleaved, best of each.
         double across = 1e9, down = 1e9;
         for (int round = 0; round < 3; ++round) {
-            in.GradientHorizontal = true;
+            in.GradientDirection = gdHorizontal;
             across = std::min(across, BestMs(B, W, H, in, runs));
-            in.GradientHorizontal = false;
+            in.GradientDirection = gdVertical;
             down = std::min(down, BestMs(B, W, H, in, runs));
         }
         std::printf("%4d x %-4d horizontal %8.3f ms, vertical %8.3f ms, ratio %.2f\n", W, H, across,

@@ -1,13 +1,15 @@
 // libFuzzer target: a project file of any version on arbitrary bytes, read
 // as the open command reads it. A current file (version 61) is parsed; an
 // older one (10, 30, 40, 50) first goes through its chain of converters in
-// memory, as the open does, and what they give must be a current file. A
-// file that parses must save to a file that parses again with the same
-// pictures.
+// memory, as the open does, and what they give must be a current file. The
+// document of a file that parses must save, through the project writer, to
+// a file that parses again into a document that saves to the same record,
+// with the same pictures.
 
 #include "ProjectFileSamples.h"
 
 #include "document/ProjectConverters.h"
+#include "document/ProjectDocument.h"
 #include "document/ProjectFile.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
@@ -29,14 +31,15 @@ using namespace qv;
     std::abort();
 }
 
-// The record of a current file as its first bytes give it (zero past a
-// short file's end).
-TProjectRecord RecordOf(const std::vector<uint8_t>& bytes)
+// The bytes of a document as the save writes them; a document that read
+// must save.
+std::vector<uint8_t> Saved(const TBanner& banner)
 {
-    TProjectRecord record;
-    const size_t held = std::min<size_t>(bytes.size() - 4, ProjectRecordSize);
-    std::memcpy(record.Bytes().data(), bytes.data() + 4, held);
-    return record;
+    try {
+        return ProjectFileBytes(banner);
+    } catch (const Exception&) {
+        Fault("a file that read cannot be saved");
+    }
 }
 
 }  // namespace
@@ -68,22 +71,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     TSampleComponents first;
-    TProjectData decoded;
+    TBanner decoded;
     if (!ParseProjectFile(bytes, decoded, first.Slots))
         return 0;
-    const bool wholeRecord = bytes.size() >= size_t(ProjectPicturesOffset);
-    const TProjectRecord record = RecordOf(bytes);
-    const std::vector<uint8_t> saved = ProjectFileBytes(record, first.Slots);
+    const std::vector<uint8_t> saved = Saved(decoded);
 
     TSampleComponents second;
-    TProjectData again;
-    if (!ParseProjectFile(saved, again, second.Slots)) {
-        // A short file is checked only as far as it goes; saved whole, its
-        // zero tail may fail the checks.
-        if (wholeRecord)
-            Fault("a file that read does not read again once saved");
-        return 0;
-    }
+    TBanner again;
+    if (!ParseProjectFile(saved, again, second.Slots))
+        Fault("a file that read does not read again once saved");
+    const std::vector<uint8_t> savedAgain = Saved(again);
+    if (!std::equal(saved.begin(), saved.begin() + ProjectPicturesOffset, savedAgain.begin(),
+                    savedAgain.begin() + ProjectPicturesOffset))
+        Fault("a saved file reads as another document");
     for (size_t i = 0; i < first.Holders.size(); ++i) {
         const TBitmap32& a = first.Holders[i].Bitmap();
         const TBitmap32& b = second.Holders[i].Bitmap();

@@ -199,7 +199,7 @@ std::unique_ptr<TGIFImage> BuildBannerAnimation(const TBanner& banner, const std
     TGIFSubImage* first = frames.FrameAt(0);
     auto* loop = new TGIFAppExtNSLoop(first);
     first->FFrameExtensions->AppendItem(loop);
-    loop->FLoopCount = LoopCountOf(banner.Animation.Forever, banner.Animation.Loops);
+    loop->FLoopCount = LoopCountOf(banner.Animation.Forever != 0, banner.Animation.Loops);
     report(60);
 
     // Delays: the hold frames first, then every other frame with none.

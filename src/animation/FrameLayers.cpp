@@ -65,7 +65,7 @@ void DrawImageItems(TBitmap32& frame, const TBanner& banner)
         // A picture without its row (a project saved with no picture item)
         // has no place and no transparency to read, so it is left out
         // rather than failing the whole animation.
-        const TBitmap32* source = banner.Pictures[size_t(i)];
+        const TBitmap32* source = banner.PictureBitmap(i);
         if (!source || !PictureShown(banner, i))
             continue;
         // Pictures always blend, so that their transparent pixels leave the
@@ -76,8 +76,8 @@ void DrawImageItems(TBitmap32& frame, const TBanner& banner)
             picture.SetDrawMode(dmBlend);
             picture.SetMasterAlpha(255);
         }
-        const int x = StrToInt(banner.ImageRows.SubItem(i, icPosX).toStdString());
-        const int y = StrToInt(banner.ImageRows.SubItem(i, icPosY).toStdString());
+        const int x = ItemInt(banner.ImageRows.SubItem(i, icPosX));
+        const int y = ItemInt(banner.ImageRows.SubItem(i, icPosY));
         frame.Draw(x, y, picture);
     }
 }
@@ -96,7 +96,7 @@ void DrawFirstText(TBitmap32& frame, const TBanner& banner)
     const int composition = banner.Composition == cnTextsImages ? cnTextsImages : cnTwoTexts;
     const TPoint automatic = AutoTextPosition(composition, trText1, banner.Width, banner.Height,
                                               frame.TextWidth(l.Text), frame.TextHeight(l.Text));
-    const TPoint p = banner.Slots.Place(automatic, psText1);
+    const TPoint p = banner.TextPlace(automatic, psText1);
     DrawItemText(frame, p.X, p.Y, l.Text, l.Shadow, 255);
 }
 

@@ -126,7 +126,7 @@ void DrawEffectLayer(TBitmap32& B, const TBanner& banner, TFrameFamily family, i
         B.Font().SetSize(e.SizeOf(B.Font().Size(), e.Step));
     const int tw = B.TextWidth(l.Text);
     const int th = B.TextHeight(l.Text);
-    const TPoint p = banner.Slots.Place(AutomaticPosition(banner, family, e.Letters >= 0, tw, th), l.Slot);
+    const TPoint p = banner.TextPlace(AutomaticPosition(banner, family, e.Letters >= 0, tw, th), l.Slot);
     switch (e.Placement) {
     case plStill:
         DrawItemText(B, p.X, p.Y, e.Letters >= 0 ? l.Text.left(e.Letters) : l.Text, l.Shadow, e.Alpha);

@@ -80,8 +80,8 @@ void PaintGradient(TBitmap32& B, const TBackgroundSettings& in)
 {
     const int W = B.Width();
     const int H = B.Height();
-    const int D = in.GradientHorizontal ? W : H;
-    if (in.GradientHorizontal) {
+    const int D = in.GradientHorizontal() ? W : H;
+    if (in.GradientHorizontal()) {
         if (H <= 0)
             return;
         // The colour depends on the column only: the first row is computed,
@@ -147,7 +147,7 @@ void RenderBackgroundTo(TBitmap32& B, int width, int height, int sizePreset, con
     case bgImage:
         B.FillRectS(0, 0, W, H, clWhite32);
         if (in.Picture)
-            B.Draw(0, 0, *in.Picture);
+            B.Draw(0, 0, in.Picture->Bitmap());
         break;
     default:
         break;

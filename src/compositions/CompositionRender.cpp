@@ -15,7 +15,7 @@ namespace {
 
 const TColor32 ShadowColor = ToColor32(TColor(0x00808080));
 
-int LineAsInt(const QString& s, int line) { return StrToInt(GetTextLine(s, line).toStdString()); }
+int LineAsInt(const QString& s, int line) { return ItemInt(GetTextLine(s, line)); }
 
 bool HasRow(const TListView& rows, int row) { return row >= 0 && row < rows.Count(); }
 
@@ -31,7 +31,7 @@ void DrawAlternatingText(TBitmap32& B, const TBanner& banner, const TCanvasSelec
     const TListItem& row = banner.TextRows.Item(1);
     SetTextFont(B, banner.TextRows, 1, k);
     const QString s = GetTextLine(row.Caption, k);
-    const TPoint p = banner.Slots.Place(
+    const TPoint p = banner.TextPlace(
         AutoTextPosition(composition, trAlternating, banner.Width, banner.Height, B.TextWidth(s), B.TextHeight(s)),
         AlternationSlotOfLine(k));
     DrawItemText(B, p.X, p.Y, s, ShadowLine(banner.TextRows, 1, k));
@@ -52,7 +52,7 @@ void DrawFixedText(TBitmap32& B, const TBanner& banner, const TCanvasSelection& 
     const int tw = B.TextWidth(s);
     const int th = B.TextHeight(s);
     const TPoint p =
-        banner.Slots.Place(AutoTextPosition(composition, trText1, banner.Width, banner.Height, tw, th), psText1);
+        banner.TextPlace(AutoTextPosition(composition, trText1, banner.Width, banner.Height, tw, th), psText1);
     DrawItemText(B, p.X, p.Y, s, ShadowLine(banner.TextRows, 0, 0));
     rects.Store(0, THitRect{p.X, p.Y, tw, th});
 }
@@ -156,7 +156,7 @@ void DrawComposition1To(TBitmap32& B, const TBanner& banner, const TCanvasSelect
     const int slot = AlternationSlotOfLine(k);
     TPoint p;
     if (selection.Custom && slot >= 0)
-        p = banner.Slots.Positions[size_t(slot)];
+        p = banner.TextPositions[size_t(slot)];
     else
         p = CanvasCentredPosition(banner.Width, banner.Height, tw, th);
     DrawItemText(B, p.X, p.Y, selection.Txt, ShadowLine(banner.TextRows, 0, k));
@@ -167,17 +167,17 @@ void DrawComposition2To(TBitmap32& B, const TBanner& banner, const TCanvasSelect
 {
     const TListView& rows = banner.ImageRows;
     for (int i = 0; i < MaxPictureItems; ++i) {
-        const TBitmap32* pic = banner.Pictures[size_t(i)];
+        const TBitmap32* pic = banner.PictureBitmap(i);
         if (!pic || !PictureShown(banner, i))
             continue;
-        const int x = StrToInt(rows.SubItem(i, icPosX).toStdString());
-        const int y = StrToInt(rows.SubItem(i, icPosY).toStdString());
+        const int x = ItemInt(rows.SubItem(i, icPosX));
+        const int y = ItemInt(rows.SubItem(i, icPosY));
         B.Draw(x, y, *pic);
     }
     for (int k = 0; k < rows.Count() && k < MaxPictureItems; ++k) {
-        const TBitmap32* pic = banner.Pictures[size_t(k)];
-        const int x = StrToInt(rows.SubItem(k, icPosX).toStdString());
-        const int y = StrToInt(rows.SubItem(k, icPosY).toStdString());
+        const TBitmap32* pic = banner.PictureBitmap(k);
+        const int x = ItemInt(rows.SubItem(k, icPosX));
+        const int y = ItemInt(rows.SubItem(k, icPosY));
         rects.Store(TItemRects::FirstPicture + k,
                     THitRect{x, y, pic ? pic->Width() : 0, pic ? pic->Height() : 0});
     }

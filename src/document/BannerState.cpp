@@ -2,16 +2,17 @@
 
 namespace qv {
 
-std::array<TPoint, PositionSlotCount> TextPositions{};
-std::array<bool, PositionSlotCount> AutoPositions{true, true, true, true};
-TTextEffect IntroEffect = teNone;
-TAlternationEffects AlternationEffects;
+TPoint TPositionsAndEffects::TextPlace(TPoint automatic, int slot) const
+{
+    if (slot >= 0 && slot < PositionSlotCount && !AutoPositions[size_t(slot)])
+        return TextPositions[size_t(slot)];
+    return automatic;
+}
 
-void ClearTextEffects()
+void TPositionsAndEffects::ClearTextEffects()
 {
     IntroEffect = teNone;
-    for (int k = 1; k <= 3; ++k)
-        AlternationEffects[k] = teNone;
+    AlternationEffects = TAlternationEffects{};
 }
 
 size_t TItemRects::CheckedSlot(int slot)

@@ -1,7 +1,8 @@
 #pragma once
-// The parts of the open banner that are not held by a control: the own text
-// positions with their automatic flags, the text effects, and where the
-// design canvas last drew every item.
+// The parts of a banner that no control of the editor holds: the own text
+// positions with their automatic flags and the text effects (a banner value
+// holds them, and so does the main window for the open banner), and where
+// the design canvas last drew every item.
 
 #include "document/BannerTypes.h"
 #include "platform/graphics/Geometry.h"
@@ -21,12 +22,6 @@ enum TPositionSlotIndex : int {
 };
 constexpr int PositionSlotCount = 4;
 
-// Own position of each slot; used only while the slot's AutoPositions flag is
-// false.
-extern std::array<TPoint, PositionSlotCount> TextPositions;
-// "Automatic position" flag of each slot (true at start).
-extern std::array<bool, PositionSlotCount> AutoPositions;
-
 // Effect of each alternation, indexed by the alternation number 1 to 3.
 class TAlternationEffects {
 public:
@@ -35,6 +30,7 @@ public:
         return FEffects[CheckedIndex(alternation)];
     }
     TTextEffect operator[](int alternation) const { return FEffects[CheckedIndex(alternation)]; }
+    friend bool operator==(const TAlternationEffects&, const TAlternationEffects&) = default;
 
 private:
     static size_t CheckedIndex(int alternation)
@@ -46,12 +42,27 @@ private:
     std::array<TTextEffect, 3> FEffects{teNone, teNone, teNone};
 };
 
-// Entrance effect of text #1 (compositions 2 and 3).
-extern TTextEffect IntroEffect;
-extern TAlternationEffects AlternationEffects;
+// The own text positions and the text effects of a banner.
+struct TPositionsAndEffects {
+    // Own position of each slot; used only while the slot's AutoPositions
+    // flag is false.
+    std::array<TPoint, PositionSlotCount> TextPositions{};
+    // "Automatic position" flag of each slot (true at start).
+    std::array<bool, PositionSlotCount> AutoPositions{true, true, true, true};
+    // Entrance effect of text #1 (compositions 2 and 3) and the effect of
+    // each alternation.
+    TTextEffect IntroEffect = teNone;
+    TAlternationEffects AlternationEffects;
 
-// IntroEffect and the three AlternationEffects become teNone.
-void ClearTextEffects();
+    // The position of a text: its automatic one, unless the slot's own
+    // position is in force (its flag is off). A slot outside 0 to 3 keeps
+    // the automatic position.
+    TPoint TextPlace(TPoint automatic, int slot) const;
+    // IntroEffect and the three AlternationEffects become teNone.
+    void ClearTextEffects();
+
+    friend bool operator==(const TPositionsAndEffects&, const TPositionsAndEffects&) = default;
+};
 
 // A hit rectangle of the design canvas.
 struct THitRect {

@@ -63,6 +63,12 @@ enum TTransitionKind : int32_t {
     tnHorizontalSplit = 4,
 };
 
+// Direction of the gradient background, as the project file stores it.
+enum TGradientDirection : uint8_t {
+    gdHorizontal = 1,
+    gdVertical = 2,
+};
+
 enum TBackgroundKind : int32_t {
     bgColor = 1,
     bgTexture = 2,

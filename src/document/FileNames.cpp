@@ -51,6 +51,8 @@ QString LeftPart(const QString& s, int k)
     return s.left(k);
 }
 
+QString NameWithoutFolder(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
 QString StripFileExtension(const QString& name)
 {
     const QString dot = QStringLiteral(".");

@@ -21,6 +21,9 @@ int PosOfOccurrence(const QString& s, const QString& sub, int n);
 // k <= 0).
 QString LeftPart(const QString& s, int k);
 
+// The name of a file without its folder: the text after the last "/".
+QString NameWithoutFolder(const QString& path);
+
 // The text of name before its last "."; a name without any "." gives an
 // empty string. Folder separators play no part.
 QString StripFileExtension(const QString& name);

@@ -2,10 +2,13 @@
 
 #include "document/BannerTypes.h"
 #include "platform/system/CodePage.h"
+#include "platform/system/SysUtils.h"
 
 #include <cstddef>
 
 namespace qv {
+
+int32_t ItemInt(const QString& text) { return StrToInt(text.toStdString()); }
 
 QStringList SplitItemLines(const QString& s)
 {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace qv {
 
 // Splits at CR LF, a lone CR or a lone LF; a break at the very end adds no
@@ -19,6 +21,11 @@ QString JoinItemLines(const QStringList& lines);
 // Line n (from 0) of s, or the empty string past the last line. n must not be
 // negative.
 QString GetTextLine(const QString& s, int n);
+
+// A number held as an item's text (a style, a size, a picture's place):
+// decimal, or "$" hexadecimal; raises the conversion error "'%s' n'est pas
+// une valeur entière correcte" for anything else.
+int32_t ItemInt(const QString& text);
 
 // A project keeps every member in a field of 255 bytes of Windows-1252.
 inline constexpr int MemberFieldBytes = 255;

@@ -149,17 +149,6 @@ struct TOldFile {
     }
 };
 
-std::vector<uint8_t> NewFile(int32_t version, const TRecordBytes& record,
-                             std::initializer_list<const TImage32Holder*> pictures)
-{
-    TMemoryStream s;
-    s.WriteValue<int32_t>(version);
-    s.WriteBuffer(record.Bytes().data(), record.Size());
-    for (const TImage32Holder* p : pictures)
-        WritePictureStream(s, *p);
-    return s.Bytes();
-}
-
 void GivePlaceholder(TConverterContext& c, std::initializer_list<int> targets)
 {
     for (int slot : targets) {
@@ -183,8 +172,11 @@ QString PatternBackColorText(const QString& appDir, int32_t textureIndex)
         try {
             TBitmap32 pattern;
             LoadPictureFromFile(pattern, fileName);
-            if (pattern.Width() >= 468 && pattern.Height() >= 60)
-                return ColorToText(WinColor(pattern.Pixel(467, 59)));
+            // The back colour is the bottom-right pixel of a standard-size
+            // pattern.
+            const TSize standard = PresetSizes[spStandard];
+            if (pattern.Width() >= standard.cx && pattern.Height() >= standard.cy)
+                return ColorToText(WinColor(pattern.Pixel(standard.cx - 1, standard.cy - 1)));
         } catch (const std::exception&) {
             // An unreadable pattern counts as a missing one.
         }
@@ -207,7 +199,7 @@ std::vector<uint8_t> ConvertV10Bytes(TStream& file, TConverterContext& c)
     r.SetByte(prf10::LoopForever, 1);
     r.SetInt(prf10::LoopCount, 1);
     r.SetInt(prf10::Speed, 8);
-    return NewFile(30, r, {c.Pictures[slImage1]});
+    return ProjectFileBytes(30, r, {c.Pictures[slImage1]});
 }
 
 std::vector<uint8_t> ConvertV30Bytes(TStream& file, TConverterContext& c)
@@ -222,7 +214,7 @@ std::vector<uint8_t> ConvertV30Bytes(TStream& file, TConverterContext& c)
     r.SetInt(prf10::BannerHeight, PresetSizes[spStandard].cy);
     r.SetInt(prf10::BannerWidth, PresetSizes[spStandard].cx);
     c.Pictures[slExtimage]->Bitmap().SetSize(0, 0);
-    return NewFile(40, r, {c.Pictures[slImage1], c.Pictures[slExtimage]});
+    return ProjectFileBytes(40, r, {c.Pictures[slImage1], c.Pictures[slExtimage]});
 }
 
 std::vector<uint8_t> ConvertV40Bytes(TStream& file, TConverterContext& c)

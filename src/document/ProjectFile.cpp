@@ -61,11 +61,6 @@ int32_t TRecordBytes::Int(int offset) const
     return static_cast<int32_t>(u);
 }
 
-void TRecordBytes::CopyBytes(int fromOffset, TRecordBytes& to, int toOffset, int size) const
-{
-    std::memcpy(to.FBytes.data() + toOffset, FBytes.data() + fromOffset, static_cast<size_t>(size));
-}
-
 // ---- Component streams ----------------------------------------------------
 
 namespace {
@@ -336,7 +331,7 @@ void ApplyBitmapData(TStreamReader& r, TBitmap32& bitmap)
     r.Need(length);
     const int32_t w = r.Int32();
     const int32_t h = r.Int32();
-    if (w < 0 || h < 0 || w > MaxProjectSide || h > MaxProjectSide)
+    if (w < 0 || h < 0 || w > MaxSide || h > MaxSide)
         BadProperty("Bitmap.Data");
     const int64_t pixels = int64_t(w) * int64_t(h);
     if (int64_t(length) != 8 + 4 * pixels)
@@ -604,14 +599,20 @@ void ReadPictureStreams(TStream& stream, TImage32Holder* const* targets, int cou
 
 // ---- Whole files ----------------------------------------------------------
 
-std::vector<uint8_t> ProjectFileBytes(const TProjectRecord& record, const TProjectPictures& pictures)
+std::vector<uint8_t> ProjectFileBytes(int32_t version, const TRecordBytes& record,
+                                      const std::vector<const TImage32Holder*>& pictures)
 {
     TMemoryStream s;
-    s.WriteValue<int32_t>(ProjectFileVersion);
+    s.WriteValue<int32_t>(version);
     s.WriteBuffer(record.Bytes().data(), record.Size());
     for (const TImage32Holder* p : pictures)
         WritePictureStream(s, *p);
     return s.Bytes();
+}
+
+std::vector<uint8_t> ProjectFileBytes(const TProjectRecord& record, const TProjectPictures& pictures)
+{
+    return ProjectFileBytes(ProjectFileVersion, record, {pictures.begin(), pictures.end()});
 }
 
 bool ReadProjectVersion(const std::vector<uint8_t>& bytes, int32_t& version)
@@ -627,239 +628,6 @@ bool ReadProjectVersion(TStream& stream, int32_t& version)
         return false;
     version = static_cast<int32_t>(GetLE32(b));
     return true;
-}
-
-// ---- Decoding -------------------------------------------------------------
-
-namespace {
-
-class TRecordDecoder {
-public:
-    TRecordDecoder(const TProjectRecord& record, int bytesRead) : FRecord(record), FRead(bytesRead) {}
-
-    bool Ok() const { return FOk; }
-    // Whether any byte of the field came from the file.
-    bool Held(int offset) const { return offset < FRead; }
-
-    QString Str(int offset) const { return FRecord.String(offset); }
-    int32_t Int(int offset) const { return FRecord.Int(offset); }
-
-    TColor Color(int offset)
-    {
-        TColor c = 0;
-        if (Held(offset) && !TryTextToColor(Str(offset), c))
-            FOk = false;
-        return c;
-    }
-    int32_t IntIn(int offset, int32_t lo, int32_t hi)
-    {
-        const int32_t v = Int(offset);
-        if (Held(offset) && (v < lo || v > hi))
-            FOk = false;
-        return v;
-    }
-    void Fail() { FOk = false; }
-
-private:
-    const TProjectRecord& FRecord;
-    int FRead;
-    bool FOk = true;
-};
-
-bool IsDecimal(const QString& s)
-{
-    int32_t v = 0;
-    return TryStrToInt(s.toStdString(), v);
-}
-
-bool IsColor(const QString& s)
-{
-    TColor c = 0;
-    return TryTextToColor(s, c);
-}
-
-// Whether a multi-line member holds at least minLines lines, each of which
-// passes the test.
-bool LinesPass(const QString& member, int minLines, bool (*test)(const QString&))
-{
-    const QStringList lines = SplitItemLines(member);
-    return lines.size() >= minLines && std::all_of(lines.begin(), lines.end(), test);
-}
-
-// The lines of a text that the editor can show as alternations: the tree of
-// alternations holds at most three.
-constexpr int kMaxShownLines = 3;
-
-struct TTextFields {
-    int Values, Color, FontName, StyleIndex, Size, Shadow;
-};
-const TTextFields kText1Fields{prf::Text1Values, prf::Text1Color, prf::Text1FontName,
-                               prf::Text1StyleIndex, prf::Text1Size, prf::Text1Shadow};
-const TTextFields kText2Fields{prf::Text2Values, prf::Text2Color, prf::Text2FontName,
-                               prf::Text2StyleIndex, prf::Text2Size, prf::Text2Shadow};
-
-TProjectTextItem ReadText(const TRecordDecoder& d, const TTextFields& f)
-{
-    return TProjectTextItem{d.Str(f.Values),     d.Str(f.Color), d.Str(f.FontName),
-                            d.Str(f.StyleIndex), d.Str(f.Size),  d.Str(f.Shadow)};
-}
-
-// One text item. Every line the editor draws, shows or edits is taken from
-// the colour, style and size members by its number, and each must convert:
-// the alternating text needs one per alternation, and any text one per line
-// of its texts that becomes a node of the alternation tree (the third one
-// too, since the three-alternations box may be ticked later). The other
-// members may be short: a missing text line is an empty text (which the
-// editor allows anyway), a missing font line the first font and a missing
-// shadow line no shadow, which is how the older files store the shadows.
-// The longest a line of an attribute can become once the editor has shown
-// it: the colour picker writes its own text of the colour ("clRed" for
-// "255"), the style list its item index (-1 out of the list), the shadow box
-// "1" or "0". Texts, font names and sizes are written back never longer.
-QString ColorLineAsShown(const QString& line)
-{
-    TColor c = 0;
-    return TryTextToColor(line, c) ? ColorToText(c) : line;
-}
-QString StyleLineAsShown(const QString& line)
-{
-    int32_t v = 0;
-    if (!TryStrToInt(line.toStdString(), v))
-        return line;
-    return v >= siRegular && v <= siBoldItalic ? QString::number(v) : QStringLiteral("-1");
-}
-QString ShadowLineAsShown(const QString& line) { return line == QLatin1String("1") ? line : QStringLiteral("0"); }
-
-// Whether the member still fits its field once the editor has shown its
-// lines (the tree of alternations shows at most three) and written them in
-// its own form: in the fewest characters, as the save writes it then.
-bool SavesOnceShown(const QString& member, QString (*asShown)(const QString&))
-{
-    QStringList lines = SplitItemLines(member);
-    for (int k = 0; k < lines.size() && k < kMaxShownLines; ++k)
-        lines[k] = asShown(lines[k]);
-    return TRecordBytes::FitsString(ShortestItemText(JoinItemLines(lines)));
-}
-
-bool TextPasses(const TProjectTextItem& t, int alternations)
-{
-    const int shown = std::max(1, std::min<int>(kMaxShownLines, SplitItemLines(t.Values).size()));
-    const int lines = std::max(shown, alternations);
-    return LinesPass(t.Color, lines, IsColor) && LinesPass(t.StyleIndex, lines, IsDecimal) &&
-           LinesPass(t.Size, lines, IsDecimal) && SavesOnceShown(t.Color, ColorLineAsShown) &&
-           SavesOnceShown(t.StyleIndex, StyleLineAsShown) && SavesOnceShown(t.Shadow, ShadowLineAsShown);
-}
-
-// The third alternation that the open gives a text of two lines when the
-// three-alternations box is ticked: the check takes the text as the open
-// makes it. A text without room for it stays as it is.
-void GiveThirdAlternation(TProjectTextItem& t, int composition)
-{
-    QStringList attributes{t.Color, t.FontName, t.StyleIndex, t.Size, t.Shadow};
-    if (!AddThirdAlternation(t.Values, attributes, ThirdAlternationText(composition)))
-        return;
-    t.Color = attributes[0];
-    t.FontName = attributes[1];
-    t.StyleIndex = attributes[2];
-    t.Size = attributes[3];
-    t.Shadow = attributes[4];
-}
-
-}  // namespace
-
-bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectData& data)
-{
-    TRecordDecoder d(record, bytesRead);
-    data = TProjectData{};
-    data.Composition = record.Byte(prf::Composition);
-    if (data.Composition < cnOneText || data.Composition > cnTwoTexts)
-        return false;
-    data.ThreeAlternations = record.Byte(prf::ThreeAlternations) != 0;
-    const int alternations = data.ThreeAlternations ? 3 : 2;
-    data.Text1 = ReadText(d, kText1Fields);
-    if (data.Composition != cnOneText)
-        data.Text2 = ReadText(d, kText2Fields);
-    // Text #1 alternates in composition 1; in the others it is the fixed
-    // text and text #2 alternates.
-    TProjectTextItem& alternating = data.Composition == cnOneText ? data.Text1 : data.Text2;
-    // The older versions wrote the alternating text with two lines in each
-    // member, the box ticked or not; opened, such a text gets its third
-    // line. A text that passes as it is stays as it is.
-    if (data.ThreeAlternations && !TextPasses(alternating, alternations))
-        GiveThirdAlternation(alternating, data.Composition);
-    if (!TextPasses(data.Text1, data.Composition == cnOneText ? alternations : 0))
-        d.Fail();
-    if (data.Composition != cnOneText && !TextPasses(data.Text2, alternations))
-        d.Fail();
-
-    data.TextureIndex = d.Int(prf::TextureIndex);
-    data.BackgroundKind = d.Int(prf::BackgroundKind);
-    data.SolidColor = d.Color(prf::SolidColor);
-    data.GradientColor1 = d.Color(prf::GradientColor1);
-    data.GradientColor2 = d.Color(prf::GradientColor2);
-    data.ComposedColor1 = d.Color(prf::ComposedColor1);
-    data.ComposedColor2 = d.Color(prf::ComposedColor2);
-    data.Borders = {record.Byte(prf::BorderLeft) != 0, record.Byte(prf::BorderRight) != 0,
-                    record.Byte(prf::BorderTop) != 0, record.Byte(prf::BorderBottom) != 0};
-    data.BorderColor = d.Color(prf::BorderColor);
-    const int positions[8] = {prf::PosAlt1X, prf::PosAlt1Y, prf::PosAlt2X, prf::PosAlt2Y,
-                              prf::PosText1X, prf::PosText1Y, prf::PosAlt3X, prf::PosAlt3Y};
-    for (int i = 0; i < 8; ++i)
-        data.Positions[static_cast<size_t>(i)] = d.Int(positions[i]);
-    data.Autos = {record.Byte(prf::AutoAlt1) != 0, record.Byte(prf::AutoAlt2) != 0,
-                  record.Byte(prf::AutoText1) != 0, record.Byte(prf::AutoAlt3) != 0};
-    data.AlternationEffects = {d.IntIn(prf::EffectAlt1, teNone, teSweep), d.IntIn(prf::EffectAlt2, teNone, teSweep),
-                               d.IntIn(prf::EffectAlt3, teNone, teSweep)};
-    data.IntroEffect = d.IntIn(prf::EffectIntro, teNone, teSweep);
-    data.GradientDirection = record.Byte(prf::GradientDirection);
-    data.TextureColor = d.Color(prf::TextureColor);
-    data.LoopForever = record.Byte(prf::LoopForever);
-    data.LoopCount = d.Int(prf::LoopCount);
-    data.Transition = d.Int(prf::Transition);
-    data.Speed = d.Int(prf::Speed);
-    data.SizePreset = d.IntIn(prf::SizePreset, spStandard, spLargeBanner);
-    // A banner needs its size: a file that ends before it holds no banner.
-    data.BannerHeight = record.Int(prf::BannerHeight);
-    data.BannerWidth = record.Int(prf::BannerWidth);
-    for (const int32_t side : {data.BannerWidth, data.BannerHeight})
-        if (side < 1 || side > MaxProjectSide)
-            d.Fail();
-
-    if (data.Composition == cnTextsImages) {
-        data.ImageCount = d.Int(prf::ImageCount);
-        for (int k = 0; k < ProjectImageEntries && (k == 0 || k < data.ImageCount); ++k) {
-            const int at = prf::Images + k * prf::ImageEntrySize;
-            TProjectImageItem item{d.Str(at + prf::ImageTransparent), d.Str(at + prf::ImageTransColor),
-                                   d.Str(at + prf::ImagePosX), d.Str(at + prf::ImagePosY)};
-            // Every row the banner gets is drawn at its place and shown with
-            // its colour, so each must name a colour and two positions, even
-            // one that a short file did not hold.
-            TColor c = 0;
-            if (!TryTextToColor(item.TransColor, c) || !IsDecimal(item.PosX) || !IsDecimal(item.PosY))
-                d.Fail();
-            data.ImageItems.push_back(item);
-        }
-    }
-    return d.Ok();
-}
-
-bool ReadProjectBody(TStream& stream, TProjectData& data, const TProjectPictures& pictures)
-{
-    TProjectRecord record;
-    const int64_t held = std::max<int64_t>(0, stream.Read(record.Bytes().data(), ProjectRecordSize));
-    if (!DecodeProjectRecord(record, static_cast<int>(held), data))
-        return false;
-    // The streams follow the whole record; a file that ends inside the
-    // record has none, so every slot ends up empty.
-    ReadPictureStreams(stream, pictures.data(), ProjectPictureCount);
-    return true;
-}
-
-bool ParseProjectFile(const std::vector<uint8_t>& bytes, TProjectData& data, const TProjectPictures& pictures)
-{
-    TReadOnlyMemoryStream s(bytes.data(), static_cast<int64_t>(bytes.size()));
-    int32_t version = 0;
-    return ReadProjectVersion(s, version) && version == ProjectFileVersion && ReadProjectBody(s, data, pictures);
 }
 
 }  // namespace qv

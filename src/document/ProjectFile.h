@@ -4,17 +4,15 @@
 // after the other in the component-stream form ("TPF0").
 //
 // Everything here works on streams (a file read through, or bytes in memory)
-// and on picture holders; the commands that fill the record from the window
-// and apply it back live with the main window (SaveCommand.cpp,
-// OpenCommand.cpp).
+// and on picture holders. The banner document's writer and reader, which
+// fill the record from a document and decode it back, are in
+// ProjectDocument.h.
 
 #include "document/BannerTypes.h"
-#include "platform/graphics/Colors.h"
 #include "platform/graphics/Image32Holder.h"
 #include "platform/system/Files.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -31,8 +29,6 @@ inline constexpr int ProjectPicturesOffset = 4 + ProjectRecordSize;
 inline constexpr int ProjectPictureCount = 7;
 // The record's picture entries: one per picture item.
 inline constexpr int ProjectImageEntries = MaxPictureItems;
-// Banner and picture sides a file may hold.
-inline constexpr int MaxProjectSide = MaxSide;
 
 // Field offsets of the current record (from the start of the record).
 namespace prf {
@@ -120,8 +116,6 @@ public:
     int32_t Int(int offset) const;
     void SetByte(int offset, uint8_t value) { FBytes.at(static_cast<size_t>(offset)) = value; }
     uint8_t Byte(int offset) const { return FBytes.at(static_cast<size_t>(offset)); }
-    // Copies size raw bytes to another record.
-    void CopyBytes(int fromOffset, TRecordBytes& to, int toOffset, int size) const;
 
 private:
     std::vector<uint8_t> FBytes;
@@ -142,7 +136,7 @@ void WritePictureStream(TStream& stream, const TImage32Holder& image);
 // given to it and every record is applied; a record missing from the stream
 // leaves the component's value. Raises EReadError on a damaged stream
 // (signature, value type, end of data, a Bitmap.Data block whose length is
-// not 8 + 4 x width x height or whose sides are past MaxProjectSide); the
+// not 8 + 4 x width x height or whose sides are past MaxSide); the
 // stream then stands where the reading stopped.
 void ReadPictureStream(TStream& stream, TImage32Holder& image);
 
@@ -156,89 +150,16 @@ void ReadPictureStreams(TStream& stream, TImage32Holder* const* targets, int cou
 
 // ---- Whole files ----------------------------------------------------------
 
+// The bytes of a project file of any version: the version, the record, then
+// the given picture streams in their order.
+std::vector<uint8_t> ProjectFileBytes(int32_t version, const TRecordBytes& record,
+                                      const std::vector<const TImage32Holder*>& pictures);
 // The bytes of a current file: version 61, the record, the seven streams.
 std::vector<uint8_t> ProjectFileBytes(const TProjectRecord& record, const TProjectPictures& pictures);
-
-// ---- Decoding and checking a record --------------------------------------
-
-// One text item as the file holds it (each member a multi-line string).
-struct TProjectTextItem {
-    QString Values, Color, FontName, StyleIndex, Size, Shadow;
-};
-// One picture item: transparent, transcolor, posx, posy.
-struct TProjectImageItem {
-    QString Transparent, TransColor, PosX, PosY;
-};
-
-// A record decoded and checked: what the open command applies.
-struct TProjectData {
-    int32_t Composition = 0;
-    TProjectTextItem Text1, Text2;
-    int32_t TextureIndex = 0;
-    int32_t BackgroundKind = 0;
-    TColor SolidColor = 0, GradientColor1 = 0, GradientColor2 = 0, ComposedColor1 = 0, ComposedColor2 = 0;
-    std::array<bool, 4> Borders{};  // left, right, top, bottom
-    TColor BorderColor = 0;
-    std::array<int32_t, 8> Positions{};  // slots 0..3, x then y
-    std::array<bool, 4> Autos{};         // slots 0..3
-    std::array<int32_t, 3> AlternationEffects{};
-    int32_t IntroEffect = 0;
-    int32_t GradientDirection = 0;
-    TColor TextureColor = 0;
-    uint8_t LoopForever = 0;
-    int32_t LoopCount = 0;
-    int32_t Transition = 0;
-    int32_t Speed = 0;
-    int32_t SizePreset = 0;
-    int32_t BannerWidth = 0;
-    int32_t BannerHeight = 0;
-    bool ThreeAlternations = false;
-    int32_t ImageCount = 0;
-    // The picture rows the open command makes (composition 2: entry 0 and
-    // each entry k < ImageCount, at most six).
-    std::vector<TProjectImageItem> ImageItems;
-};
-
-// Decodes a record of which the first bytesRead bytes came from the file
-// (the rest is zero), and checks every value that applying it and the later
-// commands read, so that a record that passes opens whole, draws and
-// exports:
-// - the composition (1 to 3) and the banner's sides (1 to MaxProjectSide);
-// - each text the composition uses: its colour, style and size members
-//   hold a line per alternation when the text alternates (three when
-//   ThreeAlternations is set, else two), and a line for each line of its
-//   texts that the editor can show (at most three, at least one); every
-//   line of these members converts. The other members may be short (a
-//   missing line is an empty text, the first font or no shadow). When
-//   ThreeAlternations is set, an alternating text of exactly two lines (as
-//   the older versions wrote them) is first given its third alternation
-//   the way the open's three-alternations box gives it, and the data holds
-//   it so. And what opens can be saved: the colour, style and shadow
-//   members still fit their fields once the editor has shown their lines
-//   and written them in its own form (a colour's name for its number, the
-//   style's item index, "0" or "1"), in the fewest characters;
-// - the picture items composition 2 makes (entry 0 and each entry k <
-//   ImageCount): a colour and two decimal positions each, whether or not
-//   the file held them;
-// - when the file held them: preset 0 to 3, effects within their range and
-//   the colour texts of the background, the borders and the pattern.
-// Returns false for a record that fails; other fields past the end of a
-// short file read as zero.
-bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TProjectData& data);
 
 // The version number at the start of a file: the first 4 bytes, nothing
 // more is read. False when the file holds fewer.
 bool ReadProjectVersion(TStream& stream, int32_t& version);
 bool ReadProjectVersion(const std::vector<uint8_t>& bytes, int32_t& version);
-
-// Reads what follows the version of a current file (version 61): the record
-// decoded and checked, then the seven picture streams into the given slots
-// (which the caller empties first). Reads no further than the banner needs:
-// the record, the streams, and of each stream only the pictures it holds
-// (other values are passed over). Returns false for a damaged record, with
-// no picture read.
-bool ReadProjectBody(TStream& stream, TProjectData& data, const TProjectPictures& pictures);
-// The same for a whole current file in memory, version included.
-bool ParseProjectFile(const std::vector<uint8_t>& bytes, TProjectData& data, const TProjectPictures& pictures);
 
 }  // namespace qv

@@ -1,35 +1,21 @@
-// The banner value of the open banner, read from the main window's controls
-// and fields in one place: everything that draws or builds the banner works
-// on this value and reads no control itself.
+// The open banner as a document, read from the main window's controls and
+// fields in one place: everything that draws, builds or saves the banner
+// works on this value and reads no control itself.
 
-#include "document/BannerState.h"
 #include "editor/Mainform.h"
+#include "editor/TexForm.h"
 
 namespace qv {
 
-namespace {
-
-int SelectedBackgroundKind(const TMainform& f)
+std::array<TRadioButton*, 5> TMainform::BackgroundRadios() const
 {
-    // The radios in the order the painting tests them.
-    if (f.rbColor->Checked())
-        return bgColor;
-    if (f.rbTexture->Checked())
-        return bgTexture;
-    if (f.rbcomposed->Checked())
-        return bgComposed;
-    if (f.rbgrad->Checked())
-        return bgGradient;
-    if (f.rbImage->Checked())
-        return bgImage;
-    return 0;
+    return {rbColor, rbTexture, rbgrad, rbcomposed, rbImage};
 }
-
-}  // namespace
 
 TBanner TMainform::CurrentBanner() const
 {
     TBanner b;
+    static_cast<TPositionsAndEffects&>(b) = *this;
     b.Composition = static_cast<TCompositionNumber>(Tag());
     b.SizePreset = FSizePreset;
     b.Width = FBannerWidth;
@@ -38,30 +24,35 @@ TBanner TMainform::CurrentBanner() const
     b.ImageRows = ilv;
     b.PictureItems = images->Count();
     for (size_t k = 0; k < b.Pictures.size(); ++k)
-        b.Pictures[k] = &(this->*PictureComponents[k]).Bitmap();
+        b.Pictures[k] = &(this->*PictureComponents[k]);
 
     TBackgroundSettings& bg = b.Background;
-    bg.Kind = SelectedBackgroundKind(*this);
+    // The radios form one group: at most one is checked. None gives 0.
+    bg.Kind = 0;
+    const std::array<TRadioButton*, 5> radios = BackgroundRadios();
+    for (size_t i = 0; i < radios.size() && bg.Kind == 0; ++i)
+        if (radios[i]->Checked())
+            bg.Kind = bgColor + static_cast<int32_t>(i);
     bg.Solid = Cl->SelectionColor();
     bg.Gradient1 = cg1->SelectionColor();
     bg.Gradient2 = cg2->SelectionColor();
-    bg.GradientHorizontal = dxH->Checked();
+    bg.GradientDirection = dxH->Checked() ? gdHorizontal : gdVertical;
     bg.Composed1 = cc1->SelectionColor();
     bg.Composed2 = cc2->SelectionColor();
+    // The pattern's place and colour live in the pattern dialog.
+    if (Texform) {
+        bg.PatternIndex = Texform->list->ItemIndex();
+        bg.PatternColor = Texform->cp1->SelectionColor();
+    }
     bg.Pattern = &Tex.Bitmap();
-    bg.Picture = &extimage.Bitmap();
+    bg.Picture = &extimage;
 
     b.Borders = TBorderSettings{BrLeft->Checked(), BrRight->Checked(), BrTop->Checked(), BrBottom->Checked(),
                                 clbord->SelectionColor()};
-
-    b.Slots.Positions = TextPositions;
-    b.Slots.Automatic = AutoPositions;
-    b.IntroEffect = IntroEffect;
-    b.AlternationEffects = AlternationEffects;
     b.ThreeAlternations = three->Checked();
 
     TAnimationSettings& a = b.Animation;
-    a.Forever = forever->Checked();
+    a.Forever = forever->Checked() ? 1 : 0;
     a.Loops = loops->ClampedValue();
     a.Transition = effectcombo->ItemIndex();
     a.Speed = Slider->Position();

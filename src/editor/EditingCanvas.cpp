@@ -1,5 +1,6 @@
 #include "editor/EditingCanvas.h"
 
+#include "document/ItemStrings.h"
 #include "editor/Mainform.h"
 #include "editor/ResizeForm.h"
 #include "platform/system/SysUtils.h"
@@ -144,8 +145,6 @@ TButton* MakePickButton(QWidget* picker, const char* name, const QString& hint)
     holder->setVisible(!picker->isHidden());
     return button;
 }
-
-int32_t PositionField(const QString& text) { return StrToInt(text.toStdString()); }
 
 }  // namespace
 
@@ -348,8 +347,8 @@ void TMainform::PictureFrameMouseDown(int p, TMouseButton, TShiftState, int X, i
     d.MouseY = Y;
     // The picture's row holds the position the picture page shows.
     if (p - 1 < ilv.Count()) {
-        d.PictureX = PositionField(ilv.SubItem(p - 1, 2));
-        d.PictureY = PositionField(ilv.SubItem(p - 1, 3));
+        d.PictureX = ItemInt(ilv.SubItem(p - 1, icPosX));
+        d.PictureY = ItemInt(ilv.SubItem(p - 1, icPosY));
     } else {
         d.PictureX = imgx->Value();
         d.PictureY = imgy->Value();

@@ -4,11 +4,8 @@
 
 #include "editor/Mainform.h"
 
-#include "document/BannerState.h"
-#include "document/ProjectFile.h"
+#include "document/ProjectDocument.h"
 #include "editor/ExamplesForm.h"
-#include "editor/ProjectLoading.h"
-#include "editor/TexForm.h"
 
 #include <QFileInfo>
 
@@ -21,19 +18,18 @@ namespace {
 const QString kMissingExample = QString::fromUtf8(
     "Le fichier de l'exemple choisi n'existe pas. Veuillez réinstaller l'application pour résoudre le problème.");
 
-// Reads an example project into data and copies of the window's picture
-// components. An example that is missing, cannot be read, is not of the
-// current version, is damaged or holds another composition than the one
-// asked for counts as missing: applying half of it would leave the editor
-// with lists that do not match the composition.
-bool ReadExample(const QString& fileName, int composition, TProjectData& data, TProjectPictureCopies& pictures)
+// Reads an example project. An example that is missing, cannot be read, is
+// not of the current version, is damaged or holds another composition than
+// the one asked for counts as missing: applying half of it would leave the
+// editor with lists that do not match the composition.
+bool ReadExample(const QString& fileName, int composition, TLoadedProject& project)
 {
     if (!QFileInfo(fileName).isFile())
         return false;
     try {
         int32_t version = 0;
-        return ReadProjectFile(fileName, version, data, pictures) == TProjectFileRead::Read &&
-               data.Composition == composition;
+        return ReadProjectFile(fileName, version, project) == TProjectFileRead::Read &&
+               project.Banner.Composition == composition;
     } catch (const std::exception&) {
         return false;
     }
@@ -57,50 +53,40 @@ void TMainform::CreatefromClick(QObject*)
     if (Modified() && AskSaveChanges())
         return;
 
-    Previewpanel->hide();
     sd.FileName = dialog->Bnedit->Text();
-    SetBannerCommandsEnabled(true);
-
     const int format = dialog->formatcombo->ItemIndex();
     const int composition = dialog->Models->ItemIndex() + 1;
-    SetTag(composition);
-    ClearItemLists();
-    FBannerWidth = dialog->bannerwidth->Value();
-    FBannerHeight = dialog->bannerheight->Value();
-    FSizePreset = format >= spStandard && format <= spLargeBanner ? static_cast<TSizePreset>(format) : spStandard;
-    Texform->FillPatternList();
-    // The status bar tells the composition and size of the banner shown.
-    UpdateStatusBar();
+    StartNewBanner(composition, dialog->bannerwidth->Value(), dialog->bannerheight->Value(), format);
 
-    TProjectData data;
-    TProjectPictureCopies pictures(*this);
+    TLoadedProject project(ProjectPictures());
     const QString fileName =
         ExampleFileName(format, composition, dialog->Exlist->ItemIndex() + 1, QStringLiteral(".qvnt"));
-    if (ReadExample(fileName, composition, data, pictures)) {
-        pictures.MoveIntoForm();
-        ApplyExampleRecord(data);
+    if (ReadExample(fileName, composition, project)) {
+        TakeProjectPictures(project);
+        ApplyExampleRecord(project.Banner);
     } else {
         MessageBox(kMissingExample, QStringLiteral("Avertissement"), TMsgDlgType::mtWarning, mbOK);
         ApplyCompositionDefaults(composition);
     }
 
     SelectFirstItems();
-    ShowTextAttributes();
-    ThreeVisibility();
-    addimagebtn->setEnabled(true);
-    supimagebtn->setEnabled(false);
-
-    ShowDesignPanel();
-    ShowImagesTab();
-    StartWithDefaultSettings();
-
-    RedrawBanner(false);
-    // No file yet: the first save asks for a name, proposing the banner's.
-    SetTagOf(Sv, 0);
-    Tbsave->setEnabled(false);
-    Fichier1Click(Fichier1);
+    FinishNewBanner();
 }
 
-void TMainform::ApplyExampleRecord(const TProjectData& data) { ApplyProjectRecord(data, true); }
+void TMainform::ApplyExampleRecord(TBanner example)
+{
+    // What a banner made from an example does not take from it, held by the
+    // document as values that change nothing when applied: the picture
+    // background (no kind: the radios stay as they were; the command drops
+    // the picture), the entrance effect of text #1, and the third
+    // alternation's position, which stays the window's until the command
+    // puts every position back to automatic.
+    if (example.Background.Kind == bgImage)
+        example.Background.Kind = 0;
+    example.IntroEffect = teNone;
+    example.TextPositions[psAlternation3] = TextPositions[psAlternation3];
+    example.AutoPositions[psAlternation3] = AutoPositions[psAlternation3];
+    ApplyBanner(example);
+}
 
 }  // namespace qv

@@ -1,15 +1,17 @@
 #pragma once
 // The main window: the shell of the editor and the holder of the open banner
-// (its composition in Tag, its size, the text and picture rows, and the
-// controls that hold the background, borders and animation settings). The
+// (its composition in Tag, its size, the text and picture rows, the text
+// positions and effects, and the controls that hold the background, borders
+// and animation settings). The window is read into a banner document in one
+// place (CurrentBanner) and filled from one in one place (ApplyBanner). The
 // layout lives in resources/ui/Mainform.ui; every component there has its
 // name as object name and is a member of the same name, inherited from the
 // class that uic generates from the layout.
 
 #include "compositions/CompositionRender.h"
 #include "document/Banner.h"
-#include "document/BannerState.h"
 #include "document/BannerTypes.h"
+#include "document/ProjectFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Image32.h"
@@ -60,8 +62,7 @@ namespace qv {
 class TFormPlacement;
 class TFormStorage;
 class TBitmap32;
-struct TProjectRecord;
-struct TProjectData;
+class TLoadedProject;
 
 // A menu item runs its handler with itself as sender, as a user's click;
 // an exception from the handler goes to the application's error box.
@@ -72,7 +73,13 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 // The layout's controls come from Ui_Mainform rather than Ui::Mainform,
 // whose class name would hide the Mainform pointer below inside the class.
-class TMainform : public QWidget, public Ui_Mainform, public TTagged<TMainform> {
+// The open banner's own text positions and effects (TextPositions,
+// AutoPositions, IntroEffect, AlternationEffects), which no control holds,
+// are members the window has as a banner value has them.
+class TMainform : public QWidget,
+                  public Ui_Mainform,
+                  public TTagged<TMainform>,
+                  public TPositionsAndEffects {
 public:
     explicit TMainform(QWidget* parent = nullptr);
     ~TMainform() override;
@@ -109,10 +116,14 @@ public:
     // Empties the list boxes images and Texts (not tlv or ilv).
     void ClearItemLists();
 
-    // The open banner as a plain value, read from the controls and fields
-    // above: what the renderers, the frame renderers and the animation
-    // builder draw from. Its pictures are the window's own.
+    // The open banner as a document, read from the controls and fields
+    // above in this one place: what the renderers, the frame renderers, the
+    // animation builder and the save work from. Its pictures are the
+    // window's own components.
     TBanner CurrentBanner() const;
+    // The background radios in the order of their kinds (rbColor is
+    // bgColor).
+    std::array<TRadioButton*, 5> BackgroundRadios() const;
     // What the design canvas shows of the editing state (the selected
     // alternation and the text being edited).
     TCanvasSelection CanvasSelection() const;
@@ -320,9 +331,11 @@ public:
     // Opens an example chosen in the examples dialog as a new banner without
     // a file, in the format chosen there.
     void CreatefromClick(QObject* Sender);
-    // Applies an example's record to the editor (the composition, size and
-    // preset were set by the command before).
-    void ApplyExampleRecord(const TProjectData& data);
+    // Applies an example's document to the editor (the composition, size
+    // and preset were set by the command before, and the pictures given to
+    // the window): what the open applies, but for what a banner made from an
+    // example does not take from it.
+    void ApplyExampleRecord(TBanner example);
     // Focus on the checked background radio (run by the dialogs' show
     // events).
     void FocusBackgroundRadio();
@@ -378,13 +391,13 @@ public:
     void MI2Click(QObject* Sender);
     void MI3Click(QObject* Sender);
     void MI4Click(QObject* Sender);
+    // The recent-file list ("F1" to "F4" of the registry), newest first.
+    static std::array<QString, 4> RecentFiles();
     // Moves a path to the top of the recent-file list.
     static void PushRecentFile(const QString& fileName);
     // The seven picture components in project-file order (Image1,
     // extimage, Extimage1, extimage2, ExtImage3, ExtImage4, ExtImage5).
-    std::array<TImage32Holder*, 7> ProjectPictures();
-    // The project record of the open banner, as the save command writes it.
-    void FillProjectRecord(TProjectRecord& record);
+    TProjectPictures ProjectPictures();
     // Rewrite a project file of an older version in place as the next one,
     // through the window's picture components.
     void ConvertV10(const QString& fileName);
@@ -503,25 +516,39 @@ private:
     // Settings of the project dialogs od and sd; binds the recent-file
     // menus and links.
     void SetUpFileCommands();
-    // The record-applying steps of the open and create-from-example
-    // commands (an example keeps less of its record, see OpenCommand.cpp).
-    void ApplyProjectRecord(const TProjectData& data, bool asExample);
-    // Loads a checked project, whose pictures the window's components hold
-    // already, into the editor (the open command's last steps).
-    void ApplyProject(const QString& fileName, const TProjectData& data);
+    // Fills the editor from a document: the one place where the window
+    // takes a banner's values, for the open and create-from-example commands
+    // alike (the composition, size and preset are set before, the pictures
+    // given before). Setting a control runs its own handler as a user's
+    // change would, in the order the open command's steps give.
+    void ApplyBanner(const TBanner& banner);
+    // The window's picture components take a read project's (the holder's
+    // are spent) and its document refers to them.
+    void TakeProjectPictures(TLoadedProject& project);
+    // Loads a read project into the editor (the open command's last steps).
+    void ApplyProject(const QString& fileName, TLoadedProject& project);
     // Steps that the new-banner, open and create-from-example commands
     // share: the commands that need a banner enabled (preview, export,
     // close, save as; closing the banner disables them); the design panel
     // shown in place of the welcome panel; the "Images" tab for composition
-    // 2 only; the defaults of a composition; the first text, picture and
-    // alternation selected; the first page, automatic positions, default
-    // animation and no background picture.
+    // 2 only; the defaults of a composition.
     void SetBannerCommandsEnabled(bool enabled);
     void ShowDesignPanel();
     void ShowImagesTab();
     void ApplyCompositionDefaults(int composition);
+    // The beginning that the new-banner and create-from-example commands
+    // share: a banner of the composition, of width x height (held to the
+    // sides a banner may have), made for the format's preset (a format
+    // outside the four presets, "Personnalisé", gives spStandard), with its
+    // item lists empty and its pattern list refilled.
+    void StartNewBanner(int composition, int width, int height, int format);
+    // The first text, picture and alternation selected, and the line's
+    // attributes shown.
     void SelectFirstItems();
-    void StartWithDefaultSettings();
+    // The ending that the new-banner and create-from-example commands share:
+    // the design panel, the first page, automatic positions, the default
+    // animation, no background picture; drawn, not modified, without a file.
+    void FinishNewBanner();
     // Makes the canvas's frames, outline, handles and "x" buttons and binds
     // the canvas handlers and the size command.
     void SetUpCanvas();

@@ -3,7 +3,6 @@
 // handler when it is set (radio buttons, check boxes, spin edits, pickers).
 
 #include "compositions/CompositionDefaults.h"
-#include "document/BannerState.h"
 #include "editor/Mainform.h"
 #include "editor/TexForm.h"
 

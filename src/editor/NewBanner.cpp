@@ -62,6 +62,22 @@ void TMainform::ApplyCompositionDefaults(int composition)
     }
 }
 
+void TMainform::StartNewBanner(int composition, int width, int height, int format)
+{
+    // A new banner replaces a preview that was showing: otherwise the old
+    // animation would keep playing beside the new banner.
+    Previewpanel->hide();
+    SetBannerCommandsEnabled(true);
+    SetTag(composition);
+    ClearItemLists();
+    FBannerWidth = std::clamp(width, MinSide, MaxSide);
+    FBannerHeight = std::clamp(height, MinSide, MaxSide);
+    FSizePreset = format >= spStandard && format <= spLargeBanner ? static_cast<TSizePreset>(format) : spStandard;
+    Texform->FillPatternList();
+    // The status bar tells the composition and size of the banner shown.
+    UpdateStatusBar();
+}
+
 void TMainform::SelectFirstItems()
 {
     if (Texts->Count() > 0)
@@ -70,10 +86,17 @@ void TMainform::SelectFirstItems()
         images->SetItemIndex(0);
     if (Values->Count() > 0)
         Values->SetSelected(Values->Node(0));
+    ShowTextAttributes();
 }
 
-void TMainform::StartWithDefaultSettings()
+void TMainform::FinishNewBanner()
 {
+    ThreeVisibility();
+    addimagebtn->setEnabled(true);
+    supimagebtn->setEnabled(false);
+
+    ShowDesignPanel();
+    ShowImagesTab();
     Pages->setCurrentIndex(0);
     effectcombo->SetItemIndex(tnNone);
     ApplyBackgroundKind();
@@ -87,6 +110,13 @@ void TMainform::StartWithDefaultSettings()
     // No background picture.
     obg.FileName.clear();
     extimage.Bitmap().SetSize(0, 0);
+
+    RedrawBanner(true);
+    // No file yet: the first save asks for a name, proposing the banner's.
+    SetTagOf(Sv, 0);
+    Tbsave->setEnabled(false);
+    Timer1->SetEnabled(true);
+    Fichier1Click(Fichier1);
 }
 
 void TMainform::TbnewClick(QObject*)
@@ -101,38 +131,15 @@ void TMainform::TbnewClick(QObject*)
     const QString name = NewForm->Bnedit->Text();
     SetWindowCaption(this, QStringLiteral("Quintavore - ") + name);
     sd.FileName = name;
-    SetBannerCommandsEnabled(true);
-
-    SetTag(NewForm->Models->ItemIndex() + 1);
-    FBannerWidth = std::clamp(NewForm->bannerwidth->Value(), MinSide, MaxSide);
-    FBannerHeight = std::clamp(NewForm->bannerheight->Value(), MinSide, MaxSide);
-    const int format = NewForm->formatcombo->ItemIndex();
-    FSizePreset = format >= spStandard && format <= spLargeBanner ? static_cast<TSizePreset>(format) : spStandard;
-    Texform->FillPatternList();
-    UpdateStatusBar();
-    ClearItemLists();
+    StartNewBanner(NewForm->Models->ItemIndex() + 1, NewForm->bannerwidth->Value(), NewForm->bannerheight->Value(),
+                   NewForm->formatcombo->ItemIndex());
     ApplyCompositionDefaults(Tag());
 
     SelectFirstItems();
     TextEffectCombo->SetItemIndex(teNone);
-    ShowTextAttributes();
+    // A new banner alternates three times.
     three->SetChecked(true);
-    ThreeVisibility();
-    addimagebtn->setEnabled(true);
-    supimagebtn->setEnabled(false);
-
-    // A new banner replaces a preview that was showing, as open does: otherwise
-    // the old animation would keep playing beside the new banner.
-    Previewpanel->hide();
-    ShowDesignPanel();
-    ShowImagesTab();
-    StartWithDefaultSettings();
-
-    RedrawBanner(true);
-    SetTagOf(Sv, 0);
-    Tbsave->setEnabled(false);
-    Timer1->SetEnabled(true);
-    Fichier1Click(Fichier1);
+    FinishNewBanner();
 }
 
 }  // namespace qv

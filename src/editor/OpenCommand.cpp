@@ -1,19 +1,19 @@
-// The open command and the converters of older project files as commands
-// of the main window.
+// The open command, the one place that fills the editor from a banner
+// document, and the converters of older project files as commands of the
+// main window.
 
 #include "editor/Mainform.h"
 
-#include "document/BannerState.h"
+#include "document/FileNames.h"
 #include "document/ProjectConverters.h"
-#include "document/ProjectFile.h"
-#include "editor/ProjectLoading.h"
+#include "document/ProjectDocument.h"
 #include "editor/TexForm.h"
 #include "platform/system/Classes.h"
 #include "platform/ui/Windows.h"
-#include "platform/system/Registry.h"
 
-#include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 namespace qv {
 
@@ -27,8 +27,6 @@ const QString kOldFormat = QString::fromUtf8(
     "de Quintavore avec laquelle il a été créé.");
 const QString kUnsupported = QString::fromUtf8(
     "Format de fichier non supporté par cette version (utilisez une version plus récente de Quintavore).");
-
-QString NameWithoutFolder(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 void ShowInformation(const QString& text)
 {
@@ -47,9 +45,7 @@ void TMainform::TbopenClick(QObject* Sender)
         if (Sender == MI[static_cast<size_t>(k)])
             recent = k;
     if (recent >= 0) {
-        TRegIniFile reg(QString{});
-        fileName = reg.ReadString(QStringLiteral("\\Software\\Quintavore\\Recent"), QStringLiteral("F%1").arg(recent + 1),
-                                  QString());
+        fileName = RecentFiles()[static_cast<size_t>(recent)];
     } else if (Sender == this) {
         fileName = CommandLineArgs.value(0);
     } else {
@@ -68,10 +64,9 @@ void TMainform::TbopenClick(QObject* Sender)
 
     // Nothing of the open banner changes before the whole file has been
     // read and checked.
-    TProjectPictureCopies pictures(*this);
-    TProjectData data;
+    TLoadedProject project(ProjectPictures());
     int32_t version = 0;
-    TProjectFileRead read = ReadProjectFile(fileName, version, data, pictures);
+    TProjectFileRead read = ReadProjectFile(fileName, version, project);
     // A version with converters is converted, once, and read again; one
     // without stays unsupported.
     const std::vector<TConverterFunction> chain =
@@ -79,19 +74,10 @@ void TMainform::TbopenClick(QObject* Sender)
     if (!chain.empty()) {
         if (MessageBox(kOldFormat, QStringLiteral("Avertissement"), TMsgDlgType::mtWarning, mbOKCancel) != mrOk)
             return;
-        // The converters work in memory and through the copies: the
-        // window's own components keep the open banner's pictures. Only a
-        // converted file that opens is written back, as the current version;
-        // one that does not stays on the disk as it was.
-        pictures.Empty();
-        TConverterContext context{pictures.Slots(), &Image2.Bitmap(), GetAppDir()};
+        // Only a converted file that opens is written back, as the current
+        // version; one that does not stays on the disk as it was.
         std::vector<uint8_t> converted;
-        {
-            TFileStream file(QFile::encodeName(fileName).toStdString(), fmOpenRead);
-            converted = ConvertInMemory(file, chain, context);
-        }
-        pictures.Empty();
-        const bool opens = ParseProjectFile(converted, data, pictures.Slots());
+        const bool opens = ReadConvertedProject(fileName, chain, project, &Image2.Bitmap(), GetAppDir(), converted);
         if (opens)
             ReplaceFileContents(fileName, converted);
         read = opens ? TProjectFileRead::Read : TProjectFileRead::Damaged;
@@ -104,40 +90,30 @@ void TMainform::TbopenClick(QObject* Sender)
         ShowInformation(kDamagedFile);
         return;
     }
-    pictures.MoveIntoForm();
-    ApplyProject(fileName, data);
+    TakeProjectPictures(project);
+    ApplyProject(fileName, project);
 }
 
-// The record-applying steps that the open command and the create-from-example
-// command share, in their order. Setting a control runs its own handler as a
-// user's change would. An example keeps neither its picture background (5,
-// its picture is dropped) nor its text #1 entrance effect, takes positions
-// for the first three slots only (the command resets them all anyway) and
-// leaves the effect combo and the third alternation's box to the command.
-void TMainform::ApplyProjectRecord(const TProjectData& data, bool asExample)
+void TMainform::TakeProjectPictures(TLoadedProject& project)
+{
+    const TProjectPictures own = ProjectPictures();
+    const TProjectPictures read = project.Slots();
+    for (size_t i = 0; i < own.size(); ++i)
+        *own[i] = std::move(*read[i]);
+    ReferToProjectPictures(project.Banner, own);
+}
+
+// The steps that fill the editor from a document, in their order. Setting
+// a control runs its own handler as a user's change would.
+void TMainform::ApplyBanner(const TBanner& b)
 {
     const int composition = Tag();
     const bool twoTexts = composition != cnOneText;
 
     // The text and picture rows, the lists that show them and the selection
     // of their first entries.
-    tlv.Clear();
-    const auto addText = [this](const TProjectTextItem& t) {
-        TListItem& row = tlv.Add();
-        row.Caption = t.Values;
-        row.SubItems = QStringList{t.Color, t.FontName, t.StyleIndex, t.Size, t.Shadow};
-    };
-    addText(data.Text1);
-    if (twoTexts)
-        addText(data.Text2);
-
-    ilv.Clear();
-    if (composition == cnTextsImages)
-        for (const TProjectImageItem& image : data.ImageItems) {
-            TListItem& row = ilv.Add();
-            row.SubItems = QStringList{image.Transparent, image.TransColor, image.PosX, image.PosY};
-        }
-
+    tlv = b.TextRows;
+    ilv = b.ImageRows;
     ClearItemLists();
     Texts->Add(QStringLiteral("Texte #1"));
     if (twoTexts)
@@ -151,86 +127,77 @@ void TMainform::ApplyProjectRecord(const TProjectData& data, bool asExample)
     }
 
     TextsClick(Texts);
-    three->SetChecked(data.ThreeAlternations);
-    if (!asExample)
-        ThreeVisibility();
+    three->SetChecked(b.ThreeAlternations);
+    ThreeVisibility();
 
     // The background kind: any other value leaves the radio buttons.
-    TRadioButton* const radios[] = {rbColor, rbTexture, rbgrad, rbcomposed, rbImage};
-    const int lastKind = asExample ? bgComposed : bgImage;
-    if (data.BackgroundKind >= bgColor && data.BackgroundKind <= lastKind)
-        radios[data.BackgroundKind - 1]->SetChecked(true);
+    const TBackgroundSettings& bg = b.Background;
+    if (bg.Kind >= bgColor && bg.Kind <= bgImage)
+        BackgroundRadios()[size_t(bg.Kind - bgColor)]->SetChecked(true);
 
     // The pattern, the background colours and the borders.
-    Texform->list->SetItemIndex(data.TextureIndex);
+    Texform->list->SetItemIndex(bg.PatternIndex);
     Texform->listClick(Texform->list);
-    Cl->SetSelectionColor(data.SolidColor);
-    cg1->SetSelectionColor(data.GradientColor1);
-    cg2->SetSelectionColor(data.GradientColor2);
-    cc1->SetSelectionColor(data.ComposedColor1);
-    cc2->SetSelectionColor(data.ComposedColor2);
-    BrLeft->SetChecked(data.Borders[0]);
-    BrRight->SetChecked(data.Borders[1]);
-    BrTop->SetChecked(data.Borders[2]);
-    BrBottom->SetChecked(data.Borders[3]);
-    clbord->SetSelectionColor(data.BorderColor);
+    Cl->SetSelectionColor(bg.Solid);
+    cg1->SetSelectionColor(bg.Gradient1);
+    cg2->SetSelectionColor(bg.Gradient2);
+    cc1->SetSelectionColor(bg.Composed1);
+    cc2->SetSelectionColor(bg.Composed2);
+    BrLeft->SetChecked(b.Borders.Left);
+    BrRight->SetChecked(b.Borders.Right);
+    BrTop->SetChecked(b.Borders.Top);
+    BrBottom->SetChecked(b.Borders.Bottom);
+    clbord->SetSelectionColor(b.Borders.Color);
 
     // Positions and effects.
-    const size_t slotCount = asExample ? 3 : 4;
-    for (size_t i = 0; i < slotCount; ++i) {
-        TextPositions[i] = TPoint{data.Positions[2 * i], data.Positions[2 * i + 1]};
-        AutoPositions[i] = data.Autos[i];
-    }
-    for (int k = 1; k <= 3; ++k)
-        AlternationEffects[k] = static_cast<TTextEffect>(data.AlternationEffects[static_cast<size_t>(k - 1)]);
-    IntroEffect = asExample ? teNone : static_cast<TTextEffect>(data.IntroEffect);
+    static_cast<TPositionsAndEffects&>(*this) = b;
 
     // The gradient direction (any other value leaves both) and the
     // pattern's recolouring.
-    if (data.GradientDirection == 1) {
+    if (bg.GradientDirection == gdHorizontal) {
         dxH->SetChecked(true);
         dxV->SetChecked(false);
-    } else if (data.GradientDirection == 2) {
+    } else if (bg.GradientDirection == gdVertical) {
         dxV->SetChecked(true);
         dxH->SetChecked(false);
     }
-    Texform->cp1->SetSelectionColor(data.TextureColor);
+    Texform->cp1->SetSelectionColor(bg.PatternColor);
     Texform->cp1Change(Texform->cp1);
 
-    if (!asExample && composition != cnOneText)
+    if (composition != cnOneText)
         TextEffectCombo->SetItemIndex(0);
 
     // The animation.
-    forever->SetChecked(data.LoopForever != 0);
-    noforever->SetChecked((data.LoopForever ^ 1) != 0);
-    loops->SetValue(data.LoopCount);
-    effectcombo->SetItemIndex(data.Transition);
-    Slider->SetPosition(data.Speed);
+    forever->SetChecked(b.Animation.Forever != 0);
+    noforever->SetChecked((b.Animation.Forever ^ 1) != 0);
+    loops->SetValue(b.Animation.Loops);
+    effectcombo->SetItemIndex(b.Animation.Transition);
+    Slider->SetPosition(b.Animation.Speed);
 
     Tex.Bitmap().Assign(Texform->tx->Bitmap());
     ValuesChange(Values, Values->Node(0));
 }
 
-void TMainform::ApplyProject(const QString& fileName, const TProjectData& data)
+void TMainform::ApplyProject(const QString& fileName, TLoadedProject& project)
 {
     Previewpanel->hide();
     SetBannerCommandsEnabled(true);
     sd.FileName = fileName;
     SetWindowCaption(this, QStringLiteral("Quintavore - ") + NameWithoutFolder(fileName));
 
-    const int composition = data.Composition;
-    SetTag(composition);
+    const TBanner& banner = project.Banner;
+    SetTag(banner.Composition);
     ShowDesignPanel();
 
-    FSizePreset = static_cast<TSizePreset>(data.SizePreset & 0xFF);
+    FSizePreset = banner.SizePreset;
     Texform->FillPatternList();
-    FBannerWidth = data.BannerWidth;
-    FBannerHeight = data.BannerHeight;
+    FBannerWidth = banner.Width;
+    FBannerHeight = banner.Height;
     // The status bar tells the composition and size of the banner shown.
     UpdateStatusBar();
     ShowImagesTab();
 
-    ApplyProjectRecord(data, false);
+    ApplyBanner(banner);
 
     Pages->setCurrentIndex(0);
     ValuesChange(Values, Values->Node(0));

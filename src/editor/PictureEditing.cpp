@@ -1,6 +1,7 @@
 #include "editor/PictureEditing.h"
 
 #include "document/ColorText.h"
+#include "document/ItemStrings.h"
 #include "editor/BbForm.h"
 #include "editor/LoadForm.h"
 #include "editor/Mainform.h"
@@ -46,10 +47,10 @@ void TMainform::StoreImageParams()
     const int k = images->ItemIndex();
     if (k < 0 || !ImageControlsInSync || k >= ilv.Count())
         return;
-    ilv.SetSubItem(k, 0, Imgtrans->Checked() ? QStringLiteral("1") : QStringLiteral("0"));
-    ilv.SetSubItem(k, 1, ColorToText(transclimg->SelectionColor()));
-    ilv.SetSubItem(k, 2, QString::number(imgx->Value()));
-    ilv.SetSubItem(k, 3, QString::number(imgy->Value()));
+    ilv.SetSubItem(k, icTransparent, Imgtrans->Checked() ? QStringLiteral("1") : QStringLiteral("0"));
+    ilv.SetSubItem(k, icTransColor, ColorToText(transclimg->SelectionColor()));
+    ilv.SetSubItem(k, icPosX, QString::number(imgx->Value()));
+    ilv.SetSubItem(k, icPosY, QString::number(imgy->Value()));
 }
 
 void TMainform::imagesClick(QObject*)
@@ -66,10 +67,10 @@ void TMainform::imagesClick(QObject*)
     struct TRestore {
         ~TRestore() { ImageControlsInSync = true; }
     } restore;
-    Imgtrans->SetChecked(ilv.SubItem(k, 0) == QStringLiteral("1"));
-    transclimg->SetSelectionColor(TextToColor(ilv.SubItem(k, 1)));
-    imgx->SetValue(StrToInt(ilv.SubItem(k, 2).toStdString()));
-    imgy->SetValue(StrToInt(ilv.SubItem(k, 3).toStdString()));
+    Imgtrans->SetChecked(ilv.SubItem(k, icTransparent) == QStringLiteral("1"));
+    transclimg->SetSelectionColor(TextToColor(ilv.SubItem(k, icTransColor)));
+    imgx->SetValue(ItemInt(ilv.SubItem(k, icPosX)));
+    imgy->SetValue(ItemInt(ilv.SubItem(k, icPosY)));
 }
 
 void TMainform::addimagebtnClick(QObject*)

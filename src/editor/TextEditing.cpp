@@ -10,7 +10,6 @@
 #include "platform/system/SysUtils.h"
 
 #include <array>
-#include <iterator>
 
 namespace qv {
 
@@ -18,15 +17,9 @@ bool UnmodifiedBeforeSelection = false;
 
 namespace {
 
-// Members of a text row: the caption holds the texts, the sub-items the
-// attributes.
+// Members of a text row: the caption holds the texts, the sub-items (the
+// TTextRowColumn members) the attributes.
 constexpr int kValuesMember = -1;
-constexpr int kColorMember = 0;
-constexpr int kFontNameMember = 1;
-constexpr int kStyleMember = 2;
-constexpr int kSizeMember = 3;
-constexpr int kShadowMember = 4;
-constexpr int kAttributeMembers[] = {kColorMember, kFontNameMember, kStyleMember, kSizeMember, kShadowMember};
 
 const QString kNoRoomForThirdAlternation = QString::fromUtf8(
     "Le texte est trop long pour une troisième alternance. Raccourcissez les deux premières alternances.");
@@ -59,8 +52,6 @@ bool RewriteLine(TListView& rows, int row, int member, int k, const QString& val
     SetMember(rows, row, member, JoinItemLines(lines));
     return true;
 }
-
-int ParseInt(const QString& text) { return StrToInt(text.toStdString()); }
 
 }  // namespace
 
@@ -97,7 +88,7 @@ namespace {
 
 // The effect that the combo shows and edits for the selection, null when
 // there is none.
-TTextEffect* SelectionEffect(const TMainform& f, bool nodeRequired)
+TTextEffect* SelectionEffect(TMainform& f, bool nodeRequired)
 {
     if (f.Tag() == cnNone || f.Texts->ItemIndex() < 0)
         return nullptr;
@@ -105,10 +96,10 @@ TTextEffect* SelectionEffect(const TMainform& f, bool nodeRequired)
     if (nodeRequired && k < 0)
         return nullptr;
     if (f.Tag() != cnOneText && f.Texts->ItemIndex() == 0)
-        return &IntroEffect;
+        return &f.IntroEffect;
     if (k < 0)
         return nullptr;
-    return &AlternationEffects[k + 1];
+    return &f.AlternationEffects[k + 1];
 }
 
 }  // namespace
@@ -155,17 +146,17 @@ void TMainform::ShowTextAttributes()
     if (tlv.Count() == 0 || row < 0 || row >= tlv.Count() || tlv.Item(row).SubItems.isEmpty() || k < 0)
         return;
     try {
-        ct->SetSelectionColor(TextToColor(GetTextLine(Member(tlv, row, kColorMember), k)));
-        const int font = fontbox->IndexOfText(GetTextLine(Member(tlv, row, kFontNameMember), k));
+        ct->SetSelectionColor(TextToColor(GetTextLine(Member(tlv, row, tcColor), k)));
+        const int font = fontbox->IndexOfText(GetTextLine(Member(tlv, row, tcFontName), k));
         fontbox->SetItemIndex(font < 0 ? 0 : font);
     } catch (const Exception&) {
         // An unreadable colour leaves the picker and shows the first font.
         fontbox->SetItemIndex(0);
     }
-    Stylecombo->SetItemIndex(ParseInt(GetTextLine(Member(tlv, row, kStyleMember), k)));
+    Stylecombo->SetItemIndex(ItemInt(GetTextLine(Member(tlv, row, tcStyle), k)));
     StylecomboChange(Stylecombo);
-    fsize->SetValue(ParseInt(GetTextLine(Member(tlv, row, kSizeMember), k)));
-    shadowbox->SetChecked(GetTextLine(Member(tlv, row, kShadowMember), k) == QLatin1String("1"));
+    fsize->SetValue(ItemInt(GetTextLine(Member(tlv, row, tcSize), k)));
+    shadowbox->SetChecked(GetTextLine(Member(tlv, row, tcShadow), k) == QLatin1String("1"));
 }
 
 void TMainform::ShowTextPosition()
@@ -193,13 +184,13 @@ bool TMainform::EnsureThirdAlternation()
         return true;
     QString values = tlv.Item(row).Caption;
     QStringList attributes;
-    for (const int member : kAttributeMembers)
-        attributes.append(tlv.SubItem(row, member));
+    for (int column = 0; column < TextRowColumns; ++column)
+        attributes.append(tlv.SubItem(row, column));
     if (!AddThirdAlternation(values, attributes, ThirdAlternationText(Tag())))
         return false;
     tlv.Item(row).Caption = values;
-    for (size_t i = 0; i < std::size(kAttributeMembers); ++i)
-        tlv.SetSubItem(row, kAttributeMembers[i], attributes[qsizetype(i)]);
+    for (int column = 0; column < TextRowColumns; ++column)
+        tlv.SetSubItem(row, column, attributes[column]);
     return true;
 }
 
@@ -266,7 +257,7 @@ void TMainform::ctChange(QObject*)
     const int row = Texts->ItemIndex();
     if (row < 0)
         return;
-    RewriteLine(tlv, row, kColorMember, SelectedAlternation(), ColorToText(ct->SelectionColor()));
+    RewriteLine(tlv, row, tcColor, SelectedAlternation(), ColorToText(ct->SelectionColor()));
     RedrawBanner(false);
 }
 
@@ -275,7 +266,7 @@ void TMainform::fontbox2Change(QObject*)
     const int row = Texts->ItemIndex();
     if (row < 0)
         return;
-    RewriteLine(tlv, row, kFontNameMember, SelectedAlternation(), fontbox->Text());
+    RewriteLine(tlv, row, tcFontName, SelectedAlternation(), fontbox->Text());
     RedrawBanner(false);
 }
 
@@ -294,7 +285,7 @@ void TMainform::StylecomboChange(QObject*)
     if (row < 0)
         return;
     const int style = Stylecombo->ItemIndex();
-    RewriteLine(tlv, row, kStyleMember, SelectedAlternation(), QString::fromStdString(IntToStr(style)));
+    RewriteLine(tlv, row, tcStyle, SelectedAlternation(), QString::fromStdString(IntToStr(style)));
     if (style >= siRegular && style <= siBoldItalic) {
         bold->SetDown(style == siBold || style == siBoldItalic);
         italic->SetDown(style == siItalic || style == siBoldItalic);
@@ -313,7 +304,7 @@ void TMainform::fsizeChange(QObject*)
     const QString text = fsize->Text();
     if (!TryStrToInt(text.toStdString(), size))
         return;
-    RewriteLine(tlv, row, kSizeMember, SelectedAlternation(), text);
+    RewriteLine(tlv, row, tcSize, SelectedAlternation(), text);
     RedrawBanner(false);
 }
 
@@ -322,7 +313,7 @@ void TMainform::shadowboxClick(QObject*)
     const int row = Texts->ItemIndex();
     if (row < 0)
         return;
-    RewriteLine(tlv, row, kShadowMember, SelectedAlternation(),
+    RewriteLine(tlv, row, tcShadow, SelectedAlternation(),
                 shadowbox->Checked() ? QStringLiteral("1") : QStringLiteral("0"));
     RedrawBanner(false);
 }

@@ -11,10 +11,10 @@ using FrameLayers = FrameFixture;
 // Frame of alternation k with the slot's own position in force.
 std::unique_ptr<TBitmap32> AtSlot(TFrameBanner& f, int k, int slot, TPoint p)
 {
-    AutoPositions[size_t(slot)] = false;
-    TextPositions[size_t(slot)] = p;
+    f.Banner.AutoPositions[size_t(slot)] = false;
+    f.Banner.TextPositions[size_t(slot)] = p;
     auto frame = f.AltFrameStatic(k);
-    AutoPositions[size_t(slot)] = true;
+    f.Banner.AutoPositions[size_t(slot)] = true;
     return frame;
 }
 
@@ -80,14 +80,14 @@ TEST_F(FrameLayers, EachAlternationFollowsOnlyItsOwnSlot)
     Open(cnTwoTexts);
     auto third = f->AltFrameStatic(3);
     // Slots 0 and 1 do not move alternation 3.
-    AutoPositions[psAlternation1] = false;
-    AutoPositions[psAlternation2] = false;
-    TextPositions[psAlternation1] = TPoint{3, 3};
-    TextPositions[psAlternation2] = TPoint{9, 9};
+    f->Banner.AutoPositions[psAlternation1] = false;
+    f->Banner.AutoPositions[psAlternation2] = false;
+    f->Banner.TextPositions[psAlternation1] = TPoint{3, 3};
+    f->Banner.TextPositions[psAlternation2] = TPoint{9, 9};
     EXPECT_TRUE(SameFrame(*third, *f->AltFrameStatic(3)));
     // Slot 3 does: alternation 3 drawn at its own position is the same frame
     // shifted, so the text's box moves by the difference.
-    AutoPositions.fill(true);
+    f->Banner.AutoPositions.fill(true);
     auto none = [&] {
         SetLine(1, -1, 2, "");
         auto b = f->AltFrameStatic(3);
@@ -178,7 +178,7 @@ TEST_F(FrameLayers, PicturesBlendTheirTransparentColourAway)
         EXPECT_EQ(frame->Pixel(30, 10), blue);
         EXPECT_EQ(frame->Pixel(20, 18), blue);
         // The picture's own bitmap carries the transparency it was drawn with.
-        EXPECT_EQ(unsigned(AlphaComponent(f->Pictures[0].Pixel(0, 0))), c.transparent ? 0u : 255u);
+        EXPECT_EQ(unsigned(AlphaComponent(f->Pictures[0].Bitmap().Pixel(0, 0))), c.transparent ? 0u : 255u);
     }
 }
 
@@ -216,8 +216,8 @@ TEST_F(FrameLayers, PictureWithoutItsRowIsLeftOut)
     Open(cnTextsImages);
     SetLine(0, -1, 0, "");
     SetLine(1, -1, 0, "");
-    f->Pictures[0].SetSize(10, 10);
-    f->Pictures[0].Clear(Color32(255, 0, 0));
+    f->Pictures[0].Bitmap().SetSize(10, 10);
+    f->Pictures[0].Bitmap().Clear(Color32(255, 0, 0));
     auto frame = f->AltFrameStatic(1);
     TBitmap32 white(468, 60);
     white.Clear(clWhite32);

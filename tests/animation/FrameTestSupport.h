@@ -7,7 +7,6 @@
 #include "animation/TextEffects.h"
 #include "compositions/CompositionDefaults.h"
 #include "document/Banner.h"
-#include "document/BannerState.h"
 #include "document/BannerTypes.h"
 #include "platform/graphics/Bitmap32.h"
 
@@ -24,23 +23,23 @@
 
 namespace qv {
 
-// The banner value with the pictures it refers to. Like the main window, it
-// takes the text positions and effects from the editing state
-// (BannerState.h) at every frame, and each frame of composition 2 first
-// gives the pictures the transparency it draws them with.
+// The banner value with the pictures it refers to (its text positions and
+// effects are its own). Like the main window, each frame of composition 2
+// first gives the pictures the transparency it draws them with.
 struct TFrameBanner {
     TBanner Banner;
     // Pictures #1 to #6 (the placeholder picture until a test sets them),
     // the pattern and the external background picture.
-    std::array<TBitmap32, MaxPictureItems> Pictures;
+    std::array<TImage32Holder, MaxPictureItems> Pictures;
     TBitmap32 Pattern;
-    TBitmap32 BackgroundPicture;
+    TImage32Holder BackgroundPicture;
 
     TFrameBanner()
     {
         TBitmap32 placeholder = MakePlaceholderPicture();
         placeholder.SetDrawMode(dmBlend);
-        Pictures.fill(placeholder);
+        for (TImage32Holder& p : Pictures)
+            p.Bitmap() = placeholder;
         Banner.ThreeAlternations = true;
     }
 
@@ -51,14 +50,10 @@ struct TFrameBanner {
             b.Pictures[k] = &Pictures[k];
         b.Background.Pattern = &Pattern;
         b.Background.Picture = &BackgroundPicture;
-        b.Slots.Positions = TextPositions;
-        b.Slots.Automatic = AutoPositions;
-        b.IntroEffect = IntroEffect;
-        b.AlternationEffects = AlternationEffects;
         if (b.Composition == cnTextsImages) {
             std::array<TBitmap32*, MaxPictureItems> pictures{};
             for (size_t k = 0; k < Pictures.size(); ++k)
-                pictures[k] = &Pictures[k];
+                pictures[k] = &Pictures[k].Bitmap();
             PrepareFramePictures(pictures, b);
         }
         return b;
@@ -98,20 +93,9 @@ struct TFrameBanner {
 struct FrameFixture : ::testing::Test {
     std::unique_ptr<TFrameBanner> f;
 
-    void SetUp() override
-    {
-        f = std::make_unique<TFrameBanner>();
-        TextPositions.fill(TPoint{});
-        AutoPositions.fill(true);
-        ClearTextEffects();
-    }
+    void SetUp() override { f = std::make_unique<TFrameBanner>(); }
 
-    void TearDown() override
-    {
-        f.reset();
-        TextPositions.fill(TPoint{});
-        AutoPositions.fill(true);
-    }
+    void TearDown() override { f.reset(); }
 
     static void SetRow(TListView& rows, int row, const QString& values, const QString& color, const QString& font,
                        const QString& style, const QString& size, const QString& shadow)
@@ -160,7 +144,7 @@ struct FrameFixture : ::testing::Test {
     // white left half, its row, and the banner listing at least k pictures.
     void AddPicture(int k, int x, int y, TColor32 color, bool transparent, int w = 10, int h = 8)
     {
-        TBitmap32& b = f->Pictures[size_t(k - 1)];
+        TBitmap32& b = f->Pictures[size_t(k - 1)].Bitmap();
         b.SetSize(w, h);
         b.Clear(color);
         b.FillRectS(0, 0, w / 2, h, clWhite32);

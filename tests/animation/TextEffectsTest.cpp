@@ -163,10 +163,10 @@ TEST_F(TextEffects, LettersArePlacedAsTheWholeLine)
     for (int step = 0; step <= line.size(); ++step) {
         auto frame = f->AltFrameLetters(step, k);
         SetLine(1, -1, k - 1, line.left(step));
-        AutoPositions[psAlternation3] = false;
-        TextPositions[psAlternation3] = whole;
+        f->Banner.AutoPositions[psAlternation3] = false;
+        f->Banner.TextPositions[psAlternation3] = whole;
         EXPECT_TRUE(SameFrame(*frame, *f->AltFrameStatic(k))) << step;
-        AutoPositions[psAlternation3] = true;
+        f->Banner.AutoPositions[psAlternation3] = true;
         SetLine(1, -1, k - 1, line);
     }
     // An empty line gives its one frame, without text.
@@ -182,10 +182,10 @@ TEST_F(TextEffects, ScrollComesDownFromAboveTheBanner)
     const TSize e = Extent(1, 0);
     for (int step = 1; step <= 7; ++step) {
         auto frame = f->AltFrameScroll(step, k);
-        AutoPositions[psAlternation1] = false;
-        TextPositions[psAlternation1] = TPoint{150, ScrollTop(step, 35, e.cy)};
+        f->Banner.AutoPositions[psAlternation1] = false;
+        f->Banner.TextPositions[psAlternation1] = TPoint{150, ScrollTop(step, 35, e.cy)};
         EXPECT_TRUE(SameFrame(*frame, *f->AltFrameStatic(k))) << step;
-        AutoPositions[psAlternation1] = true;
+        f->Banner.AutoPositions[psAlternation1] = true;
     }
     // Step 1: the line's cell stands wholly above the top edge; at most the
     // antialiased edge of a glyph reaching below its cell shows in row 0.
@@ -200,8 +200,8 @@ TEST_F(TextEffects, SweepUncoversThePatchFromTheTop)
     Open(cnTextsImages);
     SetLine(1, tcShadow, 0, "1");
     const TPoint p{150, 5};
-    AutoPositions[psAlternation1] = false;
-    TextPositions[psAlternation1] = p;
+    f->Banner.AutoPositions[psAlternation1] = false;
+    f->Banner.TextPositions[psAlternation1] = p;
     const TSize e = Extent(1, 0);
     const auto still = f->AltFrameStatic(1);
     const auto bare = f->AltFrameLetters(0, 1);
@@ -247,8 +247,8 @@ TEST_F(TextEffects, SweepAtOrPastTheEdgesDrawsNothingOfTheText)
     Open(cnTwoTexts);
     const auto bare = f->AltFrameLetters(0, 1);
     for (TPoint p : {TPoint{468, 10}, TPoint{500, 10}, TPoint{10, 60}, TPoint{10, 80}}) {
-        AutoPositions[psAlternation1] = false;
-        TextPositions[psAlternation1] = p;
+        f->Banner.AutoPositions[psAlternation1] = false;
+        f->Banner.TextPositions[psAlternation1] = p;
         for (int step : {1, 7})
             EXPECT_TRUE(SameFrame(*f->AltFrameSweep(step, 1), *bare)) << p.X << ", " << p.Y << " step " << step;
     }
@@ -262,8 +262,8 @@ TEST_F(TextEffects, PositionsAtTheEndsOfTheIntegerRangeDrawNoText)
     const auto bare = f->AltFrameLetters(0, 1);
     for (TPoint p : {TPoint{INT32_MAX, INT32_MAX}, TPoint{INT32_MIN, INT32_MIN}, TPoint{INT32_MAX, 10},
                      TPoint{10, INT32_MIN}}) {
-        AutoPositions[psAlternation1] = false;
-        TextPositions[psAlternation1] = p;
+        f->Banner.AutoPositions[psAlternation1] = false;
+        f->Banner.TextPositions[psAlternation1] = p;
         EXPECT_TRUE(SameFrame(*f->AltFrameStatic(1), *bare)) << p.X << ", " << p.Y;
         for (int step = 1; step <= 7; ++step) {
             EXPECT_TRUE(SameFrame(*f->AltFrameSweep(step, 1), *bare)) << p.X << ", " << p.Y << " " << step;
@@ -336,14 +336,14 @@ TEST_F(TextEffects, EntranceOfComposition1)
     EXPECT_TRUE(SameFrame(*f->IntroFrameFade(7, false), *centred));
     EXPECT_TRUE(SameFrame(*f->IntroFrameZoomIn(1), *centred));
     const TSize e = Extent(0, 0);
-    AutoPositions[psAlternation1] = false;
-    TextPositions[psAlternation1] = TPoint{int(Round((468 - e.cx) / 2.0L)), 4};
+    f->Banner.AutoPositions[psAlternation1] = false;
+    f->Banner.TextPositions[psAlternation1] = TPoint{int(Round((468 - e.cx) / 2.0L)), 4};
     const auto nearTop = f->AltFrameStatic(1);
-    AutoPositions[psAlternation1] = true;
+    f->Banner.AutoPositions[psAlternation1] = true;
     EXPECT_TRUE(SameFrame(*f->IntroFrameLetters(5), *nearTop));
     // The entrance follows slot 2, not the alternation's slot.
-    AutoPositions[psText1] = false;
-    TextPositions[psText1] = TextPositions[psAlternation1];
+    f->Banner.AutoPositions[psText1] = false;
+    f->Banner.TextPositions[psText1] = f->Banner.TextPositions[psAlternation1];
     EXPECT_TRUE(SameFrame(*f->IntroFrameFade(7, false), *nearTop));
 }
 

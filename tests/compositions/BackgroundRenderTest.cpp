@@ -146,14 +146,14 @@ TEST(RenderBackground, GradientBothDirections)
     TBanner in = Input(bgGradient);
     in.Background.Gradient1 = 0x00000000;
     in.Background.Gradient2 = 0x000000FF;
-    in.Background.GradientHorizontal = true;
+    in.Background.GradientDirection = gdHorizontal;
     RenderBackgroundTo(B, in);
     EXPECT_EQ(RedComponent(B.Pixel(0, 0)), 0);
     EXPECT_EQ(RedComponent(B.Pixel(234, 17)), 128);
     EXPECT_EQ(RedComponent(B.Pixel(467, 59)), 254);
     EXPECT_EQ(AlphaComponent(B.Pixel(467, 59)), 0xFF);
 
-    in.Background.GradientHorizontal = false;
+    in.Background.GradientDirection = gdVertical;
     in.Background.Gradient1 = clWhite;
     in.Background.Gradient2 = 0x006FFFFF;
     RenderBackgroundTo(B, in);
@@ -222,8 +222,9 @@ TEST(RenderBackground, PatternTakesThePresetSize)
 
 TEST(RenderBackground, ExternalPictureOpaqueUnscaled)
 {
-    TBitmap32 pic(5, 3);
-    pic.Clear(0x80102030u);  // half-transparent pixels still replace
+    TImage32Holder pic;
+    pic.Bitmap().SetSize(5, 3);
+    pic.Bitmap().Clear(0x80102030u);  // half-transparent pixels still replace
     TBitmap32 B;
     TBanner in = Input(bgImage, 8, 6);
     in.Background.Picture = &pic;
@@ -232,8 +233,9 @@ TEST(RenderBackground, ExternalPictureOpaqueUnscaled)
     EXPECT_EQ(B.Pixel(5, 2), 0xFFFFFFFFu);
     EXPECT_EQ(B.Pixel(4, 3), 0xFFFFFFFFu);
 
-    TBitmap32 large(20, 20);
-    large.Clear(0xFF010203u);
+    TImage32Holder large;
+    large.Bitmap().SetSize(20, 20);
+    large.Bitmap().Clear(0xFF010203u);
     in.Background.Picture = &large;
     RenderBackgroundTo(B, in);
     EXPECT_EQ(B.Width(), 8);

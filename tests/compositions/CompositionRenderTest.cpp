@@ -26,7 +26,7 @@ struct Banner {
     TCanvasSelection sel;
     TListView& tlv = banner.TextRows;
     TListView& ilv = banner.ImageRows;
-    std::array<TBitmap32, 6> pictures;
+    std::array<TImage32Holder, 6> pictures;
     TItemRects rects;
 
     Banner(int comp, int pre, int W = 0, int H = 0) : composition(comp), preset(pre)
@@ -44,8 +44,8 @@ struct Banner {
         Select(0);
         if (comp == 2) {
             for (int i = 0; i < 6; ++i) {
-                pictures[size_t(i)] = MakePlaceholderPicture();
-                pictures[size_t(i)].SetDrawMode(dmBlend);
+                pictures[size_t(i)].Bitmap() = MakePlaceholderPicture();
+                pictures[size_t(i)].Bitmap().SetDrawMode(dmBlend);
                 banner.Pictures[size_t(i)] = &pictures[size_t(i)];
             }
             TListItem& row = ilv.Add();
@@ -70,7 +70,7 @@ struct Banner {
             // As the editor does, the pictures take their transparency first.
             std::array<TBitmap32*, 6> shown{};
             for (size_t i = 0; i < 6; ++i)
-                shown[i] = &pictures[i];
+                shown[i] = &pictures[i].Bitmap();
             PreparePictures(shown, banner);
             DrawComposition2To(B, banner, sel, rects);
             break;
@@ -140,13 +140,13 @@ TEST(Composition2, TransparencyIsWrittenIntoThePictureAndUndone)
     bg.Solid = 0x00000080;  // maroon shows through
     TBitmap32 B = b.Canvas(bg);
     EXPECT_EQ(B.Pixel(56, 8), 0xFF800000u);
-    EXPECT_EQ(AlphaComponent(b.pictures[0].Pixel(1, 1)), 0);
-    EXPECT_EQ(AlphaComponent(b.pictures[0].Pixel(36, 5)), 0xFF);
+    EXPECT_EQ(AlphaComponent(b.pictures[0].Bitmap().Pixel(1, 1)), 0);
+    EXPECT_EQ(AlphaComponent(b.pictures[0].Bitmap().Pixel(36, 5)), 0xFF);
 
     b.ilv.SetSubItem(0, 0, "0");
     B = b.Canvas(bg);
     EXPECT_EQ(B.Pixel(56, 8), 0xFFFFFFFFu);
-    EXPECT_EQ(AlphaComponent(b.pictures[0].Pixel(1, 1)), 0xFF);
+    EXPECT_EQ(AlphaComponent(b.pictures[0].Bitmap().Pixel(1, 1)), 0xFF);
 }
 
 TEST(Composition2, FurtherPicturesFollowTheList)
@@ -154,7 +154,7 @@ TEST(Composition2, FurtherPicturesFollowTheList)
     Banner b(2, 0);
     TListItem& row = b.ilv.Add();
     row.SubItems = QStringList{"0", "clWhite", "300", "10", "0"};
-    b.pictures[1].Clear(0xFF00FF00u);
+    b.pictures[1].Bitmap().Clear(0xFF00FF00u);
     // The row exists but the list box does not name picture #2: not drawn,
     // yet its rectangle is recorded.
     TBitmap32 B = b.Canvas(White());
@@ -174,8 +174,8 @@ TEST(Composition2, SixPictureRectangles)
     Banner b(2, 0);
     b.ilv.Clear();
     for (int k = 0; k < 6; ++k) {
-        b.pictures[size_t(k)].SetSize(10 + k, 20 + k);
-        b.pictures[size_t(k)].Clear(0xFF000000u | uint32_t(k + 1));
+        b.pictures[size_t(k)].Bitmap().SetSize(10 + k, 20 + k);
+        b.pictures[size_t(k)].Bitmap().Clear(0xFF000000u | uint32_t(k + 1));
         b.ilv.Add().SubItems = QStringList{"0", "clWhite", QString::number(70 * k), QString::number(k), "0"};
     }
     b.banner.PictureItems = 6;
@@ -189,10 +189,10 @@ TEST(Composition2, SixPictureRectangles)
 TEST(Composition2, OwnPositionsWhenNotAutomatic)
 {
     Banner b(2, 0);
-    b.banner.Slots.Automatic[psText1] = false;
-    b.banner.Slots.Positions[psText1] = TPoint{3, 2};
-    b.banner.Slots.Automatic[psAlternation1] = false;
-    b.banner.Slots.Positions[psAlternation1] = TPoint{-5, 40};
+    b.banner.AutoPositions[psText1] = false;
+    b.banner.TextPositions[psText1] = TPoint{3, 2};
+    b.banner.AutoPositions[psAlternation1] = false;
+    b.banner.TextPositions[psAlternation1] = TPoint{-5, 40};
     b.Canvas(White());
     EXPECT_EQ(b.rects.Load(0).Left, 3);
     EXPECT_EQ(b.rects.Load(0).Top, 2);
@@ -225,9 +225,9 @@ TEST(Composition3, ThirdAlternationUsesSlot3)
     Banner b(3, 0);
     b.sel.ValuesCount = 3;
     b.Select(2);
-    b.banner.Slots.Automatic[psAlternation3] = false;
-    b.banner.Slots.Positions[psAlternation3] = TPoint{10, 11};
-    b.banner.Slots.Positions[psText1] = TPoint{99, 99};  // automatic: not used
+    b.banner.AutoPositions[psAlternation3] = false;
+    b.banner.TextPositions[psAlternation3] = TPoint{10, 11};
+    b.banner.TextPositions[psText1] = TPoint{99, 99};  // automatic: not used
     b.Canvas(White());
     EXPECT_EQ(b.rects.Load(3).Left, 10);
     EXPECT_EQ(b.rects.Load(3).Top, 11);
@@ -259,8 +259,8 @@ TEST(Composition1, CustomPositionAndNoSelection)
     Banner b(1, 0);
     b.Select(2);
     b.sel.Custom = true;
-    b.banner.Slots.Positions[psAlternation3] = TPoint{7, 8};
-    b.banner.Slots.Positions[psText1] = TPoint{1, 1};
+    b.banner.TextPositions[psAlternation3] = TPoint{7, 8};
+    b.banner.TextPositions[psText1] = TPoint{1, 1};
     b.Canvas(White());
     EXPECT_EQ(b.rects.Load(0).Left, 7);
     EXPECT_EQ(b.rects.Load(0).Top, 8);
@@ -362,7 +362,8 @@ TEST(CanvasPictures, EveryCompositionPresetAndBackground)
             chooser.ListClick();
             TBitmap32 tex = chooser.Pattern();
             const TSize size = PatternSizeOfPreset(preset);
-            const TBitmap32 photo = ExternalPicture(size.cx, size.cy);
+            TImage32Holder photo;
+            photo.Bitmap() = ExternalPicture(size.cx, size.cy);
 
             Banner b(comp, preset);
             SCOPED_TRACE(QString("c%1-p%2").arg(comp).arg(preset).toStdString());
@@ -379,7 +380,7 @@ TEST(CanvasPictures, EveryCompositionPresetAndBackground)
                 bg.Solid = 0x00C4FFC4;
                 bg.Gradient1 = 0x0099CCFF;
                 bg.Gradient2 = clWhite;
-                bg.GradientHorizontal = comp != 1;
+                bg.GradientDirection = comp != 1 ? gdHorizontal : gdVertical;
                 bg.Composed1 = clWhite;
                 bg.Composed2 = d.Composed2 == clWhite ? TColor(0x00FFDDBB) : d.Composed2;
                 bg.Pattern = &tex;
@@ -399,7 +400,7 @@ TEST(CanvasPictures, EveryCompositionPresetAndBackground)
                 if (kind == bgColor) {
                     EXPECT_EQ(canvas.Pixel(2, size.cy - 3), 0xFFC4FFC4u);
                 } else if (kind == bgImage) {
-                    EXPECT_EQ(canvas.Pixel(2, size.cy - 3), photo.Pixel(2, size.cy - 3));
+                    EXPECT_EQ(canvas.Pixel(2, size.cy - 3), photo.Bitmap().Pixel(2, size.cy - 3));
                 }
                 Save(canvas, QString("c%1-p%2-%3").arg(comp).arg(preset).arg(kindNames[kind]));
             }

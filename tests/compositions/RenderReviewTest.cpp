@@ -37,8 +37,8 @@ TEST(RenderReviewCanvas, ShadowedTextAtTheLargestPosition)
         WriteTextRows(banner.TextRows, d.TextRows);
         banner.Width = 468;
         banner.Height = 60;
-        banner.Slots.Positions.fill(c.position);
-        banner.Slots.Automatic.fill(false);
+        banner.TextPositions.fill(c.position);
+        banner.AutoPositions.fill(false);
         TCanvasSelection sel;
         sel.TextsCount = int(d.Texts.size());
         sel.ValuesCount = c.composition == 1 ? 3 : 1;

@@ -26,15 +26,16 @@ TEST(BannerState, ItemRectSlotsKeepTheirOwnOrder)
 
 TEST(BannerState, EffectsAreIndexedByAlternationNumber)
 {
-    IntroEffect = teSweep;
-    AlternationEffects[1] = teZoomIn;
-    AlternationEffects[3] = teScroll;
-    EXPECT_EQ(AlternationEffects[1], teZoomIn);
-    EXPECT_EQ(AlternationEffects[2], teNone);
-    EXPECT_THROW(AlternationEffects[0], EListError);
-    EXPECT_THROW(AlternationEffects[4], EListError);
-    ClearTextEffects();
-    EXPECT_EQ(IntroEffect, teNone);
+    TPositionsAndEffects s;
+    s.IntroEffect = teSweep;
+    s.AlternationEffects[1] = teZoomIn;
+    s.AlternationEffects[3] = teScroll;
+    EXPECT_EQ(s.AlternationEffects[1], teZoomIn);
+    EXPECT_EQ(s.AlternationEffects[2], teNone);
+    EXPECT_THROW(s.AlternationEffects[0], EListError);
+    EXPECT_THROW(s.AlternationEffects[4], EListError);
+    s.ClearTextEffects();
+    EXPECT_EQ(s.IntroEffect, teNone);
     for (int k = 1; k <= 3; ++k)
-        EXPECT_EQ(AlternationEffects[k], teNone);
+        EXPECT_EQ(s.AlternationEffects[k], teNone);
 }

@@ -6,6 +6,7 @@
 #include "document/BannerTypes.h"
 #include "document/ColorText.h"
 #include "document/ProjectConverters.h"
+#include "document/ProjectDocument.h"
 #include "document/ProjectFile.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
@@ -102,40 +103,40 @@ TEST(ProjectConverters, Version10BecomesACurrentFileWithTheDefaultsOfEachStep)
     EXPECT_EQ(VersionOf(v61), 61);
 
     const TProjectRecord r = RecordOf(v61);
-    TProjectData d;
+    TBanner d;
     ASSERT_TRUE(DecodeProjectRecord(r, ProjectRecordSize, d));
     EXPECT_EQ(d.Composition, 2);
-    EXPECT_EQ(d.Text1.Values, QStringLiteral("Bonjour\rMonde"));
-    EXPECT_EQ(d.Text2.FontName, QStringLiteral("Verdana"));
-    EXPECT_EQ(d.Text1.Shadow, QStringLiteral("0"));
-    EXPECT_EQ(d.Text2.Shadow, QStringLiteral("0\r0"));
-    EXPECT_EQ(d.TextureIndex, 4);
-    EXPECT_EQ(d.BackgroundKind, 2);
-    EXPECT_EQ(d.GradientColor2, TColor(0x00ABCDEF));
-    EXPECT_EQ(d.ComposedColor2, clSilver);
-    EXPECT_EQ(d.Borders, (std::array<bool, 4>{true, false, false, true}));
-    EXPECT_EQ(d.BorderColor, clMaroon);
+    EXPECT_EQ(d.TextRows[0].Caption, QStringLiteral("Bonjour\rMonde"));
+    EXPECT_EQ(d.TextRows.SubItem(1, tcFontName), QStringLiteral("Verdana"));
+    EXPECT_EQ(d.TextRows.SubItem(0, tcShadow), QStringLiteral("0"));
+    EXPECT_EQ(d.TextRows.SubItem(1, tcShadow), QStringLiteral("0\r0"));
+    EXPECT_EQ(d.Background.PatternIndex, 4);
+    EXPECT_EQ(d.Background.Kind, 2);
+    EXPECT_EQ(d.Background.Gradient2, TColor(0x00ABCDEF));
+    EXPECT_EQ(d.Background.Composed2, clSilver);
+    EXPECT_EQ((std::array<bool, 4>{d.Borders.Left, d.Borders.Right, d.Borders.Top, d.Borders.Bottom}),
+              (std::array<bool, 4>{true, false, false, true}));
+    EXPECT_EQ(d.Borders.Color, clMaroon);
     EXPECT_EQ(r.Byte(prf::BorderColor + 200), 0);
-    EXPECT_EQ(d.Positions, (std::array<int32_t, 8>{}));
-    EXPECT_EQ(d.Autos, (std::array<bool, 4>{true, true, true, true}));
-    EXPECT_EQ(d.AlternationEffects, (std::array<int32_t, 3>{}));
+    EXPECT_EQ(d.TextPositions, (std::array<TPoint, 4>{}));
+    EXPECT_EQ(d.AutoPositions, (std::array<bool, 4>{true, true, true, true}));
+    EXPECT_EQ(d.AlternationEffects, TAlternationEffects{});
     EXPECT_EQ(d.IntroEffect, 0);
-    EXPECT_EQ(d.GradientDirection, 1);
+    EXPECT_EQ(d.Background.GradientDirection, 1);
     EXPECT_EQ(r.String(prf::TextureColor), ColorToText(TColor(0x0099CCFF)));  // no pattern file
-    EXPECT_EQ(d.LoopForever, 1);
-    EXPECT_EQ(d.LoopCount, 1);
-    EXPECT_EQ(d.Transition, 0);
-    EXPECT_EQ(d.Speed, 8);
+    EXPECT_EQ(d.Animation.Forever, 1);
+    EXPECT_EQ(d.Animation.Loops, 1);
+    EXPECT_EQ(d.Animation.Transition, 0);
+    EXPECT_EQ(d.Animation.Speed, 8);
     EXPECT_EQ(d.SizePreset, 0);
-    EXPECT_EQ(d.BannerWidth, 468);
-    EXPECT_EQ(d.BannerHeight, 60);
+    EXPECT_EQ(d.Width, 468);
+    EXPECT_EQ(d.Height, 60);
     EXPECT_FALSE(d.ThreeAlternations);
-    EXPECT_EQ(d.ImageCount, 1);
-    ASSERT_EQ(d.ImageItems.size(), 1u);
-    EXPECT_EQ(d.ImageItems[0].Transparent, QStringLiteral("1"));
-    EXPECT_EQ(d.ImageItems[0].TransColor, QStringLiteral("clFuchsia"));
-    EXPECT_EQ(d.ImageItems[0].PosX, QStringLiteral("-5"));
-    EXPECT_EQ(d.ImageItems[0].PosY, QStringLiteral("12"));
+    ASSERT_EQ(d.ImageRows.Count(), 1);
+    EXPECT_EQ(d.ImageRows.SubItem(0, icTransparent), QStringLiteral("1"));
+    EXPECT_EQ(d.ImageRows.SubItem(0, icTransColor), QStringLiteral("clFuchsia"));
+    EXPECT_EQ(d.ImageRows.SubItem(0, icPosX), QStringLiteral("-5"));
+    EXPECT_EQ(d.ImageRows.SubItem(0, icPosY), QStringLiteral("12"));
     for (int k = 1; k < 6; ++k)
         EXPECT_EQ(r.Byte(prf::Images + 1024 * k + prf::ImageTransColor), 0);
 
@@ -224,21 +225,23 @@ TEST(ProjectConverters, Version30And40KeepTheirLaterFields)
         if (version == 40)
             streams.push_back(PictureStream("extimage", back));
         const Bytes v61 = RunChain(version, FileOf(version, cut, streams), c.Context);
-        TProjectData d;
+        TBanner d;
         ASSERT_TRUE(DecodeProjectRecord(RecordOf(v61), ProjectRecordSize, d)) << version;
-        EXPECT_EQ(d.Positions, (std::array<int32_t, 8>{10, 20, 30, 40, 50, 60, 0, 0})) << version;
-        EXPECT_EQ(d.Autos, (std::array<bool, 4>{false, true, false, true})) << version;
-        EXPECT_EQ(d.AlternationEffects, (std::array<int32_t, 3>{teScroll, teSweep, 0}));
-        EXPECT_EQ(d.GradientDirection, 2);
-        EXPECT_EQ(d.TextureColor, clAqua);
-        EXPECT_EQ(d.LoopForever, 0);
-        EXPECT_EQ(d.LoopCount, 9);
-        EXPECT_EQ(d.Transition, 3);
-        EXPECT_EQ(d.Speed, 14);
+        EXPECT_EQ(d.TextPositions, (std::array<TPoint, 4>{TPoint{10, 20}, TPoint{30, 40}, TPoint{50, 60}, TPoint{0, 0}}))
+            << version;
+        EXPECT_EQ(d.AutoPositions, (std::array<bool, 4>{false, true, false, true})) << version;
+        EXPECT_EQ((std::array<TTextEffect, 3>{d.AlternationEffects[1], d.AlternationEffects[2], d.AlternationEffects[3]}),
+                  (std::array<TTextEffect, 3>{teScroll, teSweep, teNone}));
+        EXPECT_EQ(d.Background.GradientDirection, 2);
+        EXPECT_EQ(d.Background.PatternColor, clAqua);
+        EXPECT_EQ(d.Animation.Forever, 0);
+        EXPECT_EQ(d.Animation.Loops, 9);
+        EXPECT_EQ(d.Animation.Transition, 3);
+        EXPECT_EQ(d.Animation.Speed, 14);
         EXPECT_EQ(d.IntroEffect, version == 40 ? teFadeOut : 0);
         EXPECT_EQ(d.SizePreset, version == 40 ? 2 : 0);
-        EXPECT_EQ(d.BannerWidth, version == 40 ? 300 : 468);
-        EXPECT_EQ(d.BannerHeight, version == 40 ? 250 : 60);
+        EXPECT_EQ(d.Width, version == 40 ? 300 : 468);
+        EXPECT_EQ(d.Height, version == 40 ? 250 : 60);
         const auto p = PicturesOf(v61);
         EXPECT_EQ(p[1].Bitmap().Empty(), version == 30);
         if (version == 40) {
@@ -290,24 +293,23 @@ TEST(ProjectConverters, Version50KeepsItsPictureItems)
     Components c;
     const Bytes v61 = Convert(ConvertV50Bytes, FileOf(50, r, streams), c.Context);
     EXPECT_EQ(VersionOf(v61), 61);
-    TProjectData d;
+    TBanner d;
     ASSERT_TRUE(DecodeProjectRecord(RecordOf(v61), ProjectRecordSize, d));
-    EXPECT_EQ(d.Text1.Values, QStringLiteral("Cinquante"));
-    EXPECT_EQ(d.BackgroundKind, 5);
-    EXPECT_EQ(d.SolidColor, clGreen);
-    EXPECT_EQ(d.Positions[4], 77);
-    EXPECT_EQ(d.Positions[6], 31);
-    EXPECT_EQ(d.Positions[7], 32);
-    EXPECT_FALSE(d.Autos[3]);
-    EXPECT_EQ(d.BannerWidth, 728);
+    EXPECT_EQ(d.TextRows[0].Caption, QStringLiteral("Cinquante"));
+    EXPECT_EQ(d.Background.Kind, 5);
+    EXPECT_EQ(d.Background.Solid, clGreen);
+    EXPECT_EQ(d.TextPositions[psText1].X, 77);
+    EXPECT_EQ(d.TextPositions[psAlternation3], (TPoint{31, 32}));
+    EXPECT_FALSE(d.AutoPositions[3]);
+    EXPECT_EQ(d.Width, 728);
     EXPECT_EQ(d.SizePreset, 3);
     EXPECT_TRUE(d.ThreeAlternations);
-    EXPECT_EQ(d.AlternationEffects[2], teFadeAndZoom);
-    EXPECT_EQ(d.Text2.Shadow, QStringLiteral("1\r0"));
-    ASSERT_EQ(d.ImageItems.size(), 2u);
-    EXPECT_EQ(d.ImageItems[1].Transparent, QStringLiteral("1"));
-    EXPECT_EQ(d.ImageItems[1].PosX, QStringLiteral("101"));
-    EXPECT_EQ(d.ImageItems[1].PosY, QStringLiteral("-1"));
+    EXPECT_EQ(d.AlternationEffects[3], teFadeAndZoom);
+    EXPECT_EQ(d.TextRows.SubItem(1, tcShadow), QStringLiteral("1\r0"));
+    ASSERT_EQ(d.ImageRows.Count(), 2);
+    EXPECT_EQ(d.ImageRows.SubItem(1, icTransparent), QStringLiteral("1"));
+    EXPECT_EQ(d.ImageRows.SubItem(1, icPosX), QStringLiteral("101"));
+    EXPECT_EQ(d.ImageRows.SubItem(1, icPosY), QStringLiteral("-1"));
     const TProjectRecord out = RecordOf(v61);
     for (int k = 2; k < 6; ++k)
         EXPECT_EQ(out.Byte(prf::Images + 1024 * k + 256), 0) << k;
@@ -327,7 +329,7 @@ TEST(ProjectConverters, ShortFilesAndDamagedPicturesConvertWithZerosAndEmptyPict
     const Bytes whole = FileOf(10, Record10(), {PictureStream("Image1", Picture(2, 2, 1))});
     Bytes cut(whole.begin(), whole.begin() + 4 + prf10::BorderColor);
     const Bytes out = RunChain(10, cut, c.Context);
-    TProjectData d;
+    TBanner d;
     const TProjectRecord r = RecordOf(out);
     EXPECT_EQ(r.String(prf::BorderColor), QString());
     EXPECT_EQ(r.String(prf::Images + prf::ImagePosX), QStringLiteral("0"));

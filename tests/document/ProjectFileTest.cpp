@@ -1,6 +1,7 @@
 // The project file's record fields, picture streams, record checks and the
 // atomic file replacement.
 
+#include "document/ProjectDocument.h"
 #include "document/ProjectFile.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
@@ -397,11 +398,11 @@ TProjectRecord GoodRecord()
 
 TEST(ProjectRecord, RecordsThatFailTheirChecksAreRefused)
 {
-    TProjectData data;
+    TBanner data;
     ASSERT_TRUE(DecodeProjectRecord(GoodRecord(), ProjectRecordSize, data));
-    EXPECT_EQ(data.SolidColor, clWhite);
-    ASSERT_EQ(data.ImageItems.size(), 1u);
-    EXPECT_EQ(data.ImageItems[0].PosX, QStringLiteral("-5"));
+    EXPECT_EQ(data.Background.Solid, clWhite);
+    ASSERT_EQ(data.ImageRows.Count(), 1);
+    EXPECT_EQ(data.ImageRows.SubItem(0, icPosX), QStringLiteral("-5"));
 
     struct Case {
         const char* What;
@@ -442,22 +443,22 @@ TEST(ProjectRecord, RecordsThatFailTheirChecksAreRefused)
 
 TEST(ProjectRecord, FieldsAFileDoesNotUseOrDoesNotHoldAreNotChecked)
 {
-    TProjectData data;
+    TBanner data;
     // Composition 1 reads no text #2 and no pictures.
     TProjectRecord one = GoodRecord();
     one.SetByte(prf::Composition, 1);
     one.SetString(prf::Text2Color, QStringLiteral("n'importe"));
     one.SetString(prf::Images + prf::ImagePosX, QStringLiteral("?"));
     ASSERT_TRUE(DecodeProjectRecord(one, ProjectRecordSize, data));
-    EXPECT_TRUE(data.ImageItems.empty());
+    EXPECT_TRUE((data.ImageRows.Count() == 0));
 
     // Composition 2 always shows its first picture item: a count of 0 still
     // makes its row, which must be valid.
     TProjectRecord none = GoodRecord();
     none.SetInt(prf::ImageCount, 0);
     ASSERT_TRUE(DecodeProjectRecord(none, ProjectRecordSize, data));
-    ASSERT_EQ(data.ImageItems.size(), 1u);
-    EXPECT_EQ(data.ImageItems[0].TransColor, QStringLiteral("clFuchsia"));
+    ASSERT_EQ(data.ImageRows.Count(), 1);
+    EXPECT_EQ(data.ImageRows.SubItem(0, icTransColor), QStringLiteral("clFuchsia"));
     std::fill(none.Bytes().begin() + prf::Images, none.Bytes().begin() + prf::Images + 1024, 0);
     EXPECT_FALSE(DecodeProjectRecord(none, ProjectRecordSize, data));
 
@@ -470,7 +471,7 @@ TEST(ProjectRecord, FieldsAFileDoesNotUseOrDoesNotHoldAreNotChecked)
         many.SetString(prf::Images + 1024 * k + prf::ImagePosY, QStringLiteral("0"));
     }
     ASSERT_TRUE(DecodeProjectRecord(many, ProjectRecordSize, data));
-    EXPECT_EQ(data.ImageItems.size(), 6u);
+    EXPECT_EQ(data.ImageRows.Count(), 6);
 
     // A record cut after the banner's size: the fields past the cut read as
     // zero without being checked (composition 3: no pictures);
@@ -479,8 +480,8 @@ TEST(ProjectRecord, FieldsAFileDoesNotUseOrDoesNotHoldAreNotChecked)
     const int end = prf::BannerWidth + 4;
     std::fill(cut.Bytes().begin() + end, cut.Bytes().end(), 0);
     ASSERT_TRUE(DecodeProjectRecord(cut, end, data));
-    EXPECT_EQ(data.BannerWidth, 468);
-    EXPECT_TRUE(data.Text1.Shadow.isEmpty());
+    EXPECT_EQ(data.Width, 468);
+    EXPECT_TRUE(data.TextRows.SubItem(0, tcShadow).isEmpty());
     // composition 2 needs its first picture item,
     cut.SetByte(prf::Composition, 2);
     EXPECT_FALSE(DecodeProjectRecord(cut, end, data));
@@ -489,8 +490,8 @@ TEST(ProjectRecord, FieldsAFileDoesNotUseOrDoesNotHoldAreNotChecked)
     const int end2 = prf::Images + 1024;
     std::fill(cut2.Bytes().begin() + end2, cut2.Bytes().end(), 0);
     ASSERT_TRUE(DecodeProjectRecord(cut2, end2, data));
-    EXPECT_EQ(data.Positions[6], 0);
-    ASSERT_EQ(data.ImageItems.size(), 1u);
+    EXPECT_EQ(data.TextPositions[psAlternation3].X, 0);
+    ASSERT_EQ(data.ImageRows.Count(), 1);
     // and every other item that the count makes a row of: a row cut off
     // would have no place to be drawn at.
     cut2.SetInt(prf::ImageCount, 3);
@@ -514,7 +515,7 @@ TEST(ProjectFile, ParsingChecksTheVersionAndEmptiesThePicturesOfAShortFile)
         pictures[i] = &holders[i];
     }
     Bytes file = ProjectFileBytes(GoodRecord(), pictures);
-    TProjectData data;
+    TBanner data;
 
     std::array<TImage32Holder, 7> read;
     TProjectPictures into{};
@@ -616,19 +617,19 @@ TEST(ProjectFile, RandomlyDamagedFilesAreReadOrRefusedSafely)
         TProjectPictures into{};
         for (size_t i = 0; i < 7; ++i)
             into[i] = &read[i];
-        TProjectData data;
+        TBanner data;
         if (!ParseProjectFile(b, data, into)) {
             ++refused;
             continue;
         }
         EXPECT_GE(data.Composition, 1);
         EXPECT_LE(data.Composition, 3);
-        EXPECT_GE(data.BannerWidth, 1);
-        EXPECT_LE(data.BannerHeight, MaxProjectSide);
-        EXPECT_LE(data.ImageItems.size(), 6u);
+        EXPECT_GE(data.Width, 1);
+        EXPECT_LE(data.Height, MaxSide);
+        EXPECT_LE(data.ImageRows.Count(), 6);
         for (const TImage32Holder& p : read) {
-            EXPECT_LE(p.Bitmap().Width(), MaxProjectSide);
-            EXPECT_LE(p.Bitmap().Height(), MaxProjectSide);
+            EXPECT_LE(p.Bitmap().Width(), MaxSide);
+            EXPECT_LE(p.Bitmap().Height(), MaxSide);
         }
     }
     EXPECT_GT(refused, 0);

@@ -4,7 +4,7 @@
 #include "EditingFixture.h"
 
 #include "animation/AnimationBuilder.h"
-#include "document/ProjectFile.h"
+#include "document/ProjectDocument.h"
 #include "editor/ExamplesForm.h"
 #include "gif/GIFImage.h"
 #include "platform/system/Classes.h"
@@ -76,9 +76,7 @@ protected:
         NewBanner(composition, format);
         if (change)
             change();
-        TProjectRecord record;
-        F->FillProjectRecord(record);
-        WriteBytes(File(format, composition, example, ".qvnt"), ProjectFileBytes(record, F->ProjectPictures()));
+        WriteBytes(File(format, composition, example, ".qvnt"), ProjectFileBytes(F->CurrentBanner()));
         if (preview) {
             std::unique_ptr<TGIFImage> gif = BuildBannerAnimation(F->CurrentBanner(), [](int) {});
             OptimizeBannerAnimation(*gif);
@@ -231,14 +229,14 @@ TEST_F(Examples, OkOpensTheExampleAsANewBannerInTheChosenFormat)
     MakeExample(1, 3, 2, [this] {
         SetMember(0, mValues, QStringLiteral("Soldes d'hiver"));
         SetMember(1, mValues, QString::fromUtf8("Jusqu'à -50 %\r\nDès lundi\r\nEn magasin\r\n"));
-        IntroEffect = teZoomIn;
-        AlternationEffects[1] = teFadeIn;
+        F->IntroEffect = teZoomIn;
+        F->AlternationEffects[1] = teFadeIn;
         F->rbgrad->SetChecked(true);
         F->noforever->SetChecked(true);
         F->loops->SetValue(5);
         F->effectcombo->SetItemIndex(tnFade);
-        AutoPositions.fill(false);
-        TextPositions.fill(TPoint{7, 9});
+        F->AutoPositions.fill(false);
+        F->TextPositions.fill(TPoint{7, 9});
     });
     F->FBannerWidth = 1;
     // A banner was opened before: its caption stays.
@@ -255,8 +253,8 @@ TEST_F(Examples, OkOpensTheExampleAsANewBannerInTheChosenFormat)
     EXPECT_EQ(FirstText(0), QStringLiteral("Soldes d'hiver"));
     EXPECT_EQ(FirstText(1), QStringLiteral("Jusqu'à -50 %"));
     EXPECT_EQ(F->Texts->Count(), 2);
-    EXPECT_EQ(IntroEffect, teNone);
-    EXPECT_EQ(AlternationEffects[1], teFadeIn);
+    EXPECT_EQ(F->IntroEffect, teNone);
+    EXPECT_EQ(F->AlternationEffects[1], teFadeIn);
     EXPECT_TRUE(F->rbgrad->Checked());
     EXPECT_FALSE(F->rbColor->Checked());
     // Animation settings and text places are the defaults.
@@ -264,8 +262,8 @@ TEST_F(Examples, OkOpensTheExampleAsANewBannerInTheChosenFormat)
     EXPECT_EQ(F->loops->Value(), 1);
     EXPECT_EQ(F->effectcombo->ItemIndex(), int(tnNone));
     for (size_t k = 0; k < 4; ++k) {
-        EXPECT_TRUE(AutoPositions[k]) << k;
-        EXPECT_EQ(TextPositions[k], (TPoint{0, 0})) << k;
+        EXPECT_TRUE(F->AutoPositions[k]) << k;
+        EXPECT_EQ(F->TextPositions[k], (TPoint{0, 0})) << k;
     }
     // A new banner without a file, unmodified.
     EXPECT_EQ(TagOf(F->Sv), 0);
@@ -276,6 +274,110 @@ TEST_F(Examples, OkOpensTheExampleAsANewBannerInTheChosenFormat)
     EXPECT_FALSE(F->mainpanel->isHidden());
     EXPECT_TRUE(F->ExportBtn->isEnabled());
     EXPECT_EQ(F->extimage.Bitmap().Width(), 0);
+}
+
+// What the editor shows of a banner's texts, pictures, background and
+// borders, and the design canvas.
+struct TShownBanner {
+    std::vector<TListItem> Texts, Images;
+    QStringList TextList, ImageList, Nodes;
+    int Node = -1, Effect = -1, Pattern = -1;
+    std::vector<bool> Checks;
+    std::vector<TColor> Colors;
+    TAlternationEffects Effects;
+    std::vector<std::vector<TColor32>> Pictures;
+
+    bool operator==(const TShownBanner&) const = default;
+};
+
+std::vector<TColor32> Pixels(const TBitmap32& b)
+{
+    std::vector<TColor32> v(b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height()));
+    v.push_back(TColor32(b.Width()));
+    return v;
+}
+
+TShownBanner ShownBanner(TMainform* F)
+{
+    TShownBanner s;
+    for (int i = 0; i < F->tlv.Count(); ++i)
+        s.Texts.push_back(F->tlv[i]);
+    for (int i = 0; i < F->ilv.Count(); ++i)
+        s.Images.push_back(F->ilv[i]);
+    s.TextList = F->Texts->Items();
+    s.ImageList = F->images->Items();
+    for (int i = 0; i < F->Values->Count(); ++i)
+        s.Nodes.append(TTreeView::NodeText(F->Values->Node(i)));
+    s.Node = F->SelectedAlternation();
+    s.Effect = F->TextEffectCombo->ItemIndex();
+    s.Pattern = Texform->list->ItemIndex();
+    for (auto* c : {F->three, F->BrLeft, F->BrRight, F->BrTop, F->BrBottom, F->dxH, F->dxV, F->shadowbox})
+        s.Checks.push_back(c->Checked());
+    for (TRadioButton* r : F->BackgroundRadios())
+        s.Checks.push_back(r->Checked());
+    s.Checks.push_back(F->three->isVisible());
+    for (auto* p : {F->Cl, F->cg1, F->cg2, F->cc1, F->cc2, F->clbord, F->ct, Texform->cp1})
+        s.Colors.push_back(p->SelectionColor());
+    s.Effects = F->AlternationEffects;
+    for (const TBitmap32* b : {&F->Image1.Bitmap(), &F->Extimage1.Bitmap(), &F->Tex.Bitmap(), &F->img32->Bitmap()})
+        s.Pictures.push_back(Pixels(*b));
+    return s;
+}
+
+// The open and the create-from-example commands fill the editor through the
+// same steps: a banner made from an example shows what its file shows once
+// opened, but for what such a banner does not take from it (the entrance
+// effect, the picture background, the text places and the animation
+// settings, which the example here leaves at what the command gives).
+TEST_F(Examples, AnExampleShowsWhatItsFileShowsOnceOpened)
+{
+    for (int composition = cnOneText; composition <= cnTwoTexts; ++composition) {
+        SCOPED_TRACE(composition);
+        MakeExample(0, composition, 1, [this, composition] {
+            SetMember(AlternatingTextRow(composition), mValues, QStringLiteral("Un\r\nDeux\r\n"));
+            SetMember(0, mColor, QStringLiteral("255\r\n$00112233\r\nclgray\r\n"));
+            F->three->SetChecked(false);
+            F->cc1->SetSelectionColor(clRed);
+            F->rbcomposed->SetChecked(true);
+            F->dxH->SetChecked(true);
+            F->BrTop->SetChecked(true);
+            F->clbord->SetSelectionColor(clLime);
+            F->AlternationEffects[2] = teScroll;
+            if (composition == cnTextsImages)
+                F->addimagebtnClick(F->addimagebtn);
+        });
+        // Both commands start from the same controls, other than the file's
+        // (which handlers run depends on what the controls showed before).
+        const auto startOver = [this] {
+            F->CloseMiClick(F->welcomepanel);
+            F->BrTop->SetChecked(false);
+            F->BrLeft->SetChecked(true);
+            F->cc1->SetSelectionColor(clBlue);
+            F->clbord->SetSelectionColor(clBlack);
+            F->rbColor->SetChecked(true);
+            F->dxV->SetChecked(true);
+            F->ct->SetSelectionColor(clBlack);
+            F->AlternationEffects = TAlternationEffects{};
+            Texform->list->SetItemIndex(0);
+        };
+        const auto open = [this, composition] {
+            Dialogs->AnswerFile(true, File(0, composition, 1, ".qvnt"));
+            F->TbopenClick(F->Tbopen);
+        };
+        open();
+        startOver();
+        open();
+        ASSERT_EQ(F->Tag(), composition);
+        const TShownBanner opened = ShownBanner(F);
+        startOver();
+
+        CreateFrom(0, composition, 1);
+        ASSERT_EQ(F->Tag(), composition);
+        EXPECT_TRUE(ShownBanner(F) == opened);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_TRUE(Errors.empty());
+        F->CloseMiClick(F->welcomepanel);
+    }
 }
 
 TEST_F(Examples, ExampleWithPicturesKeepsThemAndAPictureBackgroundLeavesTheRadios)

@@ -4,7 +4,7 @@
 #include "EditingFixture.h"
 #include "UserInput.h"
 
-#include "document/ProjectFile.h"
+#include "document/ProjectDocument.h"
 #include "editor/Preview.h"
 #include "platform/system/Files.h"
 #include "gif/GIFExtensions.h"
@@ -75,13 +75,13 @@ TEST_F(LoopCount, TypedCountIsHeldToItsRangeByTheExportThePreviewAndTheSave)
         const QString project = FDir.filePath(typed + QStringLiteral(".qvnt"));
         Dialogs->AnswerFile(true, project);
         F->TbsaveClick(F->svs);
-        TProjectData saved;
+        TBanner saved;
         std::array<TImage32Holder, ProjectPictureCount> pictures;
         TProjectPictures targets{};
         for (size_t i = 0; i < pictures.size(); ++i)
             targets[i] = &pictures[i];
         ASSERT_TRUE(ParseProjectFile(ReadWholeFile(project), saved, targets)) << c.typed;
-        EXPECT_EQ(saved.LoopCount, c.stored) << c.typed;
+        EXPECT_EQ(saved.Animation.Loops, c.stored) << c.typed;
 
         TypeLoops(typed);
         Key(F, Qt::Key_F7);

@@ -92,8 +92,8 @@ TEST_F(MainformDefaults, Composition1)
     EXPECT_TRUE(f->dxV->Checked());
     EXPECT_FALSE(f->BrTop->Checked());
     EXPECT_GE(f->Values->Count(), 2);
-    EXPECT_TRUE(AutoPositions[psAlternation1]);
-    EXPECT_EQ(IntroEffect, teNone);
+    EXPECT_TRUE(f->AutoPositions[psAlternation1]);
+    EXPECT_EQ(f->IntroEffect, teNone);
 }
 
 TEST_F(MainformDefaults, Composition2KeepsWhatItDoesNotName)
@@ -103,12 +103,12 @@ TEST_F(MainformDefaults, Composition2KeepsWhatItDoesNotName)
     f->dxH->SetChecked(true);
     f->cg1->SetSelectionColor(clRed);
     f->rbgrad->SetChecked(true);
-    AlternationEffects[2] = teFadeIn;
+    f->AlternationEffects[2] = teFadeIn;
     NewBanner(2, 3);
     EXPECT_TRUE(f->rbColor->Checked());
     EXPECT_EQ(f->cg1->SelectionColor(), clRed);
     EXPECT_TRUE(f->dxH->Checked());
-    EXPECT_EQ(AlternationEffects[2], teNone);
+    EXPECT_EQ(f->AlternationEffects[2], teNone);
     EXPECT_EQ(f->images->Items(), QStringList{"Image #1"});
     EXPECT_EQ(f->Texts->Items(), (QStringList{"Texte #1", "Texte #2"}));
     ASSERT_EQ(f->ilv.Count(), 1);

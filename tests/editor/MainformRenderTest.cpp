@@ -10,12 +10,7 @@ namespace {
 
 struct MainformRender : ::testing::Test {
     std::unique_ptr<TMainform> f;
-    void SetUp() override
-    {
-        f = std::make_unique<TMainform>();
-        TextPositions.fill(TPoint{});
-        AutoPositions.fill(true);
-    }
+    void SetUp() override { f = std::make_unique<TMainform>(); }
     // A composition-1 banner at 468 x 60 showing alternation 1.
     void OpenComposition1()
     {

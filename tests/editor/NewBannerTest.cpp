@@ -134,8 +134,8 @@ TEST_F(NewBannerCommand, EveryCompositionAtEveryFormat)
             EXPECT_TRUE(F->auto_->Checked());
             EXPECT_FALSE(F->textposx->isEnabled());
             for (int slot = 0; slot < PositionSlotCount; ++slot) {
-                EXPECT_TRUE(AutoPositions[slot]);
-                EXPECT_EQ(TextPositions[slot], (TPoint{0, 0}));
+                EXPECT_TRUE(F->AutoPositions[slot]);
+                EXPECT_EQ(F->TextPositions[slot], (TPoint{0, 0}));
             }
             EXPECT_TRUE(F->Timer1->Enabled());
             EXPECT_TRUE(F->Timer2->Enabled());
@@ -168,9 +168,9 @@ TEST_F(NewBannerCommand, AnimationSettingsAndPositionsStartOver)
     EXPECT_EQ(F->effectcombo->Text(), "Aucune");
     EXPECT_EQ(F->Slider->Position(), 8);
     EXPECT_EQ(F->TextEffectCombo->ItemIndex(), teNone);
-    EXPECT_EQ(AlternationEffects[1], teNone);
-    EXPECT_EQ(TextPositions[psAlternation1], (TPoint{0, 0}));
-    EXPECT_TRUE(AutoPositions[psAlternation1]);
+    EXPECT_EQ(F->AlternationEffects[1], teNone);
+    EXPECT_EQ(F->TextPositions[psAlternation1], (TPoint{0, 0}));
+    EXPECT_TRUE(F->AutoPositions[psAlternation1]);
     EXPECT_TRUE(F->extimage.Bitmap().Empty());
     EXPECT_TRUE(F->obg.FileName.isEmpty());
     // The defaults chose the solid colour and its controls.

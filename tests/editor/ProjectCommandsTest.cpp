@@ -6,6 +6,7 @@
 
 #include "document/ColorText.h"
 #include "document/ProjectConverters.h"
+#include "document/ProjectDocument.h"
 #include "document/ProjectFile.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
@@ -121,9 +122,9 @@ TBannerSnapshot Snapshot(TMainform* F)
     // The pattern's place is kept only while the pattern is the background.
     s.TextureIndex = F->rbTexture->Checked() ? Texform->list->ItemIndex() : 0;
     s.ImagesTab = F->Pages->isTabVisible(F->Pages->indexOf(F->TabImages));
-    s.Positions = TextPositions;
-    s.Autos = AutoPositions;
-    s.Effects = {IntroEffect, AlternationEffects[1], AlternationEffects[2], AlternationEffects[3]};
+    s.Positions = F->TextPositions;
+    s.Autos = F->AutoPositions;
+    s.Effects = {F->IntroEffect, F->AlternationEffects[1], F->AlternationEffects[2], F->AlternationEffects[3]};
     for (TImage32Holder* p : F->ProjectPictures())
         s.Pictures.push_back(PixelsOf(p->Bitmap()));
     s.Canvas = PixelsOf(F->img32->Bitmap());
@@ -226,10 +227,10 @@ TEST_F(ProjectCommands, SavedRecordHoldsTheBannerFieldByField)
     F->loops->SetValue(12);
     F->effectcombo->SetItemIndex(3);
     F->Slider->SetPosition(2);
-    TextPositions[3] = TPoint{-7, 70000};
-    AutoPositions[3] = false;
-    AlternationEffects[3] = teSweep;
-    IntroEffect = teLetterByLetter;
+    F->TextPositions[3] = TPoint{-7, 70000};
+    F->AutoPositions[3] = false;
+    F->AlternationEffects[3] = teSweep;
+    F->IntroEffect = teLetterByLetter;
     SetMember(0, mValues, QString(255, QLatin1Char('x')));
     const QString file = Path(QStringLiteral("champs.qvnt"));
     Save(file);
@@ -528,12 +529,12 @@ TEST_P(ProjectRoundTrip, SavedBannerOpensAsTheSameDocumentAndCanvas)
     F->loops->SetValue(4);
     F->effectcombo->SetItemIndex(2);
     F->Slider->SetPosition(13);
-    TextPositions = {TPoint{5, 6}, TPoint{-3, 40}, TPoint{12, 0}, TPoint{50, 9}};
-    AutoPositions = {false, true, false, true};
-    AlternationEffects[1] = teScroll;
-    AlternationEffects[2] = teFadeIn;
-    AlternationEffects[3] = teDoubleFade;
-    IntroEffect = teZoomOut;
+    F->TextPositions = {TPoint{5, 6}, TPoint{-3, 40}, TPoint{12, 0}, TPoint{50, 9}};
+    F->AutoPositions = {false, true, false, true};
+    F->AlternationEffects[1] = teScroll;
+    F->AlternationEffects[2] = teFadeIn;
+    F->AlternationEffects[3] = teDoubleFade;
+    F->IntroEffect = teZoomOut;
     if (c.Composition == cnTextsImages) {
         // Three pictures, the second one transparent.
         F->Image1.Bitmap().Assign(TestPicture(20, 10, 1));
@@ -799,8 +800,8 @@ TEST_F(ProjectCommands, OldVersionIsConvertedWhenTheUserAgrees)
     EXPECT_EQ(F->FBannerWidth, 468);
     EXPECT_EQ(F->FBannerHeight, 60);
     EXPECT_EQ(F->FSizePreset, 0);
-    EXPECT_EQ(AutoPositions, (std::array<bool, 4>{true, true, true, true}));
-    EXPECT_EQ(IntroEffect, teNone);
+    EXPECT_EQ(F->AutoPositions, (std::array<bool, 4>{true, true, true, true}));
+    EXPECT_EQ(F->IntroEffect, teNone);
     EXPECT_TRUE(F->dxH->Checked());
     EXPECT_TRUE(F->forever->Checked());
     EXPECT_EQ(F->Slider->Position(), 8);
@@ -1097,6 +1098,66 @@ TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
     F->Tbsave->setEnabled(true);
     Save(QString(), F->Sv);
     EXPECT_EQ(FirstDifference(FileBytes(own), saved), -1);
+}
+
+// The open takes a file exactly when the document reader does, without any
+// window: sound and damaged files of every version, converted in memory
+// first when they are older.
+TEST_F(ProjectCommands, TheDocumentReaderRefusesWhatTheOpenRefuses)
+{
+    struct Variant {
+        const char* What;
+        std::function<void(const TLayout&, TRecordBytes&)> Change;
+    };
+    const Variant variants[] = {
+        {"sound", [](const TLayout&, TRecordBytes&) {}},
+        {"composition 4", [](const TLayout&, TRecordBytes& r) { r.SetByte(prf::Composition, 4); }},
+        {"a solid colour that is none",
+         [](const TLayout& l, TRecordBytes& r) { r.SetString(l.SolidColor, QStringLiteral("vert")); }},
+        {"text #2 short of an alternation",
+         [](const TLayout&, TRecordBytes& r) { r.SetString(prf::Text2Size, QStringLiteral("12")); }},
+        {"a picture without its colour",
+         [](const TLayout& l, TRecordBytes& r) {
+             r.SetString(l.Images >= 0 ? l.Images + prf::ImageTransColor : l.Image1TransColor, QStringLiteral("?"));
+         }},
+    };
+    const QString file = Path(QStringLiteral("lu.qvnt"));
+    for (const TLayout& l : kLayouts) {
+        for (const Variant& v : variants) {
+            const std::string what = std::to_string(l.Version) + ", " + v.What;
+            TRecordBytes r = LayoutRecord(l);
+            v.Change(l, r);
+            const Bytes written = FileOf(l.Version, r, {});
+            ReplaceFileContents(file, written);
+
+            TSampleComponents templates;
+            TLoadedProject project(templates.Slots);
+            int32_t version = 0;
+            bool reads = ReadProjectFile(file, version, project) == TProjectFileRead::Read;
+            if (version != ProjectFileVersion) {
+                std::vector<uint8_t> converted;
+                TBitmap32 placeholder(6, 4);
+                reads = ReadConvertedProject(file, ConverterChain(version), project, &placeholder,
+                                             TMainform::GetAppDir(), converted);
+            }
+
+            CloseAndForget();
+            Dialogs->Calls.clear();
+            Dialogs->MessageAnswers.clear();
+            if (l.Version != ProjectFileVersion)
+                Dialogs->AnswerMessage(mrOk);  // convert
+            Open(file);
+            EXPECT_TRUE(Errors.empty()) << what;
+            Errors.clear();
+            const bool opens = Messages().empty() || Messages().back() != kDamaged;
+            EXPECT_EQ(opens, F->Tag() == cnTextsImages) << what;
+            EXPECT_EQ(reads, opens) << what;
+            if (reads && opens) {
+                EXPECT_EQ(project.Banner.Width, F->FBannerWidth) << what;
+                EXPECT_EQ(project.Banner.ImageRows.Count(), F->ilv.Count()) << what;
+            }
+        }
+    }
 }
 
 // The older versions wrote the alternating text with two lines in each

@@ -107,9 +107,9 @@ TEST_F(ProgramFixture, FirstRunShowsTheWelcomePanelAndStartsTheSampleTimer)
     EXPECT_EQ(Mainform->FBannerWidth, 468);
     EXPECT_EQ(Mainform->FBannerHeight, 60);
     EXPECT_EQ(Mainform->FSizePreset, spStandard);
-    EXPECT_EQ(IntroEffect, teNone);
+    EXPECT_EQ(Mainform->IntroEffect, teNone);
     for (int k = 1; k <= 3; ++k)
-        EXPECT_EQ(AlternationEffects[k], teNone);
+        EXPECT_EQ(Mainform->AlternationEffects[k], teNone);
     EXPECT_EQ(Mainform->TextEffectCombo->ItemIndex(), 0);
     EXPECT_EQ(Mainform->TextEffectCombo->Text(), "Aucun");
     EXPECT_FALSE(Mainform->Modified());

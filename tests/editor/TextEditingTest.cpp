@@ -146,12 +146,12 @@ TEST_F(TextEditing, EachSelectionHasItsSlotAndItsEffect)
         F->TextEffectComboChange(F->TextEffectCombo);
         for (int slot = 0; slot < PositionSlotCount; ++slot) {
             const bool mine = slot == c.slot;
-            EXPECT_EQ(TextPositions[slot], (mine ? TPoint{123, -45} : TPoint{0, 0})) << slot;
-            EXPECT_EQ(AutoPositions[slot], !mine) << slot;
+            EXPECT_EQ(F->TextPositions[slot], (mine ? TPoint{123, -45} : TPoint{0, 0})) << slot;
+            EXPECT_EQ(F->AutoPositions[slot], !mine) << slot;
         }
-        EXPECT_EQ(IntroEffect, c.effect == 0 ? teFadeAndZoom : teNone);
+        EXPECT_EQ(F->IntroEffect, c.effect == 0 ? teFadeAndZoom : teNone);
         for (int k = 1; k <= 3; ++k)
-            EXPECT_EQ(AlternationEffects[k], c.effect == k ? teFadeAndZoom : teNone) << k;
+            EXPECT_EQ(F->AlternationEffects[k], c.effect == k ? teFadeAndZoom : teNone) << k;
         // Coming back to the selection shows what was stored.
         if (F->Values->Count() > 1) {
             ChooseAlternation(c.node == 0 ? 1 : 0);
@@ -173,18 +173,18 @@ TEST_F(TextEditing, WithoutASelectedNodeNoPositionOrEffectIsStored)
         F->custom->SetChecked(true);
         F->Values->SetSelected(nullptr);
         ASSERT_EQ(F->SelectedAlternation(), -1);
-        const auto positions = TextPositions;
-        const auto autos = AutoPositions;
+        const auto positions = F->TextPositions;
+        const auto autos = F->AutoPositions;
         F->textposx->SetValue(77);
         F->textposy->SetValue(88);
         F->auto_->SetChecked(true);
         F->TextEffectCombo->SetItemIndex(teScroll);
         F->TextEffectComboChange(F->TextEffectCombo);
-        EXPECT_EQ(TextPositions, positions) << composition;
-        EXPECT_EQ(AutoPositions, autos) << composition;
-        EXPECT_EQ(IntroEffect, teNone);
+        EXPECT_EQ(F->TextPositions, positions) << composition;
+        EXPECT_EQ(F->AutoPositions, autos) << composition;
+        EXPECT_EQ(F->IntroEffect, teNone);
         for (int k = 1; k <= 3; ++k)
-            EXPECT_EQ(AlternationEffects[k], teNone);
+            EXPECT_EQ(F->AlternationEffects[k], teNone);
         // And nothing is written into the text rows either.
         const QString colours = Member(0, mColor);
         F->ct->SetSelectionColor(clPurple);

@@ -4,7 +4,7 @@
 
 #include "EditingFixture.h"
 
-#include "document/ProjectFile.h"
+#include "document/ProjectDocument.h"
 #include "editor/ExamplesForm.h"
 #include "gif/GIFImage.h"
 #include "platform/ui/Application.h"
@@ -120,30 +120,30 @@ TEST_F(ShippedExamples, TogetherTheyShowEveryEffectTransitionBackgroundAndChoice
         std::array<TImage32Holder, 7> pictures;
         const TProjectPictures slots_ = {&pictures[0], &pictures[1], &pictures[2], &pictures[3],
                                          &pictures[4], &pictures[5], &pictures[6]};
-        TProjectData data;
+        TBanner data;
         ASSERT_TRUE(ParseProjectFile(Bytes(File(format, composition, example, ".qvnt")), data, slots_));
         EXPECT_EQ(data.Composition, composition);
         EXPECT_EQ(data.SizePreset, format);
         if (composition != cnOneText)
             intros.insert(data.IntroEffect);
         for (int k = 0; k < (data.ThreeAlternations ? 3 : 2); ++k)
-            alternations.insert(data.AlternationEffects[static_cast<size_t>(k)]);
-        transitions.insert(data.Transition);
-        backgrounds.insert(data.BackgroundKind);
+            alternations.insert(data.AlternationEffects[k + 1]);
+        transitions.insert(data.Animation.Transition);
+        backgrounds.insert(data.Background.Kind);
         // A banner made from an example does not take its background picture,
         // nor its kind of background: every colour stands in for the picture.
-        if (data.BackgroundKind == bgImage) {
-            for (TColor c : {data.GradientColor1, data.GradientColor2, data.ComposedColor1, data.ComposedColor2})
-                EXPECT_EQ(c, data.SolidColor);
+        if (data.Background.Kind == bgImage) {
+            const TBackgroundSettings& bg = data.Background;
+            for (TColor c : {bg.Gradient1, bg.Gradient2, bg.Composed1, bg.Composed2})
+                EXPECT_EQ(c, bg.Solid);
         }
         three.insert(data.ThreeAlternations);
-        borders.insert(data.Borders[0] || data.Borders[1] || data.Borders[2] || data.Borders[3]);
-        loopForever.insert(data.LoopForever != 0);
+        borders.insert(data.Borders.Left || data.Borders.Right || data.Borders.Top || data.Borders.Bottom);
+        loopForever.insert(data.Animation.Forever != 0);
         if (composition == cnTextsImages)
-            pictureCounts.insert(data.ImageCount);
+            pictureCounts.insert(data.ImageRows.Count());
         // No two examples say the same thing.
-        const TProjectTextItem& alternating = composition == cnOneText ? data.Text1 : data.Text2;
-        EXPECT_TRUE(texts.insert(alternating.Values).second);
+        EXPECT_TRUE(texts.insert(data.TextRows[data.AlternatingRow()].Caption).second);
     }
     EXPECT_EQ(intros, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(alternations, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));

@@ -98,12 +98,12 @@ void EditTexts(TMainform& m, const TExampleBanner& e)
     }
 
     if (e.Composition != cnOneText && (!LineHolds(m, 0, 0, QString::fromUtf8(e.Text1), e.Text1Look) ||
-                                       IntroEffect != e.Intro))
+                                       m.IntroEffect != e.Intro))
         Fail(e, "text #1 was not edited as described");
     for (size_t k = 0; k < e.Alternations.size(); ++k)
         if (!LineHolds(m, alternating, static_cast<int>(k), QString::fromUtf8(e.Alternations[k].Text),
                        e.Alternations[k].Look) ||
-            AlternationEffects[k + 1] != e.Alternations[k].Effect)
+            m.AlternationEffects[k + 1] != e.Alternations[k].Effect)
             Fail(e, "alternation " + std::to_string(k + 1) + " was not edited as described");
 }
 

@@ -8,7 +8,6 @@
 #include "BuiltFrames.h"
 
 #include "animation/AnimationBuilder.h"
-#include "document/BannerState.h"
 #include "document/BannerTypes.h"
 #include "document/ItemStrings.h"
 #include "editor/BbForm.h"
@@ -116,9 +115,9 @@ public:
             });
             m.Button3Click(m.Button3);
         }
-        IntroEffect = o.Intro;
+        m.IntroEffect = o.Intro;
         for (int k = 1; k <= 3; ++k)
-            AlternationEffects[k] = o.Alternations[static_cast<size_t>(k - 1)];
+            m.AlternationEffects[k] = o.Alternations[static_cast<size_t>(k - 1)];
         m.three->SetChecked(o.Three);
         m.effectcombo->SetItemIndex(o.Transition);
         m.Slider->SetPosition(o.Speed);

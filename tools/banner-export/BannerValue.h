@@ -49,12 +49,18 @@ public:
         // The controls' first values, then what the composition's defaults
         // set of them.
         TBackgroundSettings& bg = b.Background;
-        bg = TBackgroundSettings{bgColor, clWhite, clWhite, TColor(0x006FFFFF), true,
-                                 clWhite, TColor(0x00FFDDBB), nullptr, nullptr};
+        bg = TBackgroundSettings{};
+        bg.Kind = bgColor;
+        bg.Solid = clWhite;
+        bg.Gradient1 = clWhite;
+        bg.Gradient2 = TColor(0x006FFFFF);
+        bg.GradientDirection = gdHorizontal;
+        bg.Composed1 = clWhite;
+        bg.Composed2 = TColor(0x00FFDDBB);
         if (o.Composition == cnOneText) {
             bg.Gradient1 = TColor(0x0099CCFF);
             bg.Gradient2 = clWhite;
-            bg.GradientHorizontal = false;
+            bg.GradientDirection = gdVertical;
         } else if (o.Composition == cnTwoTexts) {
             bg.Composed1 = clWhite;
             bg.Composed2 = d.Composed2;
@@ -67,7 +73,7 @@ public:
         if (o.Composition == cnTextsImages) {
             const TBitmap32 placeholder = Placeholder();
             for (size_t i = 0; i < FPictures.size(); ++i) {
-                FPictures[i] = placeholder;
+                FPictures[i].Bitmap() = placeholder;
                 b.Pictures[i] = &FPictures[i];
             }
             b.ImageRows.Add().SubItems = PictureRow(d.Picture1.X, d.Picture1.Y);
@@ -143,7 +149,7 @@ private:
         case cnTextsImages: {
             std::array<TBitmap32*, MaxPictureItems> pictures{};
             for (size_t i = 0; i < pictures.size(); ++i)
-                pictures[i] = &FPictures[i];
+                pictures[i] = &FPictures[i].Bitmap();
             PreparePictures(pictures, b);
             DrawComposition2To(canvas, b, selection, rects);
             break;
@@ -158,9 +164,9 @@ private:
     }
 
     TBanner FBanner;
-    std::array<TBitmap32, MaxPictureItems> FPictures;
+    std::array<TImage32Holder, MaxPictureItems> FPictures;
     TBitmap32 FPattern;
-    TBitmap32 FPicture;
+    TImage32Holder FPicture;
 };
 
 }  // namespace qv::bannermaker

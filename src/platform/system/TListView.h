@@ -13,6 +13,8 @@ namespace qv {
 struct TListItem {
     QString Caption;
     QStringList SubItems;
+
+    bool operator==(const TListItem& other) const = default;
 };
 
 class TListView {
