@@ -852,15 +852,27 @@ TEST_F(ProjectCommands, RefusedConversionLeavesFileAndBannerUntouched)
     EXPECT_TRUE(Snapshot(F) == before);
 }
 
-// A converted file that opens but cannot be written back (here its name
-// leaves no room for the name of the temporary file beside it): the file
-// error, and both the file and the open banner stay as they were.
+// A converted file that opens but cannot be written back (here its path is
+// so near the system's limit that the temporary file beside it cannot be
+// named, which holds for the super-user too): the file error, and both the
+// file and the open banner stay as they were.
 TEST_F(ProjectCommands, AConversionThatCannotBeWrittenBackChangesNothing)
 {
     NewBanner(3, 0, 0, 0, QStringLiteral("reste"));
     const TBannerSnapshot before = Snapshot(F);
     const QString caption = F->windowTitle();
-    const QString file = Path(QString(246, QLatin1Char('v')) + QStringLiteral(".qvnt"));
+    QString folder = Path(QStringLiteral("profond"));
+    const QString name = QStringLiteral("/v.qvnt");
+    for (;;) {
+        // What the next folder's name may take, its "/" apart.
+        const int room = 4090 - int(QFile::encodeName(folder).size()) - int(name.size()) - 1;
+        folder += QLatin1Char('/') + QString(room <= 200 ? room : std::min(200, room - 50), QLatin1Char('d'));
+        if (room <= 200)
+            break;
+    }
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + name;
+    ASSERT_EQ(QFile::encodeName(file).size(), 4090);
     const Bytes v10 = Version10File(TestPicture(2, 2, 1));
     {
         QFile f(file);

@@ -137,6 +137,24 @@ TEST(Files, SymbolicLinksAreFollowedAndStayLinks)
     EXPECT_NE(error.find("Trop de niveaux de liens symboliques"), std::string::npos) << error;
 }
 
+// A name as long as the system allows (255 bytes, here with characters of
+// two bytes) is written and replaced like any other: the temporary file
+// beside it takes a shorter name, and none is left behind.
+TEST(Files, TheLongestNamesAreWrittenAndReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString& name : {QString(250, QLatin1Char('n')) + QStringLiteral(".qvnt"),
+                                QStringLiteral("ab") + QString(124, QChar(0x00E9)) + QStringLiteral(".qvnt")}) {
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        const QString file = dir.filePath(name);
+        ReplaceFileContents(file, Bytes(20, 1));
+        ReplaceFileContents(file, Bytes(30, 2));
+        EXPECT_EQ(ReadWholeFile(file), Bytes(30, 2));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
 TEST(Files, FailuresNameTheFileGiveTheReasonInFrenchAndKeepTheOldContent)
 {
     QTemporaryDir dir;

@@ -35,6 +35,22 @@ std::string BaseOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The temporary file is named after its target, so that a file left behind
+// by a crash tells what it was for; the name is cut (at a character's start)
+// so that the temporary name stays within the system's limit of 255 bytes
+// whatever the length of the target's own name.
+std::string TemporaryStem(std::string base)
+{
+    constexpr size_t kMost = 200;
+    if (base.size() > kMost) {
+        size_t cut = kMost;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+            --cut;
+        base.resize(cut);
+    }
+    return base;
+}
+
 std::string Reason(const QString& fileName, const char* what, int error)
 {
     return std::string(what) + " \"" + fileName.toStdString() + "\". " + SysErrorMessage(error);
@@ -102,7 +118,7 @@ void ReplaceFileContents(const QString& fileName, const void* data, size_t size)
     if (exists && ::access(target.c_str(), W_OK) != 0)
         CreateFailure(fileName, errno);
 
-    std::string temp = FolderOf(target) + "/." + BaseOf(target) + ".XXXXXX";
+    std::string temp = FolderOf(target) + "/." + TemporaryStem(BaseOf(target)) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         CreateFailure(fileName, errno);
