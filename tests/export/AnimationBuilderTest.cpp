@@ -369,11 +369,16 @@ TEST_F(BuilderTest, BuildingAgainReplacesTheAnimation)
     TBannerOptions o;
     o.Composition = 1;
     Build(o);
-    const TGIFImage* first = Preview->Gif.get();
     EXPECT_EQ(Frames(*Preview->Gif), 3);
+    // A mark on the animation built that only a new build takes away: the
+    // same banner is built whole again. (Comparing addresses would prove
+    // nothing: a new animation may be given the memory of the one freed.)
+    Preview->Gif->Frames()->DeleteItem(2);
+    Preview->BuildAnimation();
+    EXPECT_EQ(Frames(*Preview->Gif), 3);
+    // A changed banner gives its own animation.
     Mainform->three->SetChecked(false);
     Preview->BuildAnimation();
-    EXPECT_NE(Preview->Gif.get(), first);
     EXPECT_EQ(Frames(*Preview->Gif), 2);
 }
 
