@@ -20,11 +20,14 @@ export QT_QPA_PLATFORM=offscreen
 JOBS="${QV_JOBS:-$(nproc)}"
 status=0
 
+# A heading with the time since the start.
+phase() { printf '== %s (%d min %02d s)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
+
 # Runs the tests of a build folder in the empty home folder.
 run_tests() {
     local build="$1" home
     home=$(mktemp -d)
-    echo "== Tests of $build"
+    phase "Tests of $build"
     HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
         XDG_DATA_HOME="$home/.local/share" XDG_STATE_HOME="$home/.local/state" \
         ctest --test-dir "$build" --output-on-failure -j"$JOBS" || status=1
@@ -42,6 +45,7 @@ for build in build-test build-rel; do
     else
         options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=OFF)
     fi
+    phase "Build of $build"
     cmake -S . -B "$build" -G Ninja "${options[@]}" -DQV_TESTS=ON
     if cmake --build "$build" -j"$JOBS"; then
         run_tests "$build"
@@ -55,11 +59,12 @@ done
 # build-fuzz/fuzz/artifacts/<target>/. Each target's executions are shown;
 # the whole output is kept in build-fuzz/run.log.
 mkdir -p build-fuzz
-echo "== Fuzzing"
+phase "Fuzzing"
 QV_FUZZ_BUILD_JOBS="$JOBS" bash fuzz/run-bounded.sh "${QV_FUZZ_SECONDS:-60}" > build-fuzz/run.log 2>&1 || status=1
 if grep -q ' executions, ' build-fuzz/run.log; then
     sed -n '/ executions, /,$p' build-fuzz/run.log  # each target's executions, then any fault
 else
     tail -n 40 build-fuzz/run.log  # the fuzz build failed
 fi
+phase "End"
 exit "$status"
