@@ -400,9 +400,10 @@ TEST(CanvasPictures, EveryCompositionPresetAndBackground)
                                         TPoint{size.cx / 2, size.cy - 1}})
                     EXPECT_EQ(canvas.Pixel(p.X, p.Y), 0xFF969696u) << p.X << ", " << p.Y;
                 // Inside them, at points only the background paints.
-                for (const TPoint& p : test::InnerCorners(size.cx, size.cy))
-                    EXPECT_EQ(canvas.Pixel(p.X, p.Y), test::ExpectedBackgroundPixel(bg, preset, size.cx, size.cy, p.X, p.Y))
-                        << p.X << ", " << p.Y;
+                for (const TPoint& p : test::InnerCorners(size.cx, size.cy)) {
+                    const TColor32 want = test::ExpectedBackgroundPixel(bg, preset, size.cx, size.cy, p.X, p.Y);
+                    EXPECT_EQ(canvas.Pixel(p.X, p.Y), want) << p.X << ", " << p.Y;
+                }
                 Save(canvas, QString("c%1-p%2-%3").arg(comp).arg(preset).arg(kindNames[kind]));
             }
         }

@@ -269,7 +269,10 @@ class GIFPlayerTest : public ::testing::Test {
 protected:
     // Players keep real time, watched, unless a test sets its simulated
     // clock.
-    void SetUp() override { FPreviousClock = SetPlayerClock(std::make_shared<test::TWatchedPlayerClock>(PlayerThreads())); }
+    void SetUp() override
+    {
+        FPreviousClock = SetPlayerClock(std::make_shared<test::TWatchedPlayerClock>(PlayerThreads()));
+    }
     void TearDown() override
     {
         SetPainterErrorHandler(nullptr);
