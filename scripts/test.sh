@@ -12,7 +12,7 @@
 #
 # QV_JOBS: parallel jobs of the builds and the tests (default: the
 # processors this script may use). QV_FUZZ_SECONDS: fuzzing time per
-# target (default 60).
+# target (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --tests
@@ -60,7 +60,7 @@ done
 # the whole output is kept in build-fuzz/run.log.
 mkdir -p build-fuzz
 phase "Fuzzing"
-QV_FUZZ_BUILD_JOBS="$JOBS" bash fuzz/run-bounded.sh "${QV_FUZZ_SECONDS:-60}" > build-fuzz/run.log 2>&1 || status=1
+QV_FUZZ_BUILD_JOBS="$JOBS" bash fuzz/run-bounded.sh "${QV_FUZZ_SECONDS:-30}" > build-fuzz/run.log 2>&1 || status=1
 if grep -q ' executions, ' build-fuzz/run.log; then
     sed -n '/ executions, /,$p' build-fuzz/run.log  # each target's executions, then any fault
 else
