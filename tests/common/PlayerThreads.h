@@ -7,6 +7,7 @@
 // sleeping, and counts only them: not the threads Qt starts for itself, nor
 // the players of other tests, which keep other clocks.
 
+#include "common/PumpUntil.h"
 #include "gif/GIFPlayer.h"
 #include "platform/system/Threads.h"
 
@@ -86,5 +87,18 @@ public:
     }
     const TPlayerThreadWatch Threads;
 };
+
+// Waits until every thread the watch counts has ended, then runs what those
+// players left pending on the user-interface thread (their release): from
+// then on nothing of theirs can happen. False when one never ended.
+inline bool PlayersEnded(const TPlayerThreadWatch& watch)
+{
+    const bool ended = PumpUntil([&watch] { return watch.Running() == 0; });
+    for (int i = 0; i < 5; ++i) {
+        CheckSynchronize(1);
+        QCoreApplication::processEvents();
+    }
+    return ended;
+}
 
 }  // namespace qv::test

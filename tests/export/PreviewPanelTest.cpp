@@ -80,16 +80,9 @@ protected:
     }
     void TearDown() override { SetPlayerClock(FPreviousClock); }
 
-    // Runs the events and the calls the players wait on until every player
-    // of this test has ended; after that nothing more can be drawn.
-    bool PlayersEnded()
-    {
-        if (!PumpUntil([this] { return Clock->Threads.Running() == 0; }))
-            return false;
-        CheckSynchronize(0);
-        QCoreApplication::processEvents();
-        return true;
-    }
+    // Waits until every player of this test has ended; after that nothing
+    // more can be drawn.
+    bool PlayersEnded() const { return test::PlayersEnded(Clock->Threads); }
 
     TGIFImage* Shown() const { return dynamic_cast<TGIFImage*>(Mainform->prv->Graphic()); }
 

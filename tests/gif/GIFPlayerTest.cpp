@@ -56,14 +56,9 @@ const test::TPlayerThreadWatch& PlayerThreads()
     return watch;
 }
 
-// Waits until every threaded player has ended, then runs what they left
-// pending: from then on nothing more can happen.
-bool PlayersEnded()
-{
-    const bool ended = PumpUntil([] { return PlayerThreads().Running() == 0; });
-    Settle();
-    return ended;
-}
+// Waits until every threaded player has ended: from then on nothing more
+// can happen.
+bool PlayersEnded() { return test::PlayersEnded(PlayerThreads()); }
 
 // Frames of one colour each, of the given sizes, places, delays and disposals.
 struct TFrameSpec {
