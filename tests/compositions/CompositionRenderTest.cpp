@@ -1,5 +1,7 @@
 #include "compositions/CompositionRender.h"
 
+#include "common/BackgroundPixels.h"
+
 #include "compositions/AutoPosition.h"
 #include "compositions/BackgroundRender.h"
 #include "compositions/CompositionDefaults.h"
@@ -371,8 +373,9 @@ TEST(CanvasPictures, EveryCompositionPresetAndBackground)
             const TBitmap32 plain = b.Canvas(White());
             ASSERT_EQ(plain.Width(), size.cx);
             ASSERT_EQ(plain.Height(), size.cy);
-            EXPECT_EQ(plain.Pixel(0, 0), 0xFFFFFFFFu);
-            EXPECT_EQ(plain.Pixel(size.cx - 1, size.cy - 1), 0xFFFFFFFFu);
+            for (const TPoint& p : {TPoint{0, 0}, TPoint{size.cx - 1, 0}, TPoint{0, size.cy - 1},
+                                    TPoint{size.cx - 1, size.cy - 1}})
+                EXPECT_EQ(plain.Pixel(p.X, p.Y), 0xFFFFFFFFu) << p.X << ", " << p.Y;
             Save(plain, QString("c%1-p%2-defaut").arg(comp).arg(preset));
             for (int kind = bgColor; kind <= bgImage; ++kind) {
                 TBackgroundSettings bg;
@@ -397,10 +400,10 @@ TEST(CanvasPictures, EveryCompositionPresetAndBackground)
                 for (const TPoint& p : {TPoint{size.cx / 2, 0}, TPoint{0, size.cy / 2}, TPoint{size.cx - 1, size.cy / 2},
                                         TPoint{size.cx / 2, size.cy - 1}})
                     EXPECT_EQ(canvas.Pixel(p.X, p.Y), 0xFF969696u) << p.X << ", " << p.Y;
-                if (kind == bgColor) {
-                    EXPECT_EQ(canvas.Pixel(2, size.cy - 3), 0xFFC4FFC4u);
-                } else if (kind == bgImage) {
-                    EXPECT_EQ(canvas.Pixel(2, size.cy - 3), photo.Bitmap().Pixel(2, size.cy - 3));
+                // Inside them, at points only the background paints.
+                for (const TPoint& p : test::InnerCorners(size.cx, size.cy)) {
+                    const TColor32 want = test::ExpectedBackgroundPixel(bg, preset, size.cx, size.cy, p.X, p.Y);
+                    EXPECT_EQ(canvas.Pixel(p.X, p.Y), want) << p.X << ", " << p.Y;
                 }
                 Save(canvas, QString("c%1-p%2-%3").arg(comp).arg(preset).arg(kindNames[kind]));
             }

@@ -2,6 +2,7 @@
 // the program itself into a folder of the test.
 
 #include "EditingFixture.h"
+#include "common/PumpUntil.h"
 
 #include "animation/AnimationBuilder.h"
 #include "document/ProjectDocument.h"
@@ -26,18 +27,6 @@ namespace {
 
 const QString kMissingExample = QString::fromUtf8(
     "Le fichier de l'exemple choisi n'existe pas. Veuillez réinstaller l'application pour résoudre le problème.");
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    const int64_t start = TimeGetTime();
-    while (!done()) {
-        if (TimeGetTime() - start > timeoutMs)
-            return false;
-        CheckSynchronize(2);
-        QCoreApplication::processEvents();
-    }
-    return true;
-}
 
 void WriteBytes(const QString& fileName, const std::vector<uint8_t>& bytes)
 {
@@ -195,7 +184,7 @@ TEST_F(Examples, PreviewPlaysCentredAndMissingOrDamagedPreviewsShowNothing)
     std::atomic<int> drawn{0};
     gif->OnFrameDrawn = [&](TPersistent*) { ++drawn; };
     d->show();
-    EXPECT_TRUE(PumpUntil([&] { return drawn >= 2; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return drawn >= 2; }));
     d->hide();
 
     // Another composition has no example: the area is emptied.

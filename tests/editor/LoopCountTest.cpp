@@ -51,42 +51,61 @@ protected:
     }
 };
 
+// The builder holds the count to the range the file can hold by itself, so
+// the export and the preview show what the window gives only through the
+// banner value the build reads; a save writes the field's count as it is.
+// The plain save (Ctrl+S, once the banner has a file) opens no dialog, so
+// the field keeps the focus and its typed text throughout.
 TEST_F(LoopCount, TypedCountIsHeldToItsRangeByTheExportThePreviewAndTheSave)
 {
     NewBanner(1, 0);
     F->show();
     F->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(F));
+    const QString project = FDir.filePath(QStringLiteral("boucles.qvnt"));
+    Dialogs->AnswerFile(true, project);
+    F->TbsaveClick(F->svs);
+    ASSERT_EQ(F->sd.FileName, project);
+
     const struct { const char* typed; int stored; } cases[] = {
-        {"65536", 65535}, {"0", 1}, {"70000", 65535}, {"12", 12},
+        {"65536", 65535}, {"0", 1}, {"70000", 65535}, {"-3", 1}, {"12", 12}, {"65535", 65535},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         const QString typed = QString::fromLatin1(c.typed);
-        TypeLoops(typed);
-        ASSERT_TRUE(F->loops->hasFocus()) << c.typed;
-        ASSERT_EQ(F->loops->Text(), typed);
-        ASSERT_TRUE(F->noforever->Checked());
+        // Typed, still in the field, as the build and the save find it.
+        const auto typedAndFocused = [&] {
+            TypeLoops(typed);
+            ASSERT_TRUE(F->loops->hasFocus());
+            ASSERT_EQ(F->loops->Text(), typed);
+            ASSERT_TRUE(F->noforever->Checked());
+            EXPECT_EQ(F->BannerForFrames().Animation.Loops, c.stored) << "the banner value the build reads";
+        };
 
+        typedAndFocused();
         const QString gif = FDir.filePath(typed + QStringLiteral(".gif"));
         Dialogs->AnswerFile(true, gif);
         Key(F, Qt::Key_E, Qt::ControlModifier);
-        EXPECT_EQ(StoredLoopCount(gif), c.stored) << c.typed;
+        EXPECT_EQ(StoredLoopCount(gif), c.stored);
 
-        const QString project = FDir.filePath(typed + QStringLiteral(".qvnt"));
-        Dialogs->AnswerFile(true, project);
-        F->TbsaveClick(F->svs);
+        typedAndFocused();
+        Dialogs->Calls.clear();
+        Key(F, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(Dialogs->CallsOf(TCallKind::FileDialog).empty()) << "a plain save asks nothing";
+        EXPECT_TRUE(F->loops->hasFocus());
+        EXPECT_EQ(F->loops->Text(), typed);
         TBanner saved;
         std::array<TImage32Holder, ProjectPictureCount> pictures;
         TProjectPictures targets{};
         for (size_t i = 0; i < pictures.size(); ++i)
             targets[i] = &pictures[i];
-        ASSERT_TRUE(ParseProjectFile(ReadWholeFile(project), saved, targets)) << c.typed;
-        EXPECT_EQ(saved.Animation.Loops, c.stored) << c.typed;
+        ASSERT_TRUE(ParseProjectFile(ReadWholeFile(project), saved, targets));
+        EXPECT_EQ(saved.Animation.Loops, c.stored);
 
-        TypeLoops(typed);
+        typedAndFocused();
         Key(F, Qt::Key_F7);
         ASSERT_NE(Preview->Gif, nullptr);
-        EXPECT_EQ(BuiltLoopCount(), c.stored) << c.typed;
+        EXPECT_EQ(BuiltLoopCount(), c.stored);
         F->closeprvbtnClick(F->closeprvbtn);
         Settle();
     }

@@ -1,3 +1,4 @@
+#include "common/BackgroundPixels.h"
 #include "compositions/BackgroundRender.h"
 #include "compositions/CompositionDefaults.h"
 #include "editor/Mainform.h"
@@ -144,11 +145,15 @@ TEST_F(MainformDefaults, Composition3SetsItsColours)
 TEST_F(MainformDefaults, DesignCanvasOfEveryNewBanner)
 {
     // The canvas as the window shows it after New, written for a person to
-    // look at; the texts must have been drawn.
+    // look at; the texts must have been drawn. Then every kind of
+    // background chosen in the window, each seen at points that only the
+    // background paints (a gradient upside down, a pattern or picture moved
+    // or mirrored, or the window's settings swapped show other pixels).
     const QString dir = QStringLiteral(QV_TEST_OUTPUT_DIR) + "/compositions";
     QDir().mkpath(dir);
     for (int composition = 1; composition <= 3; ++composition) {
         for (int preset = 0; preset < 4; ++preset) {
+            SCOPED_TRACE(QString("composition %1, preset %2").arg(composition).arg(preset).toStdString());
             NewBanner(composition, preset);
             // What the new-banner command does next: automatic positions,
             // and the first line of the first text selected and shown in the
@@ -160,11 +165,61 @@ TEST_F(MainformDefaults, DesignCanvasOfEveryNewBanner)
                 f->Txt->SetText(f->GetTextLine(f->tlv.Item(0).Caption, 0));
             f->RedrawBanner(true);
             const TBitmap32& B = f->img32->Bitmap();
-            EXPECT_EQ(B.Width(), f->FBannerWidth);
-            EXPECT_EQ(B.Height(), f->FBannerHeight);
-            EXPECT_GT(f->FItemRects.Load(0).Width, 0) << composition << " " << preset;
+            const int W = f->FBannerWidth, H = f->FBannerHeight;
+            EXPECT_EQ(B.Width(), W);
+            EXPECT_EQ(B.Height(), H);
+            EXPECT_GT(f->FItemRects.Load(0).Width, 0);
             EXPECT_FALSE(f->Modified());
             EXPECT_TRUE(B.ToQImage().save(dir + QString("/fenetre-c%1-p%2.png").arg(composition).arg(preset), "PNG"));
+            for (const TPoint& p : test::InnerCorners(W, H))
+                EXPECT_EQ(B.Pixel(p.X, p.Y), clWhite32) << "the white ground of a new banner at " << p.X << ", " << p.Y;
+
+            // A picture of half the banner, unscaled at the top left.
+            TBitmap32 picture(W / 2, H / 2);
+            for (int y = 0; y < picture.Height(); ++y)
+                for (int x = 0; x < picture.Width(); ++x)
+                    picture.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 11), 200));
+            f->extimage.Bitmap().Assign(picture);
+            ASSERT_EQ(f->Tex.Bitmap().Width(), PatternSizeOfPreset(preset).cx);
+            struct Kind {
+                const char* Name;
+                TRadioButton* Radio;
+                bool Horizontal;
+            };
+            const Kind kinds[] = {
+                {"colour", f->rbColor, false},         {"pattern", f->rbTexture, false},
+                {"gradient down", f->rbgrad, false},   {"gradient across", f->rbgrad, true},
+                {"composed", f->rbcomposed, false},    {"picture", f->rbImage, false},
+            };
+            for (const Kind& k : kinds) {
+                SCOPED_TRACE(k.Name);
+                TBackgroundSettings want;
+                want.Solid = 0x00C4FFC4;
+                want.Gradient1 = 0x0099CCFF;
+                want.Gradient2 = 0x00402010;
+                want.GradientDirection = k.Horizontal ? gdHorizontal : gdVertical;
+                want.Composed1 = 0x00FFDDBB;
+                want.Composed2 = 0x00336699;
+                want.Pattern = &f->Tex.Bitmap();
+                want.Picture = &f->extimage;
+                f->Cl->SetSelectionColor(want.Solid);
+                f->cg1->SetSelectionColor(want.Gradient1);
+                f->cg2->SetSelectionColor(want.Gradient2);
+                f->dxH->SetChecked(k.Horizontal);
+                f->dxV->SetChecked(!k.Horizontal);
+                f->cc1->SetSelectionColor(want.Composed1);
+                f->cc2->SetSelectionColor(want.Composed2);
+                k.Radio->SetChecked(true);
+                want.Kind = k.Radio == f->rbColor      ? bgColor
+                            : k.Radio == f->rbTexture  ? bgTexture
+                            : k.Radio == f->rbgrad     ? bgGradient
+                            : k.Radio == f->rbcomposed ? bgComposed
+                                                       : bgImage;
+                f->RedrawBanner(true);
+                for (const TPoint& p : test::InnerCorners(W, H))
+                    EXPECT_EQ(B.Pixel(p.X, p.Y), test::ExpectedBackgroundPixel(want, preset, W, H, p.X, p.Y))
+                        << p.X << ", " << p.Y;
+            }
         }
     }
 }

@@ -1050,6 +1050,18 @@ TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
              r.SetString(l.Images >= 0 ? l.Images + prf::ImageTransColor : l.Image1TransColor, QString());
              return true;
          }},
+        {"a colour of the picture that is no colour",
+         [](const TLayout& l, TRecordBytes& r) {
+             r.SetString(l.Images >= 0 ? l.Images + prf::ImageTransColor : l.Image1TransColor, QStringLiteral("x"));
+             return true;
+         }},
+        {"a place of the picture that is no whole number",
+         [](const TLayout& l, TRecordBytes& r) {
+             if (l.Images < 0)
+                 return false;  // held as a number
+             r.SetString(l.Images + prf::ImagePosX, QStringLiteral("1.5"));
+             return true;
+         }},
         // Three alternations where the open cannot give the third line:
         // texts of one line, or two that leave no room for a third.
         {"three alternations, one line of texts and members of two", threeWithTexts(QStringLiteral("Seul"))},
@@ -1060,7 +1072,16 @@ TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
              if (l.Images < 0)
                  return false;
              r.SetInt(l.ImageCount, 2);
-             r.SetString(l.Images + 1024 + prf::ImageTransColor, QStringLiteral("clRed"));
+             r.SetString(l.Images + prf::ImageEntrySize + prf::ImageTransColor, QStringLiteral("clRed"));
+             return true;
+         }},
+        {"a second picture without its y",
+         [](const TLayout& l, TRecordBytes& r) {
+             if (l.Images < 0)
+                 return false;
+             r.SetInt(l.ImageCount, 2);
+             r.SetString(l.Images + prf::ImageEntrySize + prf::ImageTransColor, QStringLiteral("clRed"));
+             r.SetString(l.Images + prf::ImageEntrySize + prf::ImagePosX, QStringLiteral("1"));
              return true;
          }},
     };

@@ -1,3 +1,4 @@
+#include "common/PumpUntil.h"
 #include "editor/AboutBox.h"
 #include "editor/BbForm.h"
 #include "editor/ExamplesForm.h"
@@ -440,7 +441,7 @@ TEST_F(ProgramFixture, EventLoopEndsWhenTheMainWindowHasClosed)
         timedOut = true;
         QCoreApplication::quit();
     });
-    guard.start(5000);
+    guard.start(test::HangGuardMs);
     QApplication::exec();
     EXPECT_TRUE(closedByTest);
     EXPECT_FALSE(timedOut);

@@ -4,6 +4,8 @@
 // centring of the animation.
 
 #include "BannerMaker.h"
+#include "common/PlayerThreads.h"
+#include "common/PumpUntil.h"
 
 #include "animation/AnimationBuilder.h"
 #include "gif/GIFImage.h"
@@ -13,7 +15,6 @@
 #include "platform/ui/TImage.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QImage>
 #include <QProgressBar>
@@ -27,30 +28,17 @@
 
 using namespace qv;
 using namespace qv::bannermaker;
+using qv::test::HangGuardMs;
+using qv::test::PumpUntil;
+using qv::test::TWatchedPlayerClock;
 
 namespace {
-
-// Runs events and the players' synchronised calls until done() holds.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    const int64_t start = TimeGetTime();
-    while (!done()) {
-        if (TimeGetTime() - start > timeoutMs)
-            return false;
-        CheckSynchronize(2);
-        QCoreApplication::processEvents();
-    }
-    return true;
-}
 
 void PumpFor(int ms)
 {
     const int64_t start = TimeGetTime();
     PumpUntil([&] { return TimeGetTime() - start >= ms; }, ms + 1000);
 }
-
-// Threads of this process (players run in threads of their own).
-int ThreadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
 
 // Counts the paints of a widget.
 class TPaintCounter : public QObject {
@@ -83,10 +71,18 @@ class PreviewPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The players of this test keep a clock of their own, which counts
+        // their threads.
+        FPreviousClock = SetPlayerClock(Clock);
         Mainform->resize(963, 681);
         Mainform->show();
         QCoreApplication::processEvents();
     }
+    void TearDown() override { SetPlayerClock(FPreviousClock); }
+
+    // Waits until every player of this test has ended; after that nothing
+    // more can be drawn.
+    bool PlayersEnded() const { return test::PlayersEnded(Clock->Threads); }
 
     TGIFImage* Shown() const { return dynamic_cast<TGIFImage*>(Mainform->prv->Graphic()); }
 
@@ -98,6 +94,10 @@ protected:
     bool InEditorState() const { return Mainform->Previewpanel->isHidden() && !Mainform->mainpanel->isHidden(); }
 
     TBannerSession Session;
+    const std::shared_ptr<TWatchedPlayerClock> Clock = std::make_shared<TWatchedPlayerClock>();
+
+private:
+    std::shared_ptr<TPlayerClock> FPreviousClock;
 };
 
 TEST_F(PreviewPanelTest, EveryWayOfInvokingDoesNothingWithNoBannerOpen)
@@ -146,9 +146,11 @@ TEST_F(PreviewPanelTest, PreviewPlaysItsOwnCopyOfTheBuiltAnimationOnTheUserInter
     ASSERT_EQ(built.size(), 2u);
     ASSERT_NE(built[0].Picture, built[1].Picture);
     EXPECT_EQ(Shown(), gif);
+    // The control is looked at every 40 ms until it has shown both frames.
     std::set<int> seen;
     const int64_t start = TimeGetTime();
-    while (TimeGetTime() - start < 3000 && (seen.size() < 2 || drawn < 4)) {
+    while (seen.size() < 2 || drawn < 4) {
+        ASSERT_LT(TimeGetTime() - start, HangGuardMs) << "the preview does not play";
         PumpFor(40);
         const QImage shown = Mainform->prv->grab().toImage().convertToFormat(QImage::Format_RGB888);
         int match = -1;
@@ -186,8 +188,6 @@ TEST_F(PreviewPanelTest, PanelTakesTheMiddleOfTheWindowAndTheBarsKeepTheirHeight
 TEST_F(PreviewPanelTest, ClosingThePanelEndsThePlayerAndReturnsToTheEditor)
 {
     Session.NewBanner(TwoFrameBanner());
-    PumpFor(50);
-    const int threadsBefore = ThreadCount();
     Mainform->Statusbar->SetPanelText(0, QStringLiteral("autre"));
     Mainform->Timer1->SetEnabled(false);
     Mainform->Timer2->SetEnabled(false);
@@ -197,7 +197,9 @@ TEST_F(PreviewPanelTest, ClosingThePanelEndsThePlayerAndReturnsToTheEditor)
     std::atomic<int> drawn{0};
     gif->OnFrameDrawn = [&](TPersistent*) { ++drawn; };
     ASSERT_TRUE(PumpUntil([&] { return drawn >= 2; }));
-    EXPECT_EQ(ThreadCount(), threadsBefore + 1);
+    // One player, on a thread of its own.
+    EXPECT_EQ(Clock->Threads.Started(), 1);
+    EXPECT_EQ(Clock->Threads.Running(), 1);
     ASSERT_TRUE(Mainform->bh->IsShowing());
 
     Mainform->closeprvbtn->click();
@@ -209,12 +211,13 @@ TEST_F(PreviewPanelTest, ClosingThePanelEndsThePlayerAndReturnsToTheEditor)
     EXPECT_TRUE(Mainform->Timer2->Enabled());
     EXPECT_EQ(Mainform->Statusbar->PanelText(0), QStringLiteral("Composition 1:  (1 Texte)"));
     EXPECT_EQ(Mainform->Statusbar->PanelText(1), QStringLiteral("( 468 x 60 )"));
-    // The picture stays until the next preview; nothing plays it any more.
+    // The picture stays until the next preview; nothing plays it any more:
+    // the player's thread ends, and nothing was drawn after the close.
     EXPECT_EQ(Shown(), gif);
     const int after = drawn;
-    PumpFor(400);
+    EXPECT_TRUE(PlayersEnded());
     EXPECT_EQ(drawn.load(), after);
-    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threadsBefore; }, 3000));
+    EXPECT_EQ(Clock->Threads.Started(), 1);
 }
 
 TEST_F(PreviewPanelTest, PanelLeftOtherwiseEndsThePlayerToo)
@@ -222,8 +225,6 @@ TEST_F(PreviewPanelTest, PanelLeftOtherwiseEndsThePlayerToo)
     // A banner closed while the preview shows, and the program ending while
     // it plays (the fixture's end).
     Session.NewBanner(TwoFrameBanner());
-    PumpFor(50);
-    const int threadsBefore = ThreadCount();
     Mainform->Previewanimbtn->click();
     TGIFImage* gif = Shown();
     ASSERT_NE(gif, nullptr);
@@ -234,7 +235,7 @@ TEST_F(PreviewPanelTest, PanelLeftOtherwiseEndsThePlayerToo)
     Mainform->CloseMiClick(Mainform->CloseMi);
     ASSERT_EQ(Mainform->Tag(), cnNone);
     EXPECT_TRUE(gif->FPainterList.empty());
-    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threadsBefore; }, 3000));
+    EXPECT_TRUE(PlayersEnded());
 
     Session.NewBanner(TwoFrameBanner());
     Mainform->Previewanimbtn->click();
@@ -344,6 +345,12 @@ TEST_F(PreviewPanelTest, WhileThePreviewShowsOnlyTheExportActs)
     std::atomic<int> drawn{0};
     gif->OnFrameDrawn = [&](TPersistent*) { ++drawn; };
     ASSERT_TRUE(PumpUntil([&] { return drawn >= 1; }));
+    // The builder's animation gets a mark that only a new build takes away.
+    // (Comparing addresses would prove nothing: a new animation may be
+    // given the memory of the one freed before it.)
+    const int frames = Preview->Gif->Frames()->ItemCount();
+    ASSERT_EQ(frames, 2);
+    Preview->Gif->Frames()->DeleteItem(1);
 
     // The editing controls are out of reach: they are on the hidden editor.
     EXPECT_FALSE(Mainform->Txt->isVisible());

@@ -168,6 +168,54 @@ TEST(ColorLookup, SlowLookupTiesGoToTheLowestIndex)
     }
 }
 
+// The lookup walks the entries outward from the colour's red, up the reds
+// and down them, each side ending where the red distance alone exceeds the
+// best distance found. An entry whose red distance alone equals the best
+// distance still ties with it and wins when its index is lower: a side that
+// ended one step early would answer the higher index. Ties at the end of
+// each side, one and two steps out, at either end of the reds, and ties the
+// walk meets lower index first (which must keep it).
+TEST(ColorLookup, SlowLookupTiesAtTheEndOfEachSideOfTheWalk)
+{
+    struct Case {
+        const char* name;
+        std::vector<TPaletteEntry> entries;
+        RGB in;
+        int index;
+    };
+    const Case cases[] = {
+        {"up, the lower index last", {{103, 0, 0, 0}, {100, 3, 0, 0}}, {100, 0, 0}, 0},
+        {"up, the lower index first", {{100, 3, 0, 0}, {103, 0, 0, 0}}, {100, 0, 0}, 0},
+        {"up, two steps out", {{104, 0, 0, 0}, {100, 4, 0, 0}, {102, 0, 5, 0}}, {100, 0, 0}, 0},
+        {"down, the lower index last", {{97, 0, 0, 0}, {100, 3, 0, 0}}, {100, 0, 0}, 0},
+        {"down, the lower index first", {{100, 3, 0, 0}, {97, 0, 0, 0}}, {100, 0, 0}, 0},
+        {"down, two steps out", {{96, 0, 0, 0}, {100, 0, 4, 0}, {98, 5, 0, 0}}, {100, 0, 0}, 0},
+        {"one up and one down, the lower index up", {{103, 0, 0, 0}, {97, 0, 0, 0}}, {100, 0, 0}, 0},
+        {"one up and one down, the lower index down", {{97, 0, 0, 0}, {103, 0, 0, 0}}, {100, 0, 0}, 0},
+        {"the same red", {{100, 0, 3, 0}, {100, 3, 0, 0}}, {100, 0, 0}, 0},
+        {"every red above the colour's", {{7, 0, 0, 0}, {5, 4, 0, 0}}, {2, 0, 0}, 0},
+        {"every red below the colour's", {{250, 0, 0, 0}, {252, 4, 0, 0}}, {255, 0, 0}, 0},
+        {"three, the lowest index up", {{106, 0, 0, 0}, {100, 0, 6, 0}, {94, 0, 0, 0}}, {100, 0, 0}, 0},
+        {"three, the lowest index down", {{94, 0, 0, 0}, {100, 0, 6, 0}, {106, 0, 0, 0}}, {100, 0, 0}, 0},
+        {"three, the lowest index met first", {{100, 0, 6, 0}, {106, 0, 0, 0}, {94, 0, 0, 0}}, {100, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HPALETTE palette = CreatePalette(c.entries);
+        // The plain searches agree on the expected index.
+        ASSERT_EQ(palette->NearestIndex(c.in.r, c.in.g, c.in.b), c.index);
+        TSlowColorLookup lookup(palette);
+        ASSERT_EQ(lookup.SearchNearest(c.in.r, c.in.g, c.in.b), c.index);
+        // A new lookup has nothing remembered: the walk answers, then the
+        // cache.
+        const TPaletteEntry& e = c.entries[size_t(c.index)];
+        for (int pass = 0; pass < 2; ++pass)
+            ExpectLookup(lookup, {c.name, c.in, c.index, {e.peRed, e.peGreen, e.peBlue}});
+        TSlowColorLookup fresh(palette);
+        EXPECT_EQ(fresh.NearestIndex(c.in.r, c.in.g, c.in.b), c.index);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Ditherers
 

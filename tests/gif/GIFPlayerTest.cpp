@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "GIFOptimizerTestSupport.h"
+#include "common/PlayerThreads.h"
+#include "common/PumpUntil.h"
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFPlayer.h"
@@ -33,26 +35,12 @@ using opttest::PainterListFreeElsewhere;
 using opttest::TFrameOptions;
 using opttest::TPicture;
 using opttest::TRGB;
+using test::HangGuardMs;
+using test::PumpUntil;
 
-// Long enough for any loaded machine: only a player that hangs reaches it.
-constexpr int HangGuardMs = 60000;
-
-// Runs the user-interface thread's pending synchronised calls and events
-// until done() holds; false when timeoutMs passed first.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = HangGuardMs)
-{
-    const int64_t start = TimeGetTime();
-    while (!done()) {
-        if (TimeGetTime() - start > timeoutMs)
-            return false;
-        CheckSynchronize(2);
-        QCoreApplication::processEvents();
-    }
-    return true;
-}
-
-// Lets players that have ended free themselves (their release is queued on
-// the application's event loop).
+// Runs the calls and events pending on the user-interface thread (the
+// release of a player that has ended is queued on the application's event
+// loop).
 void Settle()
 {
     for (int i = 0; i < 5; ++i) {
@@ -60,6 +48,17 @@ void Settle()
         QCoreApplication::processEvents();
     }
 }
+
+// Every clock of these tests watches the threads of the players keeping it.
+const test::TPlayerThreadWatch& PlayerThreads()
+{
+    static const test::TPlayerThreadWatch watch;
+    return watch;
+}
+
+// Waits until every threaded player has ended: from then on nothing more
+// can happen.
+bool PlayersEnded() { return test::PlayersEnded(PlayerThreads()); }
 
 // Frames of one colour each, of the given sizes, places, delays and disposals.
 struct TFrameSpec {
@@ -190,11 +189,13 @@ public:
     }
     int64_t Now() override
     {
+        PlayerThreads().Note();
         std::lock_guard<std::mutex> lock(FMutex);
         return FTime;
     }
     bool Wait(TSimpleEvent& wake, int ms) override
     {
+        PlayerThreads().Note();
         size_t n;
         {
             std::lock_guard<std::mutex> lock(FMutex);
@@ -215,6 +216,7 @@ public:
     }
     void Pause(int ms) override
     {
+        PlayerThreads().Note();
         std::lock_guard<std::mutex> lock(FMutex);
         FPauses.push_back(ms);
         FTime += ms;
@@ -249,22 +251,33 @@ private:
 // The players made during its lifetime keep the simulated time.
 struct TUseSimulatedClock {
     std::shared_ptr<TSimulatedClock> Clock;
+    std::shared_ptr<TPlayerClock> Previous;
     template <typename... A>
     explicit TUseSimulatedClock(A&&... args) : Clock(std::make_shared<TSimulatedClock>(std::forward<A>(args)...))
     {
-        SetPlayerClock(Clock);
+        Previous = SetPlayerClock(Clock);
     }
-    ~TUseSimulatedClock() { SetPlayerClock(nullptr); }
+    ~TUseSimulatedClock() { SetPlayerClock(Previous); }
 };
 
 class GIFPlayerTest : public ::testing::Test {
 protected:
+    // Players keep real time, watched, unless a test sets its simulated
+    // clock.
+    void SetUp() override
+    {
+        FPreviousClock = SetPlayerClock(std::make_shared<test::TWatchedPlayerClock>(PlayerThreads()));
+    }
     void TearDown() override
     {
-        // The clock is reset by each test's TUseSimulatedClock.
         SetPainterErrorHandler(nullptr);
-        Settle();
+        // No player of a test runs into the next one.
+        EXPECT_TRUE(PlayersEnded());
+        SetPlayerClock(FPreviousClock);
     }
+
+private:
+    std::shared_ptr<TPlayerClock> FPreviousClock;
 };
 
 // ---------------------------------------------------------------------------
@@ -881,13 +894,11 @@ TEST_F(GIFPlayerTest, ClearingOrOptimisingTheImageStopsItsPlayers)
         TScreen screen(4, 2, 0);
         image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
         ASSERT_TRUE(PumpUntil([&] { return log.Drawn.load() >= 2; }));
+        const size_t entries = log.Entries.size();
         action(*image);
         EXPECT_TRUE(image->FPainterList.empty());
         EXPECT_EQ(image->FDrawingPainter, nullptr);
-        Settle();
-        const size_t entries = log.Entries.size();
-        Sleep(20);
-        Settle();
+        ASSERT_TRUE(PlayersEnded());
         EXPECT_EQ(log.Entries.size(), entries);
     }
 }
@@ -952,9 +963,8 @@ TEST_F(GIFPlayerTest, StoppingOrDestroyingFromTheImagesOwnEventHandlerDoesNotWai
             EXPECT_TRUE(image->FPainterList.empty());
             EXPECT_EQ(image->FDrawingPainter, nullptr);
         }
-        Settle();
-        Sleep(20);
-        Settle();
+        // The player taken out goes on to its end by itself.
+        ASSERT_TRUE(PlayersEnded());
         EXPECT_EQ(log.Sequence(), "start draw0 drawn0 draw1 drawn1");
     }
 }

@@ -2,14 +2,16 @@
 // and extensions, and a file cannot make the reader allocate far more than
 // its data can fill. Times are only ever compared with each other, in one
 // run: ten times the blocks must take about ten times as long, far from the
-// hundred times of work that grows with the square of the blocks.
+// hundred times of work that grows with the square of the blocks. They are
+// the processor time of the test's own thread, so that other work on the
+// machine does not count, the least of a few runs.
 
 #include "GIFModelFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 
 using namespace qv;
@@ -47,33 +49,35 @@ struct Times {
     int Items = 0;   // frames and extensions read
 };
 
-double Seconds(std::chrono::steady_clock::time_point since)
+// Processor time of the calling thread, in seconds.
+double ThreadSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The shortest of a few runs of each step: what the work itself costs,
-// without the machine's other load.
+// The least of a few runs of each step: what the work itself costs.
 Times Measure(const Bytes& file, int runs)
 {
     Times best;
     for (int run = 0; run < runs; ++run) {
         auto image = std::make_unique<TGIFImage>();
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadSeconds();
         Load(*image, file);
-        best.Read = std::min(best.Read, Seconds(start));
+        best.Read = std::min(best.Read, ThreadSeconds() - start);
         best.Items = image->FFrames->ItemCount();
         for (int i = 0; i < image->FFrames->ItemCount(); ++i)
             best.Items += image->FFrames->FrameAt(i)->FFrameExtensions->ItemCount();
 
         TMemoryStream out;
-        start = std::chrono::steady_clock::now();
+        start = ThreadSeconds();
         image->SaveToStream(out);
-        best.Write = std::min(best.Write, Seconds(start));
+        best.Write = std::min(best.Write, ThreadSeconds() - start);
 
-        start = std::chrono::steady_clock::now();
+        start = ThreadSeconds();
         image.reset();
-        best.Free = std::min(best.Free, Seconds(start));
+        best.Free = std::min(best.Free, ThreadSeconds() - start);
     }
     return best;
 }
@@ -101,7 +105,7 @@ TEST(GIFVolume, ReadingWritingAndFreeingGrowLinearlyWithFramesAndExtensions)
         const Times warm = Measure(large, 1);
         EXPECT_EQ(warm.Items, 10 * c.blocks + c.otherItems) << "what was read is all there";
         const Times a = Measure(small, 5);
-        const Times b = Measure(large, 2);
+        const Times b = Measure(large, 3);
         // A floor of a tenth of a millisecond for the small file keeps timer
         // granularity from making a ratio out of nothing.
         const auto ratio = [](double large, double small) { return large / std::max(small, 1e-4); };

@@ -1,6 +1,8 @@
 // Which handlers the controls run when code sets their value and when the
 // user acts: the editor's New, Open and example commands depend on it.
 
+#include "TimerWait.h"
+
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TCheckBox.h"
@@ -487,13 +489,13 @@ TEST(UiTimer, FiresRepeatedlyWhileEnabled)
         EXPECT_EQ(sender, &timer);
         ++fired;
     };
-    QTest::qWait(80);
+    ASSERT_TRUE(test::ReferenceTimerFiredTwice(20));
     EXPECT_EQ(fired, 0) << "disabled in the layout";
     timer.SetEnabled(true);
-    QTRY_VERIFY_WITH_TIMEOUT(fired >= 3, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired >= 3; }, test::HangGuardMs));
     timer.SetEnabled(false);
     const int atStop = fired;
-    QTest::qWait(80);
+    ASSERT_TRUE(test::ReferenceTimerFiredTwice(20));
     EXPECT_EQ(fired, atStop);
 
     // A handler that disables its timer makes it one-shot.
@@ -505,7 +507,8 @@ TEST(UiTimer, FiresRepeatedlyWhileEnabled)
         ++onceFired;
     };
     once.SetEnabled(true);
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onceFired >= 1; }, test::HangGuardMs));
+    ASSERT_TRUE(test::ReferenceTimerFiredTwice(10));
     EXPECT_EQ(onceFired, 1);
 }
 

@@ -1,6 +1,8 @@
 // The dialog service, the error box, balloon hints, quick-help hints, the
 // hidden list views and the thread synchronisation.
 
+#include "TimerWait.h"
+
 #include "platform/system/SysUtils.h"
 #include "platform/system/Threads.h"
 #include "platform/ui/Application.h"
@@ -268,7 +270,7 @@ TEST(UiBalloonHint, ShowsForItsTimeThenWithdraws)
     EXPECT_TRUE(bh.IsShowing());
     EXPECT_EQ(bh.LastHeader(), QString("Info"));
     EXPECT_EQ(bh.LastControl(), target);
-    QTRY_VERIFY_WITH_TIMEOUT(!bh.IsShowing(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bh.IsShowing(); }, test::HangGuardMs));
     EXPECT_EQ(bh.LastText(), QString("Modifiez les textes de la bannière."));
 
     bh.ActivateHint(target, "ligne 1\rligne 2", 0);
@@ -277,7 +279,8 @@ TEST(UiBalloonHint, ShowsForItsTimeThenWithdraws)
     for (QLabel* l : labels)
         found = found || l->text() == QString("ligne 1\nligne 2");
     EXPECT_TRUE(found) << "a lone CR breaks the line";
-    QTest::qWait(50);
+    // Past the time that withdrew the first hint, this one stays.
+    ASSERT_TRUE(test::ReferenceTimerFiredTwice(60));
     EXPECT_TRUE(bh.IsShowing()) << "no time limit";
     bh.CancelHint();
     EXPECT_FALSE(bh.IsShowing());
@@ -307,17 +310,17 @@ TEST(UiHintTracker, ReportsTheInnermostWatchedControl)
     tracker.Watch(noHint);
 
     QTest::mouseMove(box, QPoint(5, 5));
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.empty(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty(); }, test::HangGuardMs));
     EXPECT_EQ(shown.back(), HintOf(box));
     for (const QString& s : shown)
         EXPECT_EQ(s, HintOf(box)) << "the panel under the box does not report";
     shown.clear();
     QTest::mouseMove(panel, QPoint(200, 150));
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.empty(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty(); }, test::HangGuardMs));
     EXPECT_EQ(shown.back(), HintOf(panel));
     shown.clear();
     QTest::mouseMove(noHint, QPoint(5, 5));
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.empty(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty(); }, test::HangGuardMs));
     EXPECT_EQ(shown.back(), QString()) << "a control without a hint empties the text";
 }
 
@@ -347,7 +350,14 @@ namespace {
 class CountingThread : public TThread {
 public:
     explicit CountingThread(std::atomic<int>& ranOnMain) : TThread(true), FRanOnMain(ranOnMain) {}
+    ~CountingThread() override
+    {
+        if (Freed)
+            *Freed = true;
+    }
     int Calls = 0;
+    // Set when the object is freed.
+    bool* Freed = nullptr;
 
 protected:
     void Execute() override
@@ -415,12 +425,17 @@ TEST(UiThreads, FreeOnTerminateAndTheEventLoop)
     std::atomic<int> ranOnMain{0};
     auto* thread = new CountingThread(ranOnMain);
     bool terminated = false;
+    bool freed = false;
     thread->FreeOnTerminate = true;
-    thread->OnTerminate = [&](TThread*) { terminated = true; };
+    thread->Freed = &freed;
+    thread->OnTerminate = [&](TThread*) {
+        EXPECT_FALSE(freed);
+        terminated = true;
+    };
     thread->Resume();
     // The event loop alone serves the synchronised calls and frees the thread.
-    QTRY_VERIFY_WITH_TIMEOUT(terminated, 5000);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return freed; }, test::HangGuardMs));
+    EXPECT_TRUE(terminated);
     EXPECT_EQ(ranOnMain.load(), 5);
 
     TSimpleEvent event;

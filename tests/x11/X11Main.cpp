@@ -1,4 +1,5 @@
 #include "XServer.h"
+#include "common/TestHome.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -6,10 +7,12 @@
 #include <cstdlib>
 
 // The window tests run on an X server of their own, whatever DISPLAY and
-// QT_QPA_PLATFORM the caller had.
+// QT_QPA_PLATFORM the caller had, and in a home folder of their own (the
+// window manager keeps its log there).
 int main(int argc, char** argv)
 {
-    if (!qv::test::x11::StartXServer())
+    const qv::test::TTestHome home;
+    if (!home.IsValid() || !qv::test::x11::StartXServer())
         return 1;
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     int result = 0;
