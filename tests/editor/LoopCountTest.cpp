@@ -51,10 +51,9 @@ protected:
     }
 };
 
-// The builder holds the count to the range the file can hold by itself, so
-// the export and the preview show what the window gives only through the
-// banner value the build reads; a save writes the field's count as it is.
-// The plain save (Ctrl+S, once the banner has a file) opens no dialog, so
+// The banner value the export, the preview and the save read holds a count
+// typed out of range to the range the files can hold, while the field still
+// shows what was typed. The plain save (Ctrl+S, once the banner has a file) opens no dialog, so
 // the field keeps the focus and its typed text throughout.
 TEST_F(LoopCount, TypedCountIsHeldToItsRangeByTheExportThePreviewAndTheSave)
 {
