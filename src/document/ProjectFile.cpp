@@ -98,8 +98,8 @@ public:
     void Bytes(const void* p, size_t n) { FStream.WriteBuffer(p, static_cast<int64_t>(n)); }
     void Int32(int32_t v)
     {
-        const auto u = static_cast<uint32_t>(v);
-        const uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+        uint8_t b[4];
+        PutLE32(b, static_cast<uint32_t>(v));
         Bytes(b, 4);
     }
     // At most 255 bytes: a longer text is cut, as a short string holds no
@@ -119,8 +119,8 @@ public:
             Byte(static_cast<uint8_t>(static_cast<int8_t>(v)));
         } else if (v >= -32768 && v <= 32767) {
             Byte(vaInt16);
-            const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
-            const uint8_t b[2] = {uint8_t(u), uint8_t(u >> 8)};
+            uint8_t b[2];
+            PutLE16(b, static_cast<uint16_t>(static_cast<int16_t>(v)));
             Bytes(b, 2);
         } else {
             Byte(vaInt32);
@@ -149,8 +149,7 @@ public:
             const auto e = static_cast<uint16_t>((exp - 1 + 16383) | (v < 0 ? 0x8000 : 0));
             for (int i = 0; i < 8; ++i)
                 b[i] = static_cast<uint8_t>(mantissa >> (8 * i));
-            b[8] = static_cast<uint8_t>(e);
-            b[9] = static_cast<uint8_t>(e >> 8);
+            PutLE16(b + 8, e);
         }
         Byte(vaExtended);
         Bytes(b, 10);
@@ -233,7 +232,7 @@ double ReadExtended(TStreamReader& r)
     uint64_t mantissa = 0;
     for (int i = 0; i < 8; ++i)
         mantissa |= uint64_t(b[i]) << (8 * i);
-    const int e = (b[8] | b[9] << 8) & 0x7FFF;
+    const int e = GetLE16(b + 8) & 0x7FFF;
     const bool negative = (b[9] & 0x80) != 0;
     if (mantissa == 0 && e == 0)
         return 0;
@@ -251,9 +250,9 @@ TValue ReadValue(TStreamReader& r, uint8_t type, const std::string& name)
         v.Int = static_cast<int8_t>(r.Byte());
         break;
     case vaInt16: {
-        const uint8_t lo = r.Byte();
-        const uint8_t hi = r.Byte();
-        v.Int = static_cast<int16_t>(uint16_t(lo | hi << 8));
+        uint8_t b[2];
+        r.Bytes(b, 2);
+        v.Int = static_cast<int16_t>(GetLE16(b));
         break;
     }
     case vaInt32:
@@ -472,12 +471,8 @@ void WritePictureStream(TStream& stream, const TImage32Holder& image)
         w.Int32(bitmap.Height());
         std::vector<uint8_t> data(static_cast<size_t>(4 * pixels));
         const TColor32* p = bitmap.Bits();
-        for (int64_t i = 0; i < pixels; ++i) {
-            data[4 * i] = static_cast<uint8_t>(p[i]);
-            data[4 * i + 1] = static_cast<uint8_t>(p[i] >> 8);
-            data[4 * i + 2] = static_cast<uint8_t>(p[i] >> 16);
-            data[4 * i + 3] = static_cast<uint8_t>(p[i] >> 24);
-        }
+        for (int64_t i = 0; i < pixels; ++i)
+            PutLE32(data.data() + 4 * i, p[i]);
         w.Bytes(data.data(), data.size());
     }
     w.Name("BitmapAlign");
