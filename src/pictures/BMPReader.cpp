@@ -175,7 +175,7 @@ void ReadBMPPicture(const uint8_t* data, size_t size, TBitmap32& target)
         return;
     }
 
-    const uint64_t stride = ((uint64_t(w) * bits + 31) / 32) * 4;
+    const uint64_t stride = BMPRowBytes(uint64_t(w), bits);
     if (uint64_t(offBits) + stride * uint64_t(hgt) > size)
         RaisePictureError(DamagedPictureMessage);
     const TBitField fields[4] = {TBitField(masks[0]), TBitField(masks[1]), TBitField(masks[2]), TBitField(masks[3])};

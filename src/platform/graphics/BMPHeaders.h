@@ -45,6 +45,9 @@ struct TBMPHeaders {
 // Whether the bytes (at least 2) begin with the BMP file signature "BM".
 constexpr bool HasBMPSignature(const uint8_t* data) { return data[0] == 'B' && data[1] == 'M'; }
 
+// The bytes of one row of pixels: each row starts on a 4-byte boundary.
+constexpr uint64_t BMPRowBytes(uint64_t width, unsigned bits) { return (width * bits + 31) / 32 * 4; }
+
 // Reads the headers from the first `size` bytes of a BMP file whose
 // signature was checked. Only the bytes a field needs are read: the file
 // header and the first 12 bytes of a core header or 40 of another, and the

@@ -22,8 +22,7 @@ constexpr int64_t MaxBitmapPixels = int64_t(64) * 1024 * 1024;
 
 int RowBytesFor(int width, int bits)
 {
-    const int64_t rowBits = int64_t(width) * bits;
-    return static_cast<int>(((rowBits + 31) & ~int64_t(31)) / 8);
+    return static_cast<int>(BMPRowBytes(uint64_t(std::max(width, 0)), unsigned(bits)));
 }
 
 bool IsIndexed(TPixelFormat f) { return f == pf1bit || f == pf4bit || f == pf8bit; }
