@@ -1,7 +1,8 @@
 #pragma once
-// Files that are not regular files, for the tests of every road that reads
-// a file: a named pipe that tells when somebody opened it to read, a link
-// named like a picture or a project that leads to a device, and a folder.
+// Files that are not regular files, for the tests of each place where the
+// program reads a file: a named pipe that tells when somebody opened it to
+// read, a link named like a picture or a project that leads to a device,
+// and a folder.
 
 #include <QDir>
 #include <QFile>
