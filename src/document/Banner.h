@@ -23,10 +23,6 @@ namespace qv {
 // text #2 otherwise.
 constexpr int AlternatingTextRow(int composition) { return composition == cnOneText ? 0 : 1; }
 
-// Columns of a text row after its caption (the Values): every one a
-// multi-line item string with a line per alternation.
-enum TTextRowColumn { tcColor = 0, tcFontName = 1, tcStyle = 2, tcSize = 3, tcShadow = 4 };
-constexpr int TextRowColumns = 5;
 // Columns of a picture row.
 enum TPictureRowColumn { icTransparent = 0, icTransColor = 1, icPosX = 2, icPosY = 3, icEffect = 4 };
 

@@ -77,4 +77,9 @@ enum TBackgroundKind : int32_t {
     bgImage = 5,
 };
 
+// Columns of a text row after its caption (the Values): every one a
+// multi-line item string with a line per alternation.
+enum TTextRowColumn { tcColor = 0, tcFontName = 1, tcStyle = 2, tcSize = 3, tcShadow = 4 };
+constexpr int TextRowColumns = 5;
+
 }  // namespace qv

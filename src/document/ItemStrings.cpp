@@ -92,9 +92,6 @@ bool ExtendToThreeLines(QStringList& lines, const QString& added, bool cutAllowe
     return true;
 }
 
-// The attribute member whose lines are words, not values.
-constexpr int kFontNameAttribute = 1;
-
 }  // namespace
 
 bool AddThirdAlternation(QString& values, QStringList& attributes, const QString& thirdLine)
@@ -113,7 +110,7 @@ bool AddThirdAlternation(QString& values, QStringList& attributes, const QString
         // its attributes.
         QStringList member = SplitItemLines(extended[i]);
         const QString first = member.value(0);
-        if (!ExtendToThreeLines(member, first, i == kFontNameAttribute))
+        if (!ExtendToThreeLines(member, first, i == tcFontName))
             return false;
         extended[i] = JoinItemLines(member);
     }

@@ -304,14 +304,12 @@ std::vector<TConverterFunction> ConverterChain(int32_t version)
 std::vector<uint8_t> ConvertInMemory(TStream& file, const std::vector<TConverterFunction>& chain,
                                      TConverterContext& context)
 {
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i < chain.size(); ++i) {
-        if (i == 0) {
-            bytes = chain[i](file, context);
-        } else {
-            TReadOnlyMemoryStream previous(bytes.data(), static_cast<int64_t>(bytes.size()));
-            bytes = chain[i](previous, context);
-        }
+    if (chain.empty())
+        return {};
+    std::vector<uint8_t> bytes = chain[0](file, context);
+    for (size_t i = 1; i < chain.size(); ++i) {
+        TReadOnlyMemoryStream previous(bytes.data(), static_cast<int64_t>(bytes.size()));
+        bytes = chain[i](previous, context);
     }
     return bytes;
 }

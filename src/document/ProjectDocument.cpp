@@ -8,7 +8,6 @@
 #include "document/ItemStrings.h"
 #include "platform/system/Classes.h"
 #include "platform/system/CodePage.h"
-#include "platform/system/Files.h"
 #include "platform/system/SysUtils.h"
 
 #include <QFile>
@@ -284,16 +283,6 @@ bool TextPasses(const TListItem& t, int alternations)
            SavesOnceShown(style, StyleLineAsShown) && SavesOnceShown(t.SubItems.value(tcShadow), ShadowLineAsShown);
 }
 
-// The third alternation that the open gives a text of two lines when the
-// three-alternations box is ticked: the check takes the text as the open
-// makes it. A text without room for it stays as it is.
-void GiveThirdAlternation(TListItem& t, int composition)
-{
-    QStringList attributes = t.SubItems;
-    if (AddThirdAlternation(t.Caption, attributes, ThirdAlternationText(composition)))
-        t.SubItems = attributes;
-}
-
 }  // namespace
 
 std::vector<uint8_t> ProjectFileBytes(const TBanner& banner)
@@ -334,9 +323,10 @@ bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TBanner& b
     TListItem& alternating = composition == cnOneText ? text1 : text2;
     // The older versions wrote the alternating text with two lines in each
     // member, the box ticked or not; opened, such a text gets its third
-    // line. A text that passes as it is stays as it is.
+    // line, so that the check takes the text as the open makes it. A text
+    // that passes as it is, or has no room for the line, stays as it is.
     if (b.ThreeAlternations && !TextPasses(alternating, alternations))
-        GiveThirdAlternation(alternating, composition);
+        AddThirdAlternation(alternating.Caption, alternating.SubItems, ThirdAlternationText(composition));
     if (!TextPasses(text1, composition == cnOneText ? alternations : 0))
         d.Fail();
     if (composition != cnOneText && !TextPasses(text2, alternations))

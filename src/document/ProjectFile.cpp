@@ -19,14 +19,14 @@ namespace qv {
 
 bool TRecordBytes::FitsString(const QString& value)
 {
-    return CanEncodeCP1252(value) && EncodeCP1252(value).size() <= 255;
+    return CanEncodeCP1252(value) && EncodeCP1252(value).size() <= size_t(MemberFieldBytes);
 }
 
 void TRecordBytes::SetString(int offset, const QString& value)
 {
     std::string bytes = EncodeCP1252(value);
-    if (bytes.size() > 255)
-        bytes.resize(255);
+    if (bytes.size() > size_t(MemberFieldBytes))
+        bytes.resize(size_t(MemberFieldBytes));
     auto* p = FBytes.data() + offset;
     std::memset(p, 0, 256);
     p[0] = static_cast<uint8_t>(bytes.size());

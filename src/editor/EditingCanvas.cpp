@@ -3,7 +3,6 @@
 #include "document/ItemStrings.h"
 #include "editor/Mainform.h"
 #include "editor/ResizeForm.h"
-#include "platform/system/SysUtils.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

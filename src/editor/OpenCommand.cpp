@@ -8,7 +8,7 @@
 #include "document/ProjectConverters.h"
 #include "document/ProjectDocument.h"
 #include "editor/TexForm.h"
-#include "platform/system/Classes.h"
+#include "platform/system/Files.h"
 #include "platform/ui/Windows.h"
 
 #include <QFileInfo>

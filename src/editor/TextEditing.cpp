@@ -9,8 +9,6 @@
 #include "platform/system/CodePage.h"
 #include "platform/system/SysUtils.h"
 
-#include <array>
-
 namespace qv {
 
 bool UnmodifiedBeforeSelection = false;

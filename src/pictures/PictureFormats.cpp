@@ -17,46 +17,11 @@
 
 namespace qv {
 
-namespace {
-
-// Text with numbers written in, made when compiling: the size message names
-// the program's side limits (MinSide and MaxSide, also in the fuzz build,
-// whose readers stop far below them).
-struct TConstantText {
-    char Text[96] = {};
-    size_t Length = 0;
-
-    constexpr TConstantText& Add(const char* text)
-    {
-        while (*text != 0)
-            Text[Length++] = *text++;
-        return *this;
-    }
-    constexpr TConstantText& Add(int number)
-    {
-        char digits[12] = {};
-        int count = 0;
-        do {
-            digits[count++] = char('0' + number % 10);
-            number /= 10;
-        } while (number > 0);
-        while (count > 0)
-            Text[Length++] = digits[--count];
-        return *this;
-    }
-};
-
-constexpr TConstantText kPictureSizeMessage = [] {
-    TConstantText message;
-    message.Add("Dimensions d'image non valides (de ").Add(MinSide).Add(" à ").Add(MaxSide).Add(" pixels de côté)");
-    return message;
-}();
-static_assert(kPictureSizeMessage.Length < sizeof kPictureSizeMessage.Text, "room for the closing zero");
-
-}  // namespace
+// The size message names the program's side limits.
+static_assert(MinSide == 1 && MaxSide == 4096, "the picture size message names the side limits");
 
 const char* const DamagedPictureMessage = "Le fichier image est endommagé ou incomplet";
-const char* const PictureSizeMessage = kPictureSizeMessage.Text;
+const char* const PictureSizeMessage = "Dimensions d'image non valides (de 1 à 4096 pixels de côté)";
 const char* const UnsupportedPictureMessage = "Ce type de fichier image n'est pas pris en charge";
 
 QString UnknownPictureExtensionMessage(const QString& extension)

@@ -95,7 +95,6 @@ struct FrameFixture : ::testing::Test {
 
     void SetUp() override { f = std::make_unique<TFrameBanner>(); }
 
-    void TearDown() override { f.reset(); }
 
     static void SetRow(TListView& rows, int row, const QString& values, const QString& color, const QString& font,
                        const QString& style, const QString& size, const QString& shadow)

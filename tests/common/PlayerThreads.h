@@ -94,10 +94,7 @@ public:
 inline bool PlayersEnded(const TPlayerThreadWatch& watch)
 {
     const bool ended = PumpUntil([&watch] { return watch.Running() == 0; });
-    for (int i = 0; i < 5; ++i) {
-        CheckSynchronize(1);
-        QCoreApplication::processEvents();
-    }
+    Settle();
     return ended;
 }
 

@@ -29,4 +29,15 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = HangGua
     return true;
 }
 
+// Runs the calls and events pending on the user-interface thread (the
+// release of a player that has ended is queued on the application's event
+// loop).
+inline void Settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        CheckSynchronize(1);
+        QCoreApplication::processEvents();
+    }
+}
+
 }  // namespace qv::test

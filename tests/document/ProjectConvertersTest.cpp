@@ -75,12 +75,6 @@ std::array<TImage32Holder, 7> PicturesOf(const Bytes& file)
     return h;
 }
 
-bool SamePixels(const TBitmap32& a, const TBitmap32& b)
-{
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::equal(a.Bits(), a.Bits() + size_t(a.Width()) * size_t(a.Height()), b.Bits());
-}
-
 // The chain of the version run in memory, as the open command runs it.
 Bytes RunChain(int32_t version, const Bytes& file, TConverterContext& context)
 {

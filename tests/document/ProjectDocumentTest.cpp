@@ -76,12 +76,6 @@ TBanner FullBanner(int composition, TSampleComponents& components)
     return b;
 }
 
-bool SamePixels(const TBitmap32& a, const TBitmap32& b)
-{
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::equal(a.Bits(), a.Bits() + size_t(a.Width()) * size_t(a.Height()), b.Bits());
-}
-
 // Every member of two documents that a project file holds (the pictures by
 // their pixels).
 void ExpectSameDocument(const TBanner& a, const TBanner& b, const std::string& what)

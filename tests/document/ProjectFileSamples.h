@@ -110,4 +110,11 @@ inline TRecordBytes Record10(int size = ProjectRecord10Size)
     return r;
 }
 
+// Whether two bitmaps have the same size and pixels.
+inline bool SamePixels(const TBitmap32& a, const TBitmap32& b)
+{
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Bits(), a.Bits() + size_t(a.Width()) * size_t(a.Height()), b.Bits());
+}
+
 }  // namespace qv

@@ -22,6 +22,16 @@
 
 namespace qv::test {
 
+// A bitmap's pixels followed by its width and height, for comparing
+// pictures as values.
+inline std::vector<TColor32> PixelsOf(const TBitmap32& b)
+{
+    std::vector<TColor32> v(b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height()));
+    v.push_back(TColor32(b.Width()));
+    v.push_back(TColor32(b.Height()));
+    return v;
+}
+
 // Members of a text row: -1 the texts (caption), 0 to 4 the attributes.
 enum TMember { mValues = -1, mColor = 0, mFontName = 1, mStyle = 2, mSize = 3, mShadow = 4 };
 

@@ -9,10 +9,8 @@
 #include "editor/ExamplesForm.h"
 #include "gif/GIFImage.h"
 #include "platform/system/Classes.h"
-#include "platform/system/Threads.h"
 #include "platform/ui/Application.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,19 +34,17 @@ void WriteBytes(const QString& fileName, const std::vector<uint8_t>& bytes)
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
-class Examples : public EditingFixture {
+class Examples : public ErrorRecordingFixture {
 protected:
     void SetUp() override
     {
-        EditingFixture::SetUp();
+        ErrorRecordingFixture::SetUp();
         SetExamplesFolder(FDir.filePath(QStringLiteral("prog")));
-        FPrevHandler = SetExceptionHandler([this](std::exception_ptr e) { Errors.push_back(ExceptionText(e)); });
     }
     void TearDown() override
     {
-        SetExceptionHandler(FPrevHandler);
         SetExamplesFolder(QString());
-        EditingFixture::TearDown();
+        ErrorRecordingFixture::TearDown();
     }
 
     QString File(int format, int composition, int example, const char* extension) const
@@ -97,9 +93,6 @@ protected:
     // The first line of a text's alternations (the file keeps the line ends).
     QString FirstText(int row) const { return SplitItemLines(Member(row, mValues)).value(0); }
     TGIFImage* Shown() const { return dynamic_cast<TGIFImage*>(Examplesform->Image->Graphic()); }
-
-    std::vector<QString> Errors;
-    TExceptionHandler FPrevHandler;
 };
 
 }  // namespace
@@ -279,13 +272,6 @@ struct TShownBanner {
     bool operator==(const TShownBanner&) const = default;
 };
 
-std::vector<TColor32> Pixels(const TBitmap32& b)
-{
-    std::vector<TColor32> v(b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height()));
-    v.push_back(TColor32(b.Width()));
-    return v;
-}
-
 TShownBanner ShownBanner(TMainform* F)
 {
     TShownBanner s;
@@ -309,7 +295,7 @@ TShownBanner ShownBanner(TMainform* F)
         s.Colors.push_back(p->SelectionColor());
     s.Effects = F->AlternationEffects;
     for (const TBitmap32* b : {&F->Image1.Bitmap(), &F->Extimage1.Bitmap(), &F->Tex.Bitmap(), &F->img32->Bitmap()})
-        s.Pictures.push_back(Pixels(*b));
+        s.Pictures.push_back(PixelsOf(*b));
     return s;
 }
 

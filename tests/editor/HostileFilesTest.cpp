@@ -34,12 +34,7 @@ std::pair<std::vector<TColor32>, std::vector<TColor32>> ChosenPattern(const QStr
     chooser.FillPatternList(spStandard);
     chooser.SetItemIndex(0);
     chooser.ListClick();
-    const auto pixels = [](const TBitmap32& b) {
-        std::vector<TColor32> v(b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height()));
-        v.push_back(TColor32(b.Width()));
-        return v;
-    };
-    return {pixels(chooser.Pattern()), pixels(chooser.Preview())};
+    return {PixelsOf(chooser.Pattern()), PixelsOf(chooser.Preview())};
 }
 
 constexpr int kPatternWidth = 468;

@@ -184,12 +184,16 @@ TEST_F(MainformDefaults, DesignCanvasOfEveryNewBanner)
             struct Kind {
                 const char* Name;
                 TRadioButton* Radio;
+                TBackgroundKind Kind;
                 bool Horizontal;
             };
             const Kind kinds[] = {
-                {"colour", f->rbColor, false},         {"pattern", f->rbTexture, false},
-                {"gradient down", f->rbgrad, false},   {"gradient across", f->rbgrad, true},
-                {"composed", f->rbcomposed, false},    {"picture", f->rbImage, false},
+                {"colour", f->rbColor, bgColor, false},
+                {"pattern", f->rbTexture, bgTexture, false},
+                {"gradient down", f->rbgrad, bgGradient, false},
+                {"gradient across", f->rbgrad, bgGradient, true},
+                {"composed", f->rbcomposed, bgComposed, false},
+                {"picture", f->rbImage, bgImage, false},
             };
             for (const Kind& k : kinds) {
                 SCOPED_TRACE(k.Name);
@@ -210,11 +214,7 @@ TEST_F(MainformDefaults, DesignCanvasOfEveryNewBanner)
                 f->cc1->SetSelectionColor(want.Composed1);
                 f->cc2->SetSelectionColor(want.Composed2);
                 k.Radio->SetChecked(true);
-                want.Kind = k.Radio == f->rbColor      ? bgColor
-                            : k.Radio == f->rbTexture  ? bgTexture
-                            : k.Radio == f->rbgrad     ? bgGradient
-                            : k.Radio == f->rbcomposed ? bgComposed
-                                                       : bgImage;
+                want.Kind = k.Kind;
                 f->RedrawBanner(true);
                 for (const TPoint& p : test::InnerCorners(W, H))
                     EXPECT_EQ(B.Pixel(p.X, p.Y), test::ExpectedBackgroundPixel(want, preset, W, H, p.X, p.Y))

@@ -53,13 +53,6 @@ struct TBannerSnapshot {
     bool operator==(const TBannerSnapshot&) const = default;
 };
 
-std::vector<TColor32> PixelsOf(const TBitmap32& b)
-{
-    std::vector<TColor32> v(b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height()));
-    v.push_back(TColor32(b.Width()));
-    v.push_back(TColor32(b.Height()));
-    return v;
-}
 
 // The rows of a list as the file holds them: the caption and the first
 // subItems sub-items.

@@ -11,6 +11,7 @@
 #include "editor/SplashForm.h"
 #include "editor/Startup.h"
 #include "editor/TexForm.h"
+#include "platform/SpecialFiles.h"
 #include "platform/system/Registry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -25,8 +26,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 using namespace qv;
 
@@ -163,13 +162,13 @@ TEST_F(ProgramFixture, MissingCommandLineFileIsReportedAndTheWelcomePanelStays)
 // welcome panel.
 TEST_F(ProgramFixture, UnreadableCommandLineFileGivesTheErrorBoxAndTheProgramGoesOn)
 {
-    const QString pipe = FDir.filePath("tube.qvnt");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    StartProgram({pipe});
+    const test::TWatchedPipe pipe(FDir.filePath("tube.qvnt"));
+    ASSERT_TRUE(pipe.Made());
+    StartProgram({FDir.filePath("tube.qvnt")});
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].Text.contains(QStringLiteral("tube.qvnt"))) << messages[0].Text.toStdString();
-    EXPECT_TRUE(messages[0].Text.contains(QStringLiteral("Ce n'est pas un fichier ordinaire")))
+    EXPECT_TRUE(messages[0].Text.contains(QString::fromUtf8(test::kNotARegularFile)))
         << messages[0].Text.toStdString();
     EXPECT_EQ(messages[0].Type, TMsgDlgType::mtError);
     EXPECT_TRUE(Mainform->welcomepanel->isVisible());

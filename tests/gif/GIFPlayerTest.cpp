@@ -38,16 +38,7 @@ using opttest::TRGB;
 using test::HangGuardMs;
 using test::PumpUntil;
 
-// Runs the calls and events pending on the user-interface thread (the
-// release of a player that has ended is queued on the application's event
-// loop).
-void Settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        CheckSynchronize(1);
-        QCoreApplication::processEvents();
-    }
-}
+using test::Settle;
 
 // Every clock of these tests watches the threads of the players keeping it.
 const test::TPlayerThreadWatch& PlayerThreads()

@@ -23,19 +23,13 @@ struct TFormatSize {
 };
 const TFormatSize kSizes[] = {{468, 60}, {234, 60}, {300, 250}, {728, 90}};
 
-class ShippedExamples : public EditingFixture {
+class ShippedExamples : public ErrorRecordingFixture {
 protected:
     void SetUp() override
     {
-        EditingFixture::SetUp();
+        ErrorRecordingFixture::SetUp();
         // The examples of the program's own folder.
         SetExamplesFolder(QString());
-        FPrevHandler = SetExceptionHandler([this](std::exception_ptr e) { Errors.push_back(ExceptionText(e)); });
-    }
-    void TearDown() override
-    {
-        SetExceptionHandler(FPrevHandler);
-        EditingFixture::TearDown();
     }
 
     static QString File(int format, int composition, int example, const char* extension)
@@ -53,9 +47,6 @@ protected:
                     all.push_back({format, composition, example});
         return all;
     }
-
-    std::vector<QString> Errors;
-    TExceptionHandler FPrevHandler;
 };
 
 std::vector<uint8_t> Bytes(const QString& fileName)

@@ -466,7 +466,7 @@ void TBitmap32::LoadFromFile(const QString& fileName)
 {
     // Opened here so that the system's reason is told in French, and only
     // when it is a regular file.
-    const int fd = OpenRegularFile(QFile::encodeName(fileName).toStdString(), fileName.toStdString(), O_RDONLY);
+    const int fd = OpenRegularFile(fileName, O_RDONLY);
     QFile file;
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     QImageReader reader(&file);

@@ -164,7 +164,10 @@ void ReplaceFileContents(const QString& fileName, const std::vector<uint8_t>& by
     ReplaceFileContents(fileName, bytes.data(), bytes.size());
 }
 
+namespace {
+// The reason given for what is not a regular file.
 const char* const NotRegularFileReason = "Ce n'est pas un fichier ordinaire";
+}  // namespace
 
 int OpenRegularFile(const std::string& path, const std::string& shownName, int flags)
 {
@@ -193,9 +196,14 @@ int OpenRegularFile(const std::string& path, const std::string& shownName, int f
     return fd;
 }
 
+int OpenRegularFile(const QString& fileName, int flags)
+{
+    return OpenRegularFile(Encoded(fileName), fileName.toStdString(), flags);
+}
+
 bool ReadFileUpTo(const QString& fileName, size_t maxSize, std::vector<uint8_t>& bytes)
 {
-    const int fd = OpenRegularFile(Encoded(fileName), fileName.toStdString(), O_RDONLY);
+    const int fd = OpenRegularFile(fileName, O_RDONLY);
     const auto fail = [&](int error) {
         ::close(fd);
         throw EReadError(Reason(fileName, "Erreur de lecture du fichier", error));

@@ -32,8 +32,8 @@ void ReplaceFileContents(const QString& fileName, const std::vector<uint8_t>& by
 // descriptor (close-on-exec; flags O_RDONLY or O_RDWR); raises EFOpenError
 // "Impossible d'ouvrir le fichier "<shownName>". <reason>".
 int OpenRegularFile(const std::string& path, const std::string& shownName, int flags);
-// The reason given for what is not a regular file.
-extern const char* const NotRegularFileReason;
+// The same for a file the program names by its QString name.
+int OpenRegularFile(const QString& fileName, int flags);
 
 // The bytes of a regular file (opened as OpenRegularFile does), at most
 // maxSize of them: reading stops there whatever size the file reports, and
