@@ -6,6 +6,7 @@
 #include "platform/system/LittleEndian.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace qv {
@@ -58,11 +59,13 @@ TGIFItem* TGIFList::ItemAt(int index) const
 {
     if (index < 0 || index >= ItemCount())
         ListIndexError(index);
+    CountSteps(1);
     return FItems[size_t(index)];
 }
 
 int TGIFList::AppendItem(TGIFItem* item)
 {
+    CountSteps(1);
     FItems.push_back(item);
     return ItemCount() - 1;
 }
@@ -70,6 +73,7 @@ int TGIFList::AppendItem(TGIFItem* item)
 int TGIFList::IndexOf(const TGIFItem* item) const
 {
     const auto it = std::find(FItems.begin(), FItems.end(), item);
+    CountSteps(size_t(it - FItems.begin()) + 1);
     return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
 }
 
@@ -82,6 +86,7 @@ void TGIFList::MoveItem(int fromIndex, int toIndex)
     if (toIndex < 0 || toIndex >= ItemCount())
         ListIndexError(toIndex);
     TGIFItem* item = FItems[size_t(fromIndex)];
+    CountSteps(size_t(std::abs(toIndex - fromIndex)) + 1);
     FItems.erase(FItems.begin() + fromIndex);
     FItems.insert(FItems.begin() + toIndex, item);
 }
@@ -89,6 +94,7 @@ void TGIFList::MoveItem(int fromIndex, int toIndex)
 void TGIFList::DeleteItem(int index)
 {
     TGIFItem* item = ItemAt(index);
+    CountSteps(FItems.size() - size_t(index));
     FItems.erase(FItems.begin() + index);
     // Its destructor asks this list to let it go: nothing to search for.
     FDeleting = item;
@@ -103,6 +109,7 @@ void TGIFList::ClearItems()
     // finds nothing to take out, and freeing stays linear in the items.
     std::vector<TGIFItem*> items;
     items.swap(FItems);
+    CountSteps(items.size());
     for (TGIFItem* item : items)
         delete item;
 }
@@ -113,6 +120,9 @@ void TGIFList::RemoveItem(TGIFItem* item)
         return;
     // From the end: items are mostly taken out from there.
     const auto it = std::find(FItems.rbegin(), FItems.rend(), item);
+    // The items the search passes from the end are those the removal
+    // shifts.
+    CountSteps(size_t(it - FItems.rbegin()) + 1);
     if (it != FItems.rend())
         FItems.erase(std::next(it).base());
 }

@@ -17,6 +17,7 @@
 #include "platform/system/LittleEndian.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -82,13 +83,23 @@ public:
 
     TGIFImage* Image() const { return FImage; }
 
+    // The positions that the lists' operations have visited or moved, all
+    // lists together: one per item appended, read or freed, one per item a
+    // search passes and one per item a removal or a move shifts. Work of
+    // the lists that grows with the square of the items shows here on any
+    // machine, where its time would depend on the machine.
+    static uint64_t Steps() { return FSteps.load(std::memory_order_relaxed); }
+
 protected:
+    static void CountSteps(size_t n) { FSteps.fetch_add(n, std::memory_order_relaxed); }
+
     TGIFImage* FImage;
     std::vector<TGIFItem*> FItems;
 
 private:
     // The item DeleteItem is freeing, already out of the list.
     TGIFItem* FDeleting = nullptr;
+    static inline std::atomic<uint64_t> FSteps{0};
 };
 
 class TGIFImageList : public TGIFList {

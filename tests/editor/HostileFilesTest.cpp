@@ -170,7 +170,7 @@ TEST_F(HostileFiles, PicturesThatAreNoRegularFiles)
         EXPECT_TRUE(ChosenPattern(program.path()) == ChosenPattern(FDir.filePath(QStringLiteral("nulle-part"))));
         EXPECT_EQ(PatternBackColorText(program.path() + QLatin1Char('/'), 0), ColorToText(TColor(0x0099CCFF)));
     }
-    EXPECT_EQ(special.ReadersOfThePipe(), 0);
+    EXPECT_FALSE(special.PipeWasOpened());
 }
 
 // The same named like a project, opened from the dialog, the command line
@@ -227,7 +227,7 @@ TEST_F(HostileFiles, ProjectsThatAreNoRegularFiles)
             EXPECT_EQ(F->Tag(), cnTwoTexts);
         }
     }
-    EXPECT_EQ(special.ReadersOfThePipe(), 0);
+    EXPECT_FALSE(special.PipeWasOpened());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GIFBytes.h"
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace qv::test {
-
-using Bytes = std::vector<uint8_t>;
 
 inline TColor RGBColor(int r, int g, int b) { return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16); }
 
@@ -59,33 +58,5 @@ struct WarningLog {
         };
     }
 };
-
-inline Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-inline Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-// "GIF89a", a w x h screen with a 2-colour global table (black, white).
-inline Bytes ScreenWithGlobalTable(int w, int h)
-{
-    return Bytes{'G', 'I', 'F', '8', '9', 'a', uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8), 0x80,
-                 0, 0, 0, 0, 0, 255, 255, 255};
-}
-
-// Image descriptor without local table.
-inline Bytes Descriptor(int left, int top, int w, int h, uint8_t packed = 0)
-{
-    return Bytes{0x2C, uint8_t(left), uint8_t(left >> 8), uint8_t(top), uint8_t(top >> 8), uint8_t(w),
-                 uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8), packed};
-}
-
-// Image data of minimum code size 2 holding the codes clear, 0, end: one
-// pixel of index 0 (3-bit codes: 100 000 101 -> 0x44 0x01).
-inline Bytes OnePixelData() { return Bytes{0x02, 0x02, 0x44, 0x01, 0x00}; }
 
 }  // namespace qv::test

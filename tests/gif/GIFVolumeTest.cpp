@@ -1,17 +1,17 @@
-// Reading, writing and freeing a GIF take time in proportion to its frames
+// Reading, writing and freeing a GIF take work in proportion to its frames
 // and extensions, and a file cannot make the reader allocate far more than
-// its data can fill. Times are only ever compared with each other, in one
-// run: ten times the blocks must take about ten times as long, far from the
-// hundred times of work that grows with the square of the blocks. They are
-// the processor time of the test's own thread, so that other work on the
-// machine does not count, the least of a few runs.
+// its data can fill. The work is counted, not timed, so that the verdict is
+// the same on every machine: the positions the lists visit and move, the
+// allocations and their bytes, and the calls and bytes of the stream. Ten
+// times the blocks must take about ten times each count, far from the
+// hundred times of work that grows with the square of the blocks.
 
+#include "AllocationCount.h"
 #include "GIFModelFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 
 using namespace qv;
@@ -19,67 +19,112 @@ using namespace qv::test;
 
 namespace {
 
-// n frames of one pixel each, all on the global table.
-Bytes TinyFrames(int n)
-{
-    Bytes file = ScreenWithGlobalTable(1, 1);
-    for (int i = 0; i < n; ++i) {
-        const Bytes d = Descriptor(0, 0, 1, 1);
-        file.insert(file.end(), d.begin(), d.end());
-        const Bytes data = OnePixelData();
-        file.insert(file.end(), data.begin(), data.end());
+// A memory stream that counts what is asked of it.
+class TCountingStream : public TStream {
+public:
+    explicit TCountingStream(Bytes bytes = {}) : FInner(std::move(bytes)) {}
+    int64_t Read(void* buffer, int64_t count) override
+    {
+        ++Calls;
+        const int64_t n = FInner.Read(buffer, count);
+        Moved += uint64_t(std::max<int64_t>(n, 0));
+        return n;
     }
-    file.push_back(0x3B);
-    return file;
-}
+    int64_t Write(const void* buffer, int64_t count) override
+    {
+        ++Calls;
+        const int64_t n = FInner.Write(buffer, count);
+        Moved += uint64_t(std::max<int64_t>(n, 0));
+        return n;
+    }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override
+    {
+        ++Calls;
+        return FInner.Seek(offset, origin);
+    }
+    int64_t Size() override
+    {
+        ++Calls;
+        return FInner.Size();
+    }
+    void SetSize(int64_t newSize) override
+    {
+        ++Calls;
+        FInner.SetSize(newSize);
+    }
+    uint64_t Calls = 0;
+    uint64_t Moved = 0;
 
-// n empty comments before one frame of one pixel.
-Bytes Comments(int n)
-{
-    Bytes file = ScreenWithGlobalTable(1, 1);
-    for (int i = 0; i < n; ++i)
-        file.insert(file.end(), {0x21, 0xFE, 0x00});
-    for (const Bytes& part : {Descriptor(0, 0, 1, 1), OnePixelData(), Bytes{0x3B}})
-        file.insert(file.end(), part.begin(), part.end());
-    return file;
-}
-
-struct Times {
-    double Read = 1e300, Write = 1e300, Free = 1e300;
-    int Items = 0;   // frames and extensions read
+private:
+    TMemoryStream FInner;
 };
 
-// Processor time of the calling thread, in seconds.
-double ThreadSeconds()
+// The work of one step, each kind counted apart.
+struct TWork {
+    uint64_t ListSteps = 0, Allocations = 0, AllocatedBytes = 0, Frees = 0, StreamCalls = 0, StreamBytes = 0;
+};
+
+// Counts the work of step, run on the calling thread.
+template <typename Step> TWork CountWork(TCountingStream* stream, Step step)
 {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    const uint64_t steps = TGIFList::Steps();
+    const TAllocations before = ThreadAllocations();
+    const uint64_t calls = stream ? stream->Calls : 0, moved = stream ? stream->Moved : 0;
+    step();
+    const TAllocations after = ThreadAllocations();
+    TWork w;
+    w.ListSteps = TGIFList::Steps() - steps;
+    w.Allocations = after.Calls - before.Calls;
+    w.AllocatedBytes = after.Bytes - before.Bytes;
+    w.Frees = after.Frees - before.Frees;
+    if (stream) {
+        w.StreamCalls = stream->Calls - calls;
+        w.StreamBytes = stream->Moved - moved;
+    }
+    return w;
 }
 
-// The least of a few runs of each step: what the work itself costs.
-Times Measure(const Bytes& file, int runs)
+struct TRoundWork {
+    TWork Read, Write, Free;
+    int Items = 0;  // frames and extensions read
+};
+
+TRoundWork Measure(const Bytes& file)
 {
-    Times best;
-    for (int run = 0; run < runs; ++run) {
-        auto image = std::make_unique<TGIFImage>();
-        double start = ThreadSeconds();
-        Load(*image, file);
-        best.Read = std::min(best.Read, ThreadSeconds() - start);
-        best.Items = image->FFrames->ItemCount();
-        for (int i = 0; i < image->FFrames->ItemCount(); ++i)
-            best.Items += image->FFrames->FrameAt(i)->FFrameExtensions->ItemCount();
+    TRoundWork r;
+    auto image = std::make_unique<TGIFImage>();
+    TCountingStream in(file);
+    r.Read = CountWork(&in, [&] { image->LoadFromStream(in); });
+    r.Items = image->FFrames->ItemCount();
+    for (int i = 0; i < image->FFrames->ItemCount(); ++i)
+        r.Items += image->FFrames->FrameAt(i)->FFrameExtensions->ItemCount();
+    TCountingStream out;
+    r.Write = CountWork(&out, [&] { image->SaveToStream(out); });
+    r.Free = CountWork(nullptr, [&] { image.reset(); });
+    return r;
+}
 
-        TMemoryStream out;
-        start = ThreadSeconds();
-        image->SaveToStream(out);
-        best.Write = std::min(best.Write, ThreadSeconds() - start);
-
-        start = ThreadSeconds();
-        image.reset();
-        best.Free = std::min(best.Free, ThreadSeconds() - start);
+// Each count of the large file against the small one's.
+void ExpectLinear(const char* step, const TWork& small, const TWork& large)
+{
+    SCOPED_TRACE(step);
+    const struct {
+        const char* What;
+        uint64_t Small, Large;
+    } counts[] = {
+        {"list steps", small.ListSteps, large.ListSteps},
+        {"allocations", small.Allocations, large.Allocations},
+        {"allocated bytes", small.AllocatedBytes, large.AllocatedBytes},
+        {"frees", small.Frees, large.Frees},
+        {"stream calls", small.StreamCalls, large.StreamCalls},
+        {"stream bytes", small.StreamBytes, large.StreamBytes},
+    };
+    for (const auto& c : counts) {
+        // A floor of a hundred keeps a count that hardly moves from making a
+        // ratio out of nothing.
+        EXPECT_LT(double(c.Large) / double(std::max<uint64_t>(c.Small, 100)), 20)
+            << c.What << ": " << c.Small << ", then " << c.Large;
     }
-    return best;
 }
 
 }  // namespace
@@ -97,21 +142,17 @@ TEST(GIFVolume, ReadingWritingAndFreeingGrowLinearlyWithFramesAndExtensions)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes small = c.make(c.blocks);
-        const Bytes large = c.make(10 * c.blocks);
-        // A first round, not measured, brings the allocator to the state it
-        // keeps for the rest (a sanitizer's allocator hands out fresh memory
-        // for a while).
-        const Times warm = Measure(large, 1);
-        EXPECT_EQ(warm.Items, 10 * c.blocks + c.otherItems) << "what was read is all there";
-        const Times a = Measure(small, 5);
-        const Times b = Measure(large, 3);
-        // A floor of a tenth of a millisecond for the small file keeps timer
-        // granularity from making a ratio out of nothing.
-        const auto ratio = [](double large, double small) { return large / std::max(small, 1e-4); };
-        EXPECT_LT(ratio(b.Read, a.Read), 30) << "read " << a.Read << " s, then " << b.Read << " s";
-        EXPECT_LT(ratio(b.Write, a.Write), 30) << "write " << a.Write << " s, then " << b.Write << " s";
-        EXPECT_LT(ratio(b.Free, a.Free), 30) << "free " << a.Free << " s, then " << b.Free << " s";
+        const TRoundWork a = Measure(c.make(c.blocks));
+        const TRoundWork b = Measure(c.make(10 * c.blocks));
+        EXPECT_EQ(a.Items, c.blocks + c.otherItems) << "what was read is all there";
+        EXPECT_EQ(b.Items, 10 * c.blocks + c.otherItems) << "what was read is all there";
+        // Every block is work the counts see: a list that did none would
+        // prove nothing.
+        EXPECT_GE(b.Read.ListSteps, uint64_t(10 * c.blocks));
+        EXPECT_GE(b.Free.Frees, uint64_t(10 * c.blocks));
+        ExpectLinear("read", a.Read, b.Read);
+        ExpectLinear("write", a.Write, b.Write);
+        ExpectLinear("free", a.Free, b.Free);
     }
 }
 

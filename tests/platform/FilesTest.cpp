@@ -246,7 +246,7 @@ TEST(Files, OnlyRegularFilesAreOpenedForReading)
             }
         }
     }
-    EXPECT_EQ(special.ReadersOfThePipe(), 0);
+    EXPECT_FALSE(special.PipeWasOpened());
 }
 
 // A read stops at its size limit whatever size the file reports: a file of

@@ -1,8 +1,8 @@
 #pragma once
 // Files that are not regular files, for the tests of each place where the
-// program reads a file: a named pipe that tells when somebody opened it to
-// read, a link named like a picture or a project that leads to a device,
-// and a folder.
+// program reads a file: a named pipe that tells whether somebody opened it,
+// a link named like a picture or a project that leads to a device, and a
+// folder.
 
 #include <QDir>
 #include <QFile>
@@ -17,21 +17,29 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv::test {
 
-// A named pipe. Opening a pipe to read waits for a writer, and reading it
-// waits for data: a reader that opens it is let go at once (a writer opens
-// and closes it, so the reader sees the end of the file) and is counted.
+// A named pipe that tells whether anybody opened it. The kernel reports
+// every open of the pipe to a watch on it (inotify) as the open completes,
+// so what is read after a call returns holds every open the call made,
+// however short. Opening a pipe to read waits for a writer: a reader that
+// waits there is let go (a writer opens and closes it, so the reader sees
+// the end of the file), so that a faulty reader fails its test instead of
+// hanging it. That writer opens the pipe only while a reader has it open or
+// waits to: none of its opens happens without a reader's.
 class TWatchedPipe {
 public:
     explicit TWatchedPipe(const QString& path) : FPath(QFile::encodeName(path).toStdString())
     {
-        FMade = ::mkfifo(FPath.c_str(), 0600) == 0;
+        FNotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        FMade = FNotify >= 0 && ::mkfifo(FPath.c_str(), 0600) == 0 &&
+                ::inotify_add_watch(FNotify, FPath.c_str(), IN_OPEN) >= 0;
         if (FMade)
-            FWatcher = std::thread([this] { Watch(); });
+            FReleaser = std::thread([this] { ReleaseReaders(); });
     }
     ~TWatchedPipe()
     {
@@ -40,27 +48,36 @@ public:
             FStop = true;
         }
         FWake.notify_all();
-        if (FWatcher.joinable())
-            FWatcher.join();
+        if (FReleaser.joinable())
+            FReleaser.join();
         ::unlink(FPath.c_str());
+        if (FNotify >= 0)
+            ::close(FNotify);
     }
     TWatchedPipe(const TWatchedPipe&) = delete;
     TWatchedPipe& operator=(const TWatchedPipe&) = delete;
 
     bool Made() const { return FMade; }
-    // How many times a reader had the pipe open.
-    int ReadersSeen() const { return FReaders; }
+    // Whether anybody opened the pipe so far. (The kernel merges opens that
+    // follow each other unread into one report, so they are not counted.)
+    bool WasOpened() const
+    {
+        alignas(inotify_event) char buffer[4096];
+        while (::read(FNotify, buffer, sizeof buffer) > 0)
+            FOpened = true;
+        return FOpened || FReleases.load() > 0;
+    }
 
 private:
-    void Watch()
+    void ReleaseReaders()
     {
         std::unique_lock<std::mutex> lock(FMutex);
         while (!FStop) {
             // Opening to write without waiting succeeds only while a reader
-            // has the pipe open.
+            // has the pipe open or waits in its open.
             const int fd = ::open(FPath.c_str(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0) {
-                ++FReaders;
+                ++FReleases;
                 ::close(fd);
             }
             FWake.wait_for(lock, std::chrono::milliseconds(2), [this] { return FStop; });
@@ -68,12 +85,14 @@ private:
     }
 
     std::string FPath;
+    int FNotify = -1;
     bool FMade = false;
-    std::atomic<int> FReaders{0};
+    mutable std::atomic<bool> FOpened{false};
+    std::atomic<int> FReleases{0};
     std::mutex FMutex;
     std::condition_variable FWake;
     bool FStop = false;
-    std::thread FWatcher;
+    std::thread FReleaser;
 };
 
 // The reasons a file error gives for what is not a regular file.
@@ -90,7 +109,7 @@ struct TSpecialFiles {
     {
         Made = FWatch.Made() && QFile::link(QStringLiteral("/dev/zero"), Device) && QDir().mkpath(Folder);
     }
-    int ReadersOfThePipe() const { return FWatch.ReadersSeen(); }
+    bool PipeWasOpened() const { return FWatch.WasOpened(); }
 
     struct TEntry {
         QString Path;
