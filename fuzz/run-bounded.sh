@@ -1,23 +1,42 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang in build-fuzz and runs each of them for
 # about SECONDS seconds (default 60), QV_FUZZ_JOBS of them at once (default
-# 2), from seeds made here: files written by the program's own GIF and
-# project writers and made by hand (fuzz_seed_writer: GIF frames whose codes
-# fill the LZW table, with and without clearing it, run-length bitmaps), by
-# ImageMagick, gifsicle and Pillow when they are installed, and a few
-# hand-made byte strings. The PNG target's own mutator keeps its inputs'
-# CRCs and zlib checksum right.
+# 2), from the corpus kept in fuzz/corpus/<target>/ and from seeds made here:
+# files written by the program's own GIF and project writers and made by
+# hand (fuzz_seed_writer: GIF frames whose codes fill the LZW table, with and
+# without clearing it, run-length bitmaps, progressive JPEGs from libjpeg,
+# one of them with hundreds of empty scans), by ImageMagick, gifsicle and
+# Pillow when they are installed, and a few hand-made byte strings. The PNG
+# target's own mutator keeps its inputs' CRCs and zlib checksum right.
 #
-# Prints each target's executions. Exit status 0 when nothing was found; a
-# crash, a leak or a time-out fails the run, and the input that caused it is
-# kept in build-fuzz/fuzz/artifacts/<target>/ (the path is printed; the
-# folder holds the last run's inputs only). The corpora grown by earlier
-# runs, in build-fuzz/fuzz/corpus/<target>/, are used again.
+# Prints each target's executions and the coverage it reached (libFuzzer's
+# cov: and ft:). Exit status 0 when nothing was found; a crash, a leak or a
+# time-out fails the run, and the input that caused it is kept in
+# build-fuzz/fuzz/artifacts/<target>/ (the path is printed; the folder holds
+# the last run's inputs only). The inputs a run finds go to
+# build-fuzz/fuzz/corpus/<target>/, which later runs use again.
+#
+# The kept corpus lets a short run start where longer ones got to. A run
+# only reads it. It holds inputs that reach what the seeds do not, minimised
+# with libFuzzer's -merge=1, at most MAX_KEPT bytes per target (below; the
+# largest inputs are dropped past it). To regrow it and minimise it again:
+#     QV_FUZZ_JOBS=3 bash fuzz/run-bounded.sh --grow [SECONDS]
+# runs each target for SECONDS (default 600) from the seeds, the kept
+# corpus and the build folder's corpus, then merges all of them into
+# fuzz/corpus/<target>/ afresh; commit the result. Nothing is kept when a
+# target found a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-SECONDS_PER_TARGET="${1:-60}"
+GROW=0
+if [ "${1:-}" = "--grow" ]; then
+    GROW=1
+    shift
+fi
+SECONDS_PER_TARGET="${1:-$([ "$GROW" = 1 ] && echo 600 || echo 60)}"
 JOBS="${QV_FUZZ_JOBS:-2}"
 BUILD=build-fuzz
+KEPT=fuzz/corpus
+MAX_KEPT=65536
 TARGETS=(gif_reader_fuzzer bmp_reader_fuzzer jpeg_reader_fuzzer png_reader_fuzzer picture_reader_fuzzer
          project_reader_fuzzer)
 
@@ -140,32 +159,66 @@ max_len() {
 }
 
 run() {
-    local t="$1"
+    local t="$1" kept=()
+    [ -d "$KEPT/$t" ] && kept=("$KEPT/$t")
     "$WORK/$t" -max_total_time="$SECONDS_PER_TARGET" -max_len="$(max_len "$t")" -rss_limit_mb=2048 \
         -timeout=10 -artifact_prefix="$WORK/artifacts/$t/" -print_final_stats=1 \
-        "$WORK/corpus/$t" "$SEEDS/$t" > "$WORK/logs/$t.log" 2>&1
+        "$WORK/corpus/$t" "$SEEDS/$t" "${kept[@]}" > "$WORK/logs/$t.log" 2>&1
 }
 
+# Merges the seeds, the kept corpus and the build folder's into a new kept
+# corpus. The seeds go first, so that only what they do not reach is kept;
+# libFuzzer takes the smallest inputs first.
+minimise() {
+    local t="$1" merged="$WORK/merged/$t"
+    rm -rf "$merged"
+    mkdir -p "$merged"
+    cp "$SEEDS/$t"/* "$merged/"
+    local kept=()
+    [ -d "$KEPT/$t" ] && kept=("$KEPT/$t")
+    "$WORK/$t" -merge=1 -max_len="$(max_len "$t")" -rss_limit_mb=2048 -timeout=10 \
+        "$merged" "${kept[@]}" "$WORK/corpus/$t" > "$WORK/logs/$t.merge.log" 2>&1
+    for f in "$SEEDS/$t"/*; do rm -f "$merged/$(basename "$f")"; done
+    local total
+    total=$(find "$merged" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')
+    while [ "$total" -gt "$MAX_KEPT" ]; do
+        local largest
+        largest=$(find "$merged" -type f -printf '%s %p\n' | sort -n | tail -n 1)
+        total=$((total - ${largest%% *}))
+        rm -f "${largest#* }"
+    done
+}
+
+# Runs a step (run or minimise) for every target, JOBS at a time.
 pids=() names=() failed=()
 wait_one() {
     local pid="${pids[0]}" name="${names[0]}"
     pids=("${pids[@]:1}") names=("${names[@]:1}")
     if ! wait "$pid"; then failed+=("$name"); fi
 }
-for t in "${TARGETS[@]}"; do
-    [ "${#pids[@]}" -ge "$JOBS" ] && wait_one
-    run "$t" &
-    pids+=("$!") names+=("$t")
-done
-while [ "${#pids[@]}" -gt 0 ]; do wait_one; done
+each_target() {
+    local step="$1" t
+    for t in "${TARGETS[@]}"; do
+        [ "${#pids[@]}" -ge "$JOBS" ] && wait_one
+        "$step" "$t" &
+        pids+=("$!") names+=("$t")
+    done
+    while [ "${#pids[@]}" -gt 0 ]; do wait_one; done
+}
+each_target run
 
 status=0
 for t in "${TARGETS[@]}"; do
     log="$WORK/logs/$t.log"
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+    # The coverage of the last status line: edges (cov) and features (ft).
+    coverage=$(sed -n 's/^#[0-9]*[[:space:]].* cov: \([0-9]*\) ft: \([0-9]*\) .*/\1 \2/p' "$log" | tail -n 1)
     seeds=$(find "$SEEDS/$t" -type f | wc -l)
-    printf '%-24s %10s executions, %6s per second (%s seeds)\n' "$t" "${execs:-?}" "${rate:-?}" "$seeds"
+    kept_inputs=0
+    [ -d "$KEPT/$t" ] && kept_inputs=$(find "$KEPT/$t" -type f | wc -l)
+    printf '%-24s %10s executions, %6s per second, cov %5s ft %6s (%s seeds, %s kept)\n' "$t" "${execs:-?}" \
+        "${rate:-?}" "${coverage% *}" "${coverage#* }" "$seeds" "$kept_inputs"
 done
 for t in "${failed[@]}"; do
     status=1
@@ -176,4 +229,18 @@ for t in "${failed[@]}"; do
         [ -f "$a" ] && echo "input kept in $a"
     done
 done
+if [ "$GROW" = 1 ] && [ "$status" = 0 ]; then
+    each_target minimise
+    if [ "${#failed[@]}" -gt 0 ]; then
+        echo "The merge of ${failed[*]} failed (logs: $WORK/logs/<target>.merge.log); the kept corpus is unchanged."
+        exit 1
+    fi
+    for t in "${TARGETS[@]}"; do
+        rm -rf "${KEPT:?}/$t"
+        mkdir -p "$KEPT/$t"
+        cp "$WORK/merged/$t"/* "$KEPT/$t/" 2> /dev/null || true
+        printf '%-24s kept %4d inputs, %7d bytes\n' "$t" "$(find "$KEPT/$t" -type f | wc -l)" \
+            "$(find "$KEPT/$t" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')"
+    done
+fi
 exit "$status"
