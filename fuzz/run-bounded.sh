@@ -18,8 +18,9 @@
 #
 # The kept corpus lets a short run start where longer ones got to. A run
 # only reads it. It holds inputs that reach what the seeds do not, minimised
-# with libFuzzer's -merge=1, at most MAX_KEPT bytes per target (below; the
-# largest inputs are dropped past it). To regrow it and minimise it again:
+# with libFuzzer's -merge=1, within a share of size per target (max_kept
+# below: those that reach the most per byte are kept). To regrow it and
+# minimise it again:
 #     QV_FUZZ_JOBS=3 bash fuzz/run-bounded.sh --grow [SECONDS]
 # runs each target for SECONDS (default 600) from the seeds, the kept
 # corpus and the build folder's corpus, then merges all of them into
@@ -36,7 +37,6 @@ SECONDS_PER_TARGET="${1:-$([ "$GROW" = 1 ] && echo 600 || echo 60)}"
 JOBS="${QV_FUZZ_JOBS:-2}"
 BUILD=build-fuzz
 KEPT=fuzz/corpus
-MAX_KEPT=65536
 TARGETS=(gif_reader_fuzzer bmp_reader_fuzzer jpeg_reader_fuzzer png_reader_fuzzer picture_reader_fuzzer
          project_reader_fuzzer)
 
@@ -166,26 +166,41 @@ run() {
         "$WORK/corpus/$t" "$SEEDS/$t" "${kept[@]}" > "$WORK/logs/$t.log" 2>&1
 }
 
-# Merges the seeds, the kept corpus and the build folder's into a new kept
-# corpus. The seeds go first, so that only what they do not reach is kept;
-# libFuzzer takes the smallest inputs first.
+# The kept corpus's share of size: project files are large (a current
+# record is 14 KB) and reach little when cut short.
+max_kept() {
+    case "$1" in
+        project_reader_fuzzer) echo 131072 ;;
+        *) echo 65536 ;;
+    esac
+}
+
+# Minimises the seeds, the kept corpus and the build folder's corpus into
+# $WORK/kept/<target>/. libFuzzer's -merge=1 credits each feature to the
+# smallest input that reaches it, the seeds before all others; of the other
+# inputs credited with any, those with the most features per byte are kept
+# first, up to the target's share.
 minimise() {
-    local t="$1" merged="$WORK/merged/$t"
-    rm -rf "$merged"
-    mkdir -p "$merged"
+    local t="$1" merged="$WORK/merged/$t" control="$WORK/logs/$t.merge.control" kept_dir=()
+    rm -rf "$merged" "$WORK/kept/$t"
+    mkdir -p "$merged" "$WORK/kept/$t"
     cp "$SEEDS/$t"/* "$merged/"
-    local kept=()
-    [ -d "$KEPT/$t" ] && kept=("$KEPT/$t")
-    "$WORK/$t" -merge=1 -max_len="$(max_len "$t")" -rss_limit_mb=2048 -timeout=10 \
-        "$merged" "${kept[@]}" "$WORK/corpus/$t" > "$WORK/logs/$t.merge.log" 2>&1
-    for f in "$SEEDS/$t"/*; do rm -f "$merged/$(basename "$f")"; done
-    local total
-    total=$(find "$merged" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')
-    while [ "$total" -gt "$MAX_KEPT" ]; do
-        local largest
-        largest=$(find "$merged" -type f -printf '%s %p\n' | sort -n | tail -n 1)
-        total=$((total - ${largest%% *}))
-        rm -f "${largest#* }"
+    [ -d "$KEPT/$t" ] && kept_dir=("$KEPT/$t")
+    "$WORK/$t" -merge=1 -merge_control_file="$control" -max_len="$(max_len "$t")" -rss_limit_mb=2048 \
+        -timeout=10 "$merged" "${kept_dir[@]}" "$WORK/corpus/$t" > "$WORK/logs/$t.merge.log" 2>&1
+    # The control file: the number of inputs, the number of seeds, the
+    # inputs' paths, then "STARTED <input> <size>" and "FT <input> <the
+    # features credited to it>" lines.
+    local total=0 budget size path
+    budget=$(max_kept "$t")
+    awk 'NR == 1 { inputs = $1 } NR == 2 { seeds = $1 } NR > 2 && NR <= inputs + 2 { path[NR - 3] = $0 }
+         $1 == "STARTED" { size[$2] = $3 }
+         $1 == "FT" && $2 >= seeds && NF > 2 && size[$2] > 0 { printf "%.9f %s\n", (NF - 2) / size[$2], path[$2] }' \
+        "$control" | sort -k1,1gr -k2 | while read -r _ path; do
+        size=$(stat -c %s "$path")
+        [ $((total + size)) -gt "$budget" ] && continue
+        total=$((total + size))
+        cp "$path" "$WORK/kept/$t/"
     done
 }
 
@@ -238,7 +253,7 @@ if [ "$GROW" = 1 ] && [ "$status" = 0 ]; then
     for t in "${TARGETS[@]}"; do
         rm -rf "${KEPT:?}/$t"
         mkdir -p "$KEPT/$t"
-        cp "$WORK/merged/$t"/* "$KEPT/$t/" 2> /dev/null || true
+        cp "$WORK/kept/$t"/* "$KEPT/$t/" 2> /dev/null || true
         printf '%-24s kept %4d inputs, %7d bytes\n' "$t" "$(find "$KEPT/$t" -type f | wc -l)" \
             "$(find "$KEPT/$t" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')"
     done
