@@ -1,15 +1,14 @@
-// Writes seeds for the fuzz targets with the program's own writers, into
-// <folder>/<target>/: GIFs from the GIF writer (frames with local and global
-// colour tables, interlacing, transparency, disposal, delays, a loop count,
-// comments and a plain-text block, frames of noise whose codes fill the
-// table of 4096 entries) and one made by hand whose codes go on at 12 bits
-// without clearing the full table; run-length bitmaps (RLE8 and RLE4, with
-// every kind of code) made by hand; progressive JPEGs from libjpeg, one of
-// several scans and one followed by hundreds of empty scans; and project
-// files from the project
-// writer (the current version, one per composition) and in the older
-// layouts the converters read (versions 10, 30, 40 and 50, built from the
-// same record fields and picture streams).
+// Writes seeds for the fuzz targets, into <folder>/<target>/: GIFs from the
+// GIF writer (frames with local and global colour tables, interlacing,
+// transparency, disposal, delays, a loop count, comments and a plain-text
+// block, frames of noise whose codes fill the table of 4096 entries) and one
+// made by hand whose codes go on at 12 bits without clearing the full table;
+// run-length bitmaps (RLE8 and RLE4, with every kind of code) made by hand;
+// progressive JPEGs from libjpeg, one of several scans and one followed by
+// hundreds of empty scans; and project files from the project writer (the
+// current version, one per composition) and in the older layouts the
+// converters read (versions 10, 30, 40 and 50, built from the same record
+// fields and picture streams).
 
 #include "ProjectFileSamples.h"
 #include "platform/HostilePictures.h"
@@ -322,7 +321,8 @@ Bytes ManyScanJPEG(int side, int count)
 void WriteJPEGs()
 {
     Write("jpeg_reader_fuzzer", QStringLiteral("progressive.jpg"), ProgressiveJPEG(24, 16, true));
-    // 306 scans in all, over a picture of 4 blocks, in under 4 KB.
+    // 306 scans in all over a picture of 4 blocks, in 3.3 KB: within the
+    // target's largest input (4 KB).
     Write("jpeg_reader_fuzzer", QStringLiteral("many-scans.jpg"), ManyScanJPEG(16, 300));
 }
 
