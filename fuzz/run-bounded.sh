@@ -1,23 +1,42 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang in build-fuzz and runs each of them for
 # about SECONDS seconds (default 60), QV_FUZZ_JOBS of them at once (default
-# 2), from seeds made here: files written by the program's own GIF and
-# project writers and made by hand (fuzz_seed_writer: GIF frames whose codes
-# fill the LZW table, with and without clearing it, run-length bitmaps), by
-# ImageMagick, gifsicle and Pillow when they are installed, and a few
-# hand-made byte strings. The PNG target's own mutator keeps its inputs'
-# CRCs and zlib checksum right.
+# 2), from the corpus kept in fuzz/corpus/<target>/ and from seeds made here:
+# files written by the program's own GIF and project writers and made by
+# hand (fuzz_seed_writer: GIF frames whose codes fill the LZW table, with and
+# without clearing it, run-length bitmaps, progressive JPEGs from libjpeg,
+# one of them with hundreds of empty scans), by ImageMagick, gifsicle and
+# Pillow when they are installed, and a few hand-made byte strings. The PNG
+# target's own mutator keeps its inputs' CRCs and zlib checksum right.
 #
-# Prints each target's executions. Exit status 0 when nothing was found; a
-# crash, a leak or a time-out fails the run, and the input that caused it is
-# kept in build-fuzz/fuzz/artifacts/<target>/ (the path is printed; the
-# folder holds the last run's inputs only). The corpora grown by earlier
-# runs, in build-fuzz/fuzz/corpus/<target>/, are used again.
+# Prints each target's executions and the coverage it reached (libFuzzer's
+# cov: and ft:). Exit status 0 when nothing was found; a crash, a leak or a
+# time-out fails the run, and the input that caused it is kept in
+# build-fuzz/fuzz/artifacts/<target>/ (the path is printed; the folder holds
+# the last run's inputs only). The inputs a run finds go to
+# build-fuzz/fuzz/corpus/<target>/, which later runs use again.
+#
+# The kept corpus lets a short run start where longer ones got to. A run
+# only reads it. It holds inputs that reach what the seeds do not, minimised
+# with libFuzzer's -merge=1, within a share of size per target (max_kept
+# below: those that reach the most per byte are kept). To regrow it and
+# minimise it again:
+#     QV_FUZZ_JOBS=3 bash fuzz/run-bounded.sh --grow [SECONDS]
+# runs each target for SECONDS (default 600) from the seeds, the kept
+# corpus and the build folder's corpus, then merges all of them into
+# fuzz/corpus/<target>/ afresh; commit the result. Nothing is kept when a
+# target found a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-SECONDS_PER_TARGET="${1:-60}"
+GROW=0
+if [ "${1:-}" = "--grow" ]; then
+    GROW=1
+    shift
+fi
+SECONDS_PER_TARGET="${1:-$([ "$GROW" = 1 ] && echo 600 || echo 60)}"
 JOBS="${QV_FUZZ_JOBS:-2}"
 BUILD=build-fuzz
+KEPT=fuzz/corpus
 TARGETS=(gif_reader_fuzzer bmp_reader_fuzzer jpeg_reader_fuzzer png_reader_fuzzer picture_reader_fuzzer
          project_reader_fuzzer)
 
@@ -140,32 +159,81 @@ max_len() {
 }
 
 run() {
-    local t="$1"
+    local t="$1" kept=()
+    [ -d "$KEPT/$t" ] && kept=("$KEPT/$t")
     "$WORK/$t" -max_total_time="$SECONDS_PER_TARGET" -max_len="$(max_len "$t")" -rss_limit_mb=2048 \
         -timeout=10 -artifact_prefix="$WORK/artifacts/$t/" -print_final_stats=1 \
-        "$WORK/corpus/$t" "$SEEDS/$t" > "$WORK/logs/$t.log" 2>&1
+        "$WORK/corpus/$t" "$SEEDS/$t" "${kept[@]}" > "$WORK/logs/$t.log" 2>&1
 }
 
+# The kept corpus's share of size: project files are large (a current
+# record is 14 KB) and reach little when cut short.
+max_kept() {
+    case "$1" in
+        project_reader_fuzzer) echo 131072 ;;
+        *) echo 65536 ;;
+    esac
+}
+
+# Minimises the seeds, the kept corpus and the build folder's corpus into
+# $WORK/kept/<target>/. libFuzzer's -merge=1 credits each feature to the
+# smallest input that reaches it, the seeds before all others; of the other
+# inputs credited with any, those with the most features per byte are kept
+# first, up to the target's share.
+minimise() {
+    local t="$1" merged="$WORK/merged/$t" control="$WORK/logs/$t.merge.control" kept_dir=()
+    rm -rf "$merged" "$WORK/kept/$t"
+    mkdir -p "$merged" "$WORK/kept/$t"
+    cp "$SEEDS/$t"/* "$merged/"
+    [ -d "$KEPT/$t" ] && kept_dir=("$KEPT/$t")
+    "$WORK/$t" -merge=1 -merge_control_file="$control" -max_len="$(max_len "$t")" -rss_limit_mb=2048 \
+        -timeout=10 "$merged" "${kept_dir[@]}" "$WORK/corpus/$t" > "$WORK/logs/$t.merge.log" 2>&1
+    # The control file: the number of inputs, the number of seeds, the
+    # inputs' paths, then "STARTED <input> <size>" and "FT <input> <the
+    # features credited to it>" lines.
+    local total=0 budget size path
+    budget=$(max_kept "$t")
+    awk 'NR == 1 { inputs = $1 } NR == 2 { seeds = $1 } NR > 2 && NR <= inputs + 2 { path[NR - 3] = $0 }
+         $1 == "STARTED" { size[$2] = $3 }
+         $1 == "FT" && $2 >= seeds && NF > 2 && size[$2] > 0 { printf "%.9f %s\n", (NF - 2) / size[$2], path[$2] }' \
+        "$control" | sort -k1,1gr -k2 | while read -r _ path; do
+        size=$(stat -c %s "$path")
+        [ $((total + size)) -gt "$budget" ] && continue
+        total=$((total + size))
+        cp "$path" "$WORK/kept/$t/"
+    done
+}
+
+# Runs a step (run or minimise) for every target, JOBS at a time.
 pids=() names=() failed=()
 wait_one() {
     local pid="${pids[0]}" name="${names[0]}"
     pids=("${pids[@]:1}") names=("${names[@]:1}")
     if ! wait "$pid"; then failed+=("$name"); fi
 }
-for t in "${TARGETS[@]}"; do
-    [ "${#pids[@]}" -ge "$JOBS" ] && wait_one
-    run "$t" &
-    pids+=("$!") names+=("$t")
-done
-while [ "${#pids[@]}" -gt 0 ]; do wait_one; done
+each_target() {
+    local step="$1" t
+    for t in "${TARGETS[@]}"; do
+        [ "${#pids[@]}" -ge "$JOBS" ] && wait_one
+        "$step" "$t" &
+        pids+=("$!") names+=("$t")
+    done
+    while [ "${#pids[@]}" -gt 0 ]; do wait_one; done
+}
+each_target run
 
 status=0
 for t in "${TARGETS[@]}"; do
     log="$WORK/logs/$t.log"
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+    # The coverage of the last status line: edges (cov) and features (ft).
+    coverage=$(sed -n 's/^#[0-9]*[[:space:]].* cov: \([0-9]*\) ft: \([0-9]*\) .*/\1 \2/p' "$log" | tail -n 1)
     seeds=$(find "$SEEDS/$t" -type f | wc -l)
-    printf '%-24s %10s executions, %6s per second (%s seeds)\n' "$t" "${execs:-?}" "${rate:-?}" "$seeds"
+    kept_inputs=0
+    [ -d "$KEPT/$t" ] && kept_inputs=$(find "$KEPT/$t" -type f | wc -l)
+    printf '%-24s %10s executions, %6s per second, cov %5s ft %6s (%s seeds, %s kept)\n' "$t" "${execs:-?}" \
+        "${rate:-?}" "${coverage% *}" "${coverage#* }" "$seeds" "$kept_inputs"
 done
 for t in "${failed[@]}"; do
     status=1
@@ -176,4 +244,18 @@ for t in "${failed[@]}"; do
         [ -f "$a" ] && echo "input kept in $a"
     done
 done
+if [ "$GROW" = 1 ] && [ "$status" = 0 ]; then
+    each_target minimise
+    if [ "${#failed[@]}" -gt 0 ]; then
+        echo "The merge of ${failed[*]} failed (logs: $WORK/logs/<target>.merge.log); the kept corpus is unchanged."
+        exit 1
+    fi
+    for t in "${TARGETS[@]}"; do
+        rm -rf "${KEPT:?}/$t"
+        mkdir -p "$KEPT/$t"
+        cp "$WORK/kept/$t"/* "$KEPT/$t/" 2> /dev/null || true
+        printf '%-24s kept %4d inputs, %7d bytes\n' "$t" "$(find "$KEPT/$t" -type f | wc -l)" \
+            "$(find "$KEPT/$t" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')"
+    done
+fi
 exit "$status"

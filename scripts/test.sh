@@ -54,7 +54,8 @@ for build in build-test build-rel; do
     fi
 done
 
-# Coverage-guided fuzzing of every reader of outside data, two targets at a
+# Coverage-guided fuzzing of every reader of outside data, from the corpus
+# kept in fuzz/corpus/ and the seeds, two targets at a
 # time; a crash or a leak fails the run and keeps its input in
 # build-fuzz/fuzz/artifacts/<target>/. Each target's executions are shown;
 # the whole output is kept in build-fuzz/run.log.
