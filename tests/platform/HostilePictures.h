@@ -1,16 +1,21 @@
 #pragma once
 // Picture files made to hurt a reader, built here byte by byte: run-length
-// bitmaps whose counters add up past any picture, and a PNG whose one row
-// is followed by compressed data that inflates to gigabytes.
+// bitmaps whose counters add up past any picture, a PNG whose one row is
+// followed by compressed data that inflates to gigabytes, and a JPEG of
+// hundreds of scans.
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace qv::test {
 
@@ -142,6 +147,60 @@ inline TBytes PNGWithHugeTail(uint8_t red, uint8_t green, uint8_t blue, size_t t
     AppendChunk(png, "IDAT", stream);
     AppendChunk(png, "IEND", {});
     return png;
+}
+
+// A progressive colour JPEG as libjpeg writes it (its own progression: 10
+// scans), of width x height in smooth colours.
+inline TBytes ProgressiveJPEG(int width, int height)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 85, TRUE);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    TBytes row(size_t(width) * 3);
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < width; ++x) {
+            row[3 * size_t(x)] = uint8_t(255 * x / width);
+            row[3 * size_t(x) + 1] = uint8_t(255 * y / height);
+            row[3 * size_t(x) + 2] = uint8_t(128 + (x - y) / 2);
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&info, &r, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    TBytes jpeg(out, out + outSize);
+    std::free(out);
+    return jpeg;
+}
+
+// The JPEG (of three components) with count more scans before its end:
+// each a refinement of the DC coefficients of every component that holds
+// no data, so the decoder goes over every block of the picture again and
+// finds the picture as it was.
+inline TBytes WithEmptyScans(const TBytes& jpeg, size_t count)
+{
+    // Start of scan: length 12, components 1, 2 and 3 with their tables,
+    // DC only (coefficients 0 to 0), one bit refined (Ah 1, Al 0).
+    const TBytes scan = {0xFF, 0xDA, 0x00, 0x0C, 0x03, 0x01, 0x00, 0x02, 0x11, 0x03, 0x11, 0x00, 0x00, 0x10};
+    TBytes out(jpeg.begin(), jpeg.end() - 2);  // without the end of image
+    for (size_t i = 0; i < count; ++i)
+        out.insert(out.end(), scan.begin(), scan.end());
+    out.push_back(0xFF);
+    out.push_back(0xD9);
+    return out;
 }
 
 }  // namespace qv::test
