@@ -155,15 +155,29 @@ TEST_F(HostileFiles, JPEGOfManyScansOnEveryRoad)
     const QString refused = QString::fromUtf8(DamagedPictureMessage) + QLatin1Char('.');
     NewBanner(2, 0);
 
-    // A picture item.
-    EXPECT_EQ(scansOf([&] { LoadPictureItem(good); }), 10);
-    ASSERT_TRUE(Errors.empty());
-    ASSERT_EQ(F->Image1.Bitmap().Width(), kPatternWidth);
-    const std::vector<TColor32> item = PixelsOf(F->Image1.Bitmap());
-    EXPECT_EQ(scansOf([&] { LoadPictureItem(many); }), MaxJPEGScans + 1);
-    ASSERT_EQ(Errors.size(), 1u);
-    EXPECT_EQ(Errors[0], refused);
-    EXPECT_EQ(PixelsOf(F->Image1.Bitmap()), item);
+    // A picture item and the external background.
+    const struct {
+        const char* What;
+        std::function<void(const QString&)> Load;
+        std::function<const TBitmap32&()> Shown;
+    } roads[] = {
+        {"picture item", [this](const QString& file) { LoadPictureItem(file); },
+         [this]() -> const TBitmap32& { return F->Image1.Bitmap(); }},
+        {"external background", [this](const QString& file) { LoadBackground(file); },
+         [this]() -> const TBitmap32& { return F->extimage.Bitmap(); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.What);
+        Errors.clear();
+        EXPECT_EQ(scansOf([&] { road.Load(good); }), 10);
+        ASSERT_TRUE(Errors.empty());
+        ASSERT_EQ(road.Shown().Width(), kPatternWidth);
+        const std::vector<TColor32> shown = PixelsOf(road.Shown());
+        EXPECT_EQ(scansOf([&] { road.Load(many); }), MaxJPEGScans + 1);
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_EQ(Errors[0], refused);
+        EXPECT_EQ(PixelsOf(road.Shown()), shown);
+    }
 
     // The file dialogs' preview.
     TPicturePreview preview;
@@ -171,17 +185,6 @@ TEST_F(HostileFiles, JPEGOfManyScansOnEveryRoad)
     EXPECT_EQ(preview.Caption(), QStringLiteral("468 x 60"));
     EXPECT_EQ(scansOf([&] { preview.ShowFile(many); }), MaxJPEGScans + 1);
     EXPECT_EQ(preview.Caption(), kNoPicture);
-
-    // The external background.
-    Errors.clear();
-    LoadBackground(good);
-    ASSERT_TRUE(Errors.empty());
-    ASSERT_EQ(F->extimage.Bitmap().Width(), kPatternWidth);
-    const std::vector<TColor32> background = PixelsOf(F->extimage.Bitmap());
-    EXPECT_EQ(scansOf([&] { LoadBackground(many); }), MaxJPEGScans + 1);
-    ASSERT_EQ(Errors.size(), 1u);
-    EXPECT_EQ(Errors[0], refused);
-    EXPECT_EQ(PixelsOf(F->extimage.Bitmap()), background);
 }
 
 // A named pipe, a link to a device and a folder, named like a picture:

@@ -149,9 +149,11 @@ inline TBytes PNGWithHugeTail(uint8_t red, uint8_t green, uint8_t blue, size_t t
     return png;
 }
 
-// A progressive colour JPEG as libjpeg writes it (its own progression: 10
-// scans), of width x height in smooth colours.
-inline TBytes ProgressiveJPEG(int width, int height)
+// A JPEG that libjpeg writes from samples of width x height (components
+// per pixel, in the given colour space), sequential or with libjpeg's own
+// progression (10 scans for colour).
+inline TBytes LibjpegEncoded(const TBytes& samples, int width, int height, int components, J_COLOR_SPACE space,
+                             int quality, bool progressive)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -162,28 +164,37 @@ inline TBytes ProgressiveJPEG(int width, int height)
     jpeg_mem_dest(&info, &out, &outSize);
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = components;
+    info.in_color_space = space;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
-    jpeg_simple_progression(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    TBytes row(size_t(width) * 3);
     while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            row[3 * size_t(x)] = uint8_t(255 * x / width);
-            row[3 * size_t(x) + 1] = uint8_t(255 * y / height);
-            row[3 * size_t(x) + 2] = uint8_t(128 + (x - y) / 2);
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&info, &r, 1);
+        auto row = const_cast<JSAMPROW>(samples.data() + size_t(info.next_scanline) * size_t(width * components));
+        jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     TBytes jpeg(out, out + outSize);
     std::free(out);
     return jpeg;
+}
+
+// A progressive colour JPEG of width x height in smooth colours, as libjpeg
+// writes it.
+inline TBytes ProgressiveJPEG(int width, int height)
+{
+    TBytes rgb(size_t(width) * size_t(height) * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+            p[0] = uint8_t(255 * x / width);
+            p[1] = uint8_t(255 * y / height);
+            p[2] = uint8_t(128 + (x - y) / 2);
+        }
+    return LibjpegEncoded(rgb, width, height, 3, JCS_RGB, 85, true);
 }
 
 // The JPEG (of three components) with count more scans before its end:

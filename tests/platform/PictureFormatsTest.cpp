@@ -818,28 +818,8 @@ TEST(PictureFormats, CMYKJPEGMatchesQtsReading)
             const uint8_t left[4] = {255, 0, 0, 255}, right[4] = {0, 0, 255, 128};
             std::memcpy(s, x < w / 2 ? left : right, 4);
         }
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = w;
-    info.image_height = h;
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = samples.data() + size_t(info.next_scanline) * w * 4;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const QByteArray data(reinterpret_cast<const char*>(out), qsizetype(outSize));
-    std::free(out);
+    const test::TBytes jpeg = test::LibjpegEncoded(samples, w, h, 4, JCS_CMYK, 95, false);
+    const QByteArray data = ToQ(jpeg);
 
     const QImage reference = QImage::fromData(data, "JPEG").convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(reference.isNull());
