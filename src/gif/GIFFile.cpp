@@ -233,6 +233,8 @@ void TGIFImageList::LoadItems(TStream& stream, TPersistent* /*parent*/)
             FImage->Progress(this, TProgressStage::psRunning,
                              Percent(static_cast<long double>(stream.Position()), static_cast<long double>(stream.Size())),
                              false, TRect{}, "Loading...");
+        if (FImage && FImage->FReadFirstFrameOnly)
+            return;
         if (!nextBlock())
             return;
     }
@@ -309,8 +311,10 @@ void TGIFImage::LoadFromStream(TStream& source)
             TStream& stream = copy.Stream();
             FScreenHeader->LoadFromStream(stream);
             FFrames->LoadItems(stream, this);
-            TGIFTrailer trailer(this);
-            trailer.LoadFromStream(stream);
+            if (!FReadFirstFrameOnly) {
+                TGIFTrailer trailer(this);
+                trailer.LoadFromStream(stream);
+            }
             copy.Sync();
         } catch (...) {
             source.SetPosition(start);

@@ -440,6 +440,10 @@ public:
     TDitherMethod FDitherMethod = dtmNearest;
     uint8_t FEncoderKind = 0;
     TGIFWarning OnGIFWarning;
+    // For a reader that shows the first frame alone: LoadFromStream stops
+    // once that frame is read, leaving the stream after it; later frames
+    // and the trailer are not read, so their damage goes unnoticed.
+    bool FReadFirstFrameOnly = false;
     std::unique_ptr<TBitmap> FCompositeBitmap;
     TGIFPainter* FDrawingPainter = nullptr;
     TThreadPriority FPainterPriority = TThreadPriority::tpNormal;

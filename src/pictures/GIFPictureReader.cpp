@@ -43,7 +43,7 @@ void ClearTransparentPixels(QImage& picture, TGIFSubImage& frame)
 
 }  // namespace
 
-void ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target)
+int64_t ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target)
 {
     if (size < 13 || std::memcmp(data, "GIF", 3) != 0)
         RaisePictureError(DamagedPictureMessage);
@@ -51,12 +51,16 @@ void ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target)
     CheckPictureSides(GetLE16(data + 6), GetLE16(data + 8));
     QImage picture;
     bool sizeOutOfRange = false;
+    int64_t decoded = 0;
     try {
         TGIFImage gif;
         bool damaged = false;
         gif.OnGIFWarning = [&damaged](TPersistent*, int, const std::string&) { damaged = true; };
+        gif.FReadFirstFrameOnly = true;
         TReadOnlyMemoryStream stream(data, int64_t(size));
         gif.LoadFromStream(stream);
+        for (int i = 0; i < gif.Frames()->ItemCount(); ++i)
+            decoded += gif.Frames()->FrameAt(i)->FPixelCount;
         if (damaged || gif.GetEmpty())
             RaisePictureError(DamagedPictureMessage);
         sizeOutOfRange = gif.GetWidth() < 1 || gif.GetHeight() < 1 || gif.GetWidth() > MaxPictureSide ||
@@ -76,6 +80,7 @@ void ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target)
     if (picture.isNull())
         RaisePictureError(DamagedPictureMessage);
     AssignClipboardPicture(target, picture);
+    return decoded;
 }
 
 }  // namespace qv

@@ -10,6 +10,9 @@
 
 namespace qv {
 
-void ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target);
+// Only the first frame is decoded: the file is not read past it, so damage
+// in later frames goes unnoticed. Returns the pixels of the frames decoded
+// (the first frame's).
+int64_t ReadGIFPicture(const uint8_t* data, size_t size, TBitmap32& target);
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include "pictures/PictureReading.h"
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -38,38 +39,55 @@ void JpegEmitMessage(j_common_ptr info, int level)
 
 void JpegOutputMessage(j_common_ptr) {}
 
+std::atomic<int64_t> GScansBegun{0};
+
+// The decoder calls this before each step of its reading of a file of
+// several scans (a row of blocks, or the markers up to the next scan): a
+// file is refused as soon as a scan past the limit begins, before the
+// decoder visits any of its blocks.
+void JpegProgress(j_common_ptr info)
+{
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MaxJPEGScans)
+        JpegErrorExit(info);
+}
+
+// Ends a decoding: counts the scans it began and frees the decoder.
+int EndDecoding(jpeg_decompress_struct& info, int code)
+{
+    GScansBegun += info.input_scan_number;
+    jpeg_destroy_decompress(&info);
+    return code;
+}
+
 // Decodes into pixels (owned by the caller, so nothing here needs a
 // destructor when libjpeg jumps back). Returns 0, or the TJpegErrors code.
 int DecodeJpeg(const uint8_t* data, size_t size, std::vector<TColor32>* pixels, int* width, int* height)
 {
-    jpeg_decompress_struct info;
+    jpeg_decompress_struct info{};
     TJpegErrors errors;
     info.err = jpeg_std_error(&errors.Pub);
     errors.Pub.error_exit = JpegErrorExit;
     errors.Pub.emit_message = JpegEmitMessage;
     errors.Pub.output_message = JpegOutputMessage;
     errors.Code = 0;
-    if (setjmp(errors.Jump)) {
-        jpeg_destroy_decompress(&info);
-        return errors.Code;
-    }
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = JpegProgress;
+    if (setjmp(errors.Jump))
+        return EndDecoding(info, errors.Code);
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     if (info.image_width < 1 || info.image_height < 1 || info.image_width > unsigned(MaxPictureSide) ||
-        info.image_height > unsigned(MaxPictureSide)) {
-        jpeg_destroy_decompress(&info);
-        return 2;
-    }
+        info.image_height > unsigned(MaxPictureSide))
+        return EndDecoding(info, 2);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
     const int components = info.output_components;
     if (info.output_width != info.image_width || info.output_height != info.image_height ||
-        components != (cmyk ? 4 : 3)) {
-        jpeg_destroy_decompress(&info);
-        return 1;
-    }
+        components != (cmyk ? 4 : 3))
+        return EndDecoding(info, 1);
     *width = int(info.output_width);
     *height = int(info.output_height);
     pixels->assign(size_t(*width) * size_t(*height), 0);
@@ -78,10 +96,8 @@ int DecodeJpeg(const uint8_t* data, size_t size, std::vector<TColor32>* pixels, 
     const bool inverted = info.saw_Adobe_marker;
     while (info.output_scanline < info.output_height) {
         const int y = int(info.output_scanline);
-        if (jpeg_read_scanlines(&info, row, 1) != 1) {
-            jpeg_destroy_decompress(&info);
-            return 1;
-        }
+        if (jpeg_read_scanlines(&info, row, 1) != 1)
+            return EndDecoding(info, 1);
         TColor32* out = pixels->data() + size_t(y) * size_t(*width);
         const JSAMPLE* s = row[0];
         for (int x = 0; x < *width; ++x) {
@@ -100,8 +116,7 @@ int DecodeJpeg(const uint8_t* data, size_t size, std::vector<TColor32>* pixels, 
         }
     }
     jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return 0;
+    return EndDecoding(info, 0);
 }
 
 }  // namespace
@@ -116,5 +131,7 @@ void ReadJPEGPicture(const uint8_t* data, size_t size, TBitmap32& target)
     CheckDecodedPicture(DecodeJpeg(data, size, &pixels, &width, &height));
     DeliverPicture(target, width, height, pixels);
 }
+
+int64_t JPEGScansBegun() { return GScansBegun; }
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include "document/ColorText.h"
 #include "document/ProjectConverters.h"
 #include "editor/LoadForm.h"
+#include "pictures/JPEGReader.h"
 #include "pictures/PictureFormats.h"
 #include "platform/system/Files.h"
 #include "platform/ui/Application.h"
@@ -133,6 +134,57 @@ TEST_F(HostileFiles, LongRunLengthBitmapsOnEveryRoad)
         const TColor color = readable ? WinColor(bottomRow) : TColor(0x0099CCFF);
         EXPECT_EQ(PatternBackColorText(program.path() + QLatin1Char('/'), 0), ColorToText(color));
     }
+}
+
+// A JPEG of hundreds of scans past the limit is refused with the French
+// picture message wherever a picture is read, once the decoder began the
+// first scan past the limit and no more, and the picture already there
+// stays (the preview shows none, as for any picture it cannot read).
+TEST_F(HostileFiles, JPEGOfManyScansOnEveryRoad)
+{
+    const TBytes ordinary = ProgressiveJPEG(kPatternWidth, kPatternHeight);
+    const QString good = Path(QStringLiteral("ordinaire.jpg"));
+    const QString many = Path(QStringLiteral("balayages.jpg"));
+    ReplaceFileContents(good, ordinary);
+    ReplaceFileContents(many, WithEmptyScans(ordinary, MaxJPEGScans + 300));
+    const auto scansOf = [](const std::function<void()>& read) {
+        const int64_t before = JPEGScansBegun();
+        read();
+        return JPEGScansBegun() - before;
+    };
+    const QString refused = QString::fromUtf8(DamagedPictureMessage) + QLatin1Char('.');
+    NewBanner(2, 0);
+
+    // A picture item and the external background.
+    const struct {
+        const char* What;
+        std::function<void(const QString&)> Load;
+        std::function<const TBitmap32&()> Shown;
+    } roads[] = {
+        {"picture item", [this](const QString& file) { LoadPictureItem(file); },
+         [this]() -> const TBitmap32& { return F->Image1.Bitmap(); }},
+        {"external background", [this](const QString& file) { LoadBackground(file); },
+         [this]() -> const TBitmap32& { return F->extimage.Bitmap(); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.What);
+        Errors.clear();
+        EXPECT_EQ(scansOf([&] { road.Load(good); }), 10);
+        ASSERT_TRUE(Errors.empty());
+        ASSERT_EQ(road.Shown().Width(), kPatternWidth);
+        const std::vector<TColor32> shown = PixelsOf(road.Shown());
+        EXPECT_EQ(scansOf([&] { road.Load(many); }), MaxJPEGScans + 1);
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_EQ(Errors[0], refused);
+        EXPECT_EQ(PixelsOf(road.Shown()), shown);
+    }
+
+    // The file dialogs' preview.
+    TPicturePreview preview;
+    preview.ShowFile(good);
+    EXPECT_EQ(preview.Caption(), QStringLiteral("468 x 60"));
+    EXPECT_EQ(scansOf([&] { preview.ShowFile(many); }), MaxJPEGScans + 1);
+    EXPECT_EQ(preview.Caption(), kNoPicture);
 }
 
 // A named pipe, a link to a device and a folder, named like a picture:

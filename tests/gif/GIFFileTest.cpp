@@ -405,6 +405,70 @@ TEST(GIFReader, EveryTruncationOfAValidFileReadsOrFailsCleanly)
     }
 }
 
+// With FReadFirstFrameOnly the reading stops once the first frame is read:
+// one frame and its pixels allocated, the stream left after it, and nothing
+// past it read, so a damaged later part warns of nothing and raises nothing.
+// Without it every frame is read, as before.
+TEST(GIFReader, FirstFrameOnlyStopsAfterTheFirstFrame)
+{
+    const std::vector<TColor> colors{RGBColor(1, 2, 3), RGBColor(4, 5, 6), RGBColor(7, 8, 9), RGBColor(9, 9, 9)};
+    const std::vector<uint8_t> firstPixels{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2};
+    TGIFImage image;
+    AddFrame(image, 0, 0, 5, 3, firstPixels, colors);
+    // The first frame alone: its bytes end one before the trailer.
+    const Bytes alone = Save(image);
+    AddFrame(image, 1, 1, 2, 2, {3, 2, 1, 0}, colors);
+    AddFrame(image, 0, 0, 5, 3, std::vector<uint8_t>(15, 2), colors);
+    const Bytes whole = Save(image);
+    const size_t firstEnd = alone.size() - 1;
+    ASSERT_TRUE(std::equal(alone.begin(), alone.begin() + long(firstEnd), whole.begin()));
+
+    const Bytes head(whole.begin(), whole.begin() + long(firstEnd));
+    const Bytes rest(whole.begin() + long(firstEnd), whole.end());
+    struct Case {
+        const char* name;
+        Bytes file;
+        int frames;  // read whole; -1 the read fails
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"three frames", whole, 3, {}},
+        {"an unknown block after the first frame", Concat({head, Bytes{0x42}, rest}), 1,
+         {"Unknown GIF block type", "Invalid Image trailer"}},
+        {"cut in the second frame", Concat({head, Bytes(rest.begin(), rest.begin() + 6)}), -1, {}},
+        {"no trailer", head, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TGIFImage back;
+            WarningLog log;
+            log.Attach(back);
+            try {
+                Load(back, c.file);
+                EXPECT_EQ(back.FFrames->ItemCount(), c.frames);
+            } catch (const GIFException& e) {
+                EXPECT_EQ(c.frames, -1) << e.Message();
+            }
+            EXPECT_EQ(log.Messages, c.warnings);
+        }
+        TGIFImage first;
+        first.FReadFirstFrameOnly = true;
+        WarningLog log;
+        log.Attach(first);
+        TMemoryStream stream(c.file);
+        first.LoadFromStream(stream);
+        EXPECT_TRUE(log.Messages.empty());
+        EXPECT_EQ(stream.Position(), int64_t(firstEnd));
+        ASSERT_EQ(first.FFrames->ItemCount(), 1);
+        const TGIFSubImage* frame = first.FFrames->FrameAt(0);
+        EXPECT_EQ(frame->FPixelCount, 15);
+        EXPECT_EQ(Bytes(frame->Pixels(), frame->Pixels() + 15), firstPixels);
+        EXPECT_EQ(first.GetWidth(), 5);
+        EXPECT_EQ(first.GetHeight(), 3);
+    }
+}
+
 TEST(GIFReader, ControlExtensionOfAnotherBlockSizeIsSkipped)
 {
     // Block size 5: the extension is passed over through its terminator.

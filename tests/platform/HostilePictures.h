@@ -1,16 +1,21 @@
 #pragma once
 // Picture files made to hurt a reader, built here byte by byte: run-length
-// bitmaps whose counters add up past any picture, and a PNG whose one row
-// is followed by compressed data that inflates to gigabytes.
+// bitmaps whose counters add up past any picture, a PNG whose one row is
+// followed by compressed data that inflates to gigabytes, and a JPEG of
+// hundreds of scans.
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace qv::test {
 
@@ -142,6 +147,71 @@ inline TBytes PNGWithHugeTail(uint8_t red, uint8_t green, uint8_t blue, size_t t
     AppendChunk(png, "IDAT", stream);
     AppendChunk(png, "IEND", {});
     return png;
+}
+
+// A JPEG that libjpeg writes from samples of width x height (components
+// per pixel, in the given colour space), sequential or with libjpeg's own
+// progression (10 scans for colour).
+inline TBytes LibjpegEncoded(const TBytes& samples, int width, int height, int components, J_COLOR_SPACE space,
+                             int quality, bool progressive)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = components;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        auto row = const_cast<JSAMPROW>(samples.data() + size_t(info.next_scanline) * size_t(width * components));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    TBytes jpeg(out, out + outSize);
+    std::free(out);
+    return jpeg;
+}
+
+// A progressive colour JPEG of width x height in smooth colours, as libjpeg
+// writes it.
+inline TBytes ProgressiveJPEG(int width, int height)
+{
+    TBytes rgb(size_t(width) * size_t(height) * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+            p[0] = uint8_t(255 * x / width);
+            p[1] = uint8_t(255 * y / height);
+            p[2] = uint8_t(128 + (x - y) / 2);
+        }
+    return LibjpegEncoded(rgb, width, height, 3, JCS_RGB, 85, true);
+}
+
+// The JPEG (of three components) with count more scans before its end:
+// each a refinement of the DC coefficients of every component that holds
+// no data, so the decoder goes over every block of the picture again and
+// finds the picture as it was.
+inline TBytes WithEmptyScans(const TBytes& jpeg, size_t count)
+{
+    // Start of scan: length 12, components 1, 2 and 3 with their tables,
+    // DC only (coefficients 0 to 0), one bit refined (Ah 1, Al 0).
+    const TBytes scan = {0xFF, 0xDA, 0x00, 0x0C, 0x03, 0x01, 0x00, 0x02, 0x11, 0x03, 0x11, 0x00, 0x00, 0x10};
+    TBytes out(jpeg.begin(), jpeg.end() - 2);  // without the end of image
+    for (size_t i = 0; i < count; ++i)
+        out.insert(out.end(), scan.begin(), scan.end());
+    out.push_back(0xFF);
+    out.push_back(0xD9);
+    return out;
 }
 
 }  // namespace qv::test

@@ -6,8 +6,11 @@
 #include "platform/HostilePictures.h"
 
 #include "pictures/BMPReader.h"
+#include "pictures/GIFPictureReader.h"
+#include "pictures/JPEGReader.h"
 #include "pictures/PNGReader.h"
 #include "pictures/PictureFormats.h"
+#include "gif/GIFModelFixtures.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
@@ -815,28 +818,8 @@ TEST(PictureFormats, CMYKJPEGMatchesQtsReading)
             const uint8_t left[4] = {255, 0, 0, 255}, right[4] = {0, 0, 255, 128};
             std::memcpy(s, x < w / 2 ? left : right, 4);
         }
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = w;
-    info.image_height = h;
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = samples.data() + size_t(info.next_scanline) * w * 4;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const QByteArray data(reinterpret_cast<const char*>(out), qsizetype(outSize));
-    std::free(out);
+    const test::TBytes jpeg = test::LibjpegEncoded(samples, w, h, 4, JCS_CMYK, 95, false);
+    const QByteArray data = ToQ(jpeg);
 
     const QImage reference = QImage::fromData(data, "JPEG").convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(reference.isNull());
@@ -999,4 +982,149 @@ TEST(PictureFormats, JPEGWithWarningsIsRead)
     TBitmap32 b = Previous();
     EXPECT_THROW(LoadPictureFromData(b, clean.left(clean.size() / 2), "jpg"), EInvalidGraphic);
     ExpectUnchanged(b);
+}
+
+namespace {
+
+// The pixels of a colour JPEG as libjpeg gives them with every scan read,
+// which is how the reader decoded before it counted scans.
+std::vector<TColor32> PlainlyDecoded(const test::TBytes& jpeg, int* width, int* height)
+{
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    *width = int(info.output_width);
+    *height = int(info.output_height);
+    std::vector<uint8_t> row(size_t(*width) * 3);
+    std::vector<TColor32> pixels;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW r = row.data();
+        jpeg_read_scanlines(&info, &r, 1);
+        for (int x = 0; x < *width; ++x)
+            pixels.push_back(Color32(row[3 * size_t(x)], row[3 * size_t(x) + 1], row[3 * size_t(x) + 2], 255));
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return pixels;
+}
+
+}  // namespace
+
+// Each scan makes the decoder go over the whole picture, whatever it holds:
+// a JPEG of more than MaxJPEGScans scans is refused with the damaged-picture
+// message as soon as the scan past the limit begins (the count of scans the
+// decoder began stops there, however many follow), and the previous picture
+// stays. An ordinary progressive JPEG, and the same padded with empty scans
+// up to the limit, read with the pixels libjpeg gives them.
+TEST(PictureFormats, JPEGScansPastTheLimitAreRefusedBeforeTheyAreRead)
+{
+    const test::TBytes ordinary = test::ProgressiveJPEG(64, 48);
+    int width = 0, height = 0;
+    const std::vector<TColor32> expected = PlainlyDecoded(ordinary, &width, &height);
+    ASSERT_EQ(width, 64);
+    ASSERT_EQ(height, 48);
+    constexpr int kOrdinaryScans = 10;
+    const struct {
+        const char* What;
+        test::TBytes File;
+        int64_t Scans;  // begun by the decoder
+        bool Read;
+    } cases[] = {
+        {"libjpeg's progression", ordinary, kOrdinaryScans, true},
+        {"empty scans up to the limit", test::WithEmptyScans(ordinary, MaxJPEGScans - kOrdinaryScans), MaxJPEGScans,
+         true},
+        {"one scan past the limit", test::WithEmptyScans(ordinary, MaxJPEGScans - kOrdinaryScans + 1),
+         MaxJPEGScans + 1, false},
+        {"hundreds of scans past the limit", test::WithEmptyScans(ordinary, MaxJPEGScans + 300), MaxJPEGScans + 1,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TBitmap32 b = Previous();
+        const int64_t before = JPEGScansBegun();
+        try {
+            LoadPictureFromData(b, ToQ(c.File), "jpg");
+            EXPECT_TRUE(c.Read) << "read";
+            ASSERT_EQ(b.Width(), width);
+            ASSERT_EQ(b.Height(), height);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), b.Bits()));
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_FALSE(c.Read) << e.what();
+            EXPECT_STREQ(e.what(), DamagedPictureMessage);
+            ExpectUnchanged(b);
+        }
+        EXPECT_EQ(JPEGScansBegun() - before, c.Scans);
+    }
+}
+
+// Only the first frame of a GIF is decoded: the reader's count of the pixels
+// it decoded is that frame's, however many frames follow, and what follows
+// it is not read, so damage there goes unnoticed. The picture is the one
+// the single frame gives (here the frame Pillow and gifsicle wrote for the
+// transparency test: transparent pixels and the uncovered screen with alpha
+// 0, white once composed).
+TEST(PictureFormats, GIFPictureDecodesOnlyItsFirstFrame)
+{
+    TBitmap32 single;
+    LoadPictureFromFile(single, QStringLiteral(QV_TEST_DATA_DIR "/pictures/transparent-offset.gif"));
+    ASSERT_EQ(single.Width(), 6);
+    ASSERT_EQ(single.Height(), 4);
+
+    // The same frame at (1, 1), then three frames covering the 6 x 4 screen.
+    using test::RGBColor;
+    TGIFImage animation;
+    TGIFSubImage* first = test::AddFrame(animation, 1, 1, 4, 2, {0, 1, 2, 1, 3, 1, 0, 2},
+                                         {RGBColor(255, 0, 0), RGBColor(0, 0, 0), RGBColor(0, 0, 255),
+                                          RGBColor(10, 20, 30)});
+    auto* control = new TGIFGraphicControlExtension(first);
+    first->FFrameExtensions->AppendItem(control);
+    control->SetTransparentIndex(1);
+    control->SetTransparentFlag(true);
+    for (int i = 0; i < 3; ++i)
+        test::AddFrame(animation, 0, 0, 6, 4, std::vector<uint8_t>(24, uint8_t(i % 2)),
+                       {RGBColor(0, 200, 0), RGBColor(90, 90, 90)});
+    const Bytes whole = test::Save(animation);
+    const Bytes lastCut(whole.begin(), whole.end() - 6);
+
+    const struct { const char* What; Bytes File; bool Damaged; } cases[] = {
+        {"four frames", whole, false},
+        {"the last frame cut short", lastCut, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        // Read whole by the GIF unit, as the player reads it: four frames,
+        // the last one damaged (an error or a warning) when cut.
+        TGIFImage all;
+        bool damaged = false;
+        all.OnGIFWarning = [&damaged](TPersistent*, int, const std::string&) { damaged = true; };
+        try {
+            test::Load(all, c.File);
+            EXPECT_EQ(all.Frames()->ItemCount(), 4);
+        } catch (const GIFException&) {
+            damaged = true;
+        }
+        EXPECT_EQ(damaged, c.Damaged);
+
+        TBitmap32 b = Previous();
+        EXPECT_EQ(ReadGIFPicture(c.File.data(), c.File.size(), b), 4 * 2);
+        ASSERT_EQ(b.Width(), 6);
+        ASSERT_EQ(b.Height(), 4);
+        for (int i = 0; i < 6 * 4; ++i) {
+            const TColor32 want = single.Bits()[i];
+            const TColor32 got = b.Bits()[i];
+            EXPECT_EQ(AlphaComponent(got), AlphaComponent(want)) << i;
+            if (AlphaComponent(want) != 0) {
+                EXPECT_EQ(got, want) << i;
+            }
+        }
+        TBitmap32 composed = single;
+        ComposeOntoWhite(composed);
+        ComposeOntoWhite(b);
+        EXPECT_TRUE(std::equal(b.Bits(), b.Bits() + 6 * 4, composed.Bits()));
+    }
 }
