@@ -5,7 +5,7 @@
 # files written by the program's own GIF and project writers and made by
 # hand (fuzz_seed_writer: GIF frames whose codes fill the LZW table, with and
 # without clearing it, run-length bitmaps, progressive JPEGs from libjpeg,
-# one of them with hundreds of empty scans), by ImageMagick, gifsicle and
+# one of them with two hundred empty scans), by ImageMagick, gifsicle and
 # Pillow when they are installed, and a few hand-made byte strings. The PNG
 # target's own mutator keeps its inputs' CRCs and zlib checksum right.
 #

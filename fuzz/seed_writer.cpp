@@ -5,7 +5,7 @@
 // made by hand whose codes go on at 12 bits without clearing the full table;
 // run-length bitmaps (RLE8 and RLE4, with every kind of code) made by hand;
 // progressive JPEGs from libjpeg, one of several scans and one followed by
-// hundreds of empty scans; and project files from the project writer (the
+// two hundred empty scans; and project files from the project writer (the
 // current version, one per composition) and in the older layouts the
 // converters read (versions 10, 30, 40 and 50, built from the same record
 // fields and picture streams).
@@ -31,8 +31,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -260,70 +258,13 @@ void WriteRunLengthBitmaps()
 
 // ---- Progressive JPEGs ----------------------------------------------------------
 
-// A picture of smooth gradients in libjpeg's progression (10 scans in
-// colour, 6 in grey); libjpeg's own error handler ends the writer on a fault.
-Bytes ProgressiveJPEG(int width, int height, bool colour)
-{
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = colour ? 3 : 1;
-    info.in_color_space = colour ? JCS_RGB : JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 80, TRUE);
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * size_t(info.input_components));
-    while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < info.input_components; ++c)
-                row[size_t(x * info.input_components + c)] = JSAMPLE((x * 11 + y * 7 * (c + 1) + c * 60) & 0xFF);
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes bytes(out, out + size);
-    std::free(out);
-    return bytes;
-}
-
-// A grey progressive JPEG followed, before its end, by count scans with no
-// data: in turn a DC refinement, an AC first scan and an AC refinement of the
-// whole band, all over the one component and its tables already given. Each
-// makes the decoder visit every block, however little the file holds.
-Bytes ManyScanJPEG(int side, int count)
-{
-    Bytes jpeg = ProgressiveJPEG(side, side, false);
-    if (jpeg.size() < 4 || jpeg[jpeg.size() - 2] != 0xFF || jpeg[jpeg.size() - 1] != 0xD9) {
-        std::fprintf(stderr, "libjpeg wrote no end marker\n");
-        std::exit(1);
-    }
-    // Ss, Se, Ah and Al (high and low nibble) of each kind of scan.
-    static const uint8_t kinds[3][3] = {{0, 0, 0x10}, {1, 63, 0x00}, {1, 63, 0x10}};
-    Bytes scans;
-    for (int i = 0; i < count; ++i) {
-        const uint8_t* k = kinds[i % 3];
-        // The marker, a length of 8, one component (id 1) with tables 0.
-        scans.insert(scans.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, k[0], k[1], k[2]});
-    }
-    jpeg.insert(jpeg.end() - 2, scans.begin(), scans.end());
-    return jpeg;
-}
-
 void WriteJPEGs()
 {
-    Write("jpeg_reader_fuzzer", QStringLiteral("progressive.jpg"), ProgressiveJPEG(24, 16, true));
-    // 306 scans in all over a picture of 4 blocks, in 3.3 KB: within the
-    // target's largest input (4 KB).
-    Write("jpeg_reader_fuzzer", QStringLiteral("many-scans.jpg"), ManyScanJPEG(16, 300));
+    Write("jpeg_reader_fuzzer", QStringLiteral("progressive.jpg"), test::ProgressiveJPEG(24, 16));
+    // 210 scans in all over a picture of 4 blocks, in about 3.5 KB: within
+    // the target's largest input (4 KB), and past the reader's limit.
+    Write("jpeg_reader_fuzzer", QStringLiteral("many-scans.jpg"),
+          test::WithEmptyScans(test::ProgressiveJPEG(16, 16), 200));
 }
 
 // ---- Project files ------------------------------------------------------------
