@@ -1,6 +1,7 @@
 // The export command of the main window and the file writer under it.
 
 #include "BannerMaker.h"
+#include "platform/SpecialFiles.h"
 
 #include "gif/GIFImage.h"
 #include "gif/GIFSave.h"
@@ -128,6 +129,42 @@ TEST_F(ExportTest, WriteFailureReachesTheErrorBox)
     SetExceptionHandler(previous);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("absent/b.gif"), std::string::npos);
+}
+
+// An export onto a pipe, a socket or a device, under the name or through
+// links: the error box tells the reason, the nodes stay as they were, no
+// temporary file is left and the banner stays open as it was.
+TEST_F(ExportTest, ExportingOntoWhatIsNoRegularFileIsRefused)
+{
+    const test::TSpecialTargets special(Dir.filePath(QStringLiteral("cibles")), QStringLiteral(".gif"));
+    ASSERT_TRUE(special.Made);
+    Session.NewBanner(TBannerOptions{});
+    const QString caption = Mainform->windowTitle();
+    const bool modified = Mainform->Modified();
+    std::vector<std::string> errors;
+    const TExceptionHandler previous = SetExceptionHandler([&errors](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            errors.push_back(x.what());
+        }
+    });
+    for (const auto& target : special.Targets) {
+        SCOPED_TRACE(target.What);
+        errors.clear();
+        Session.Dialogs->AnswerFile(true, target.Path);
+        Mainform->ExportBtn->click();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "Impossible de créer le fichier \"" + target.Path.toStdString() + "\". " +
+                                 test::kNotARegularFile);
+        EXPECT_EQ(Mainform->Tag(), TBannerOptions{}.Composition);
+        EXPECT_EQ(Mainform->windowTitle(), caption);
+        EXPECT_EQ(Mainform->Modified(), modified);
+    }
+    SetExceptionHandler(previous);
+    EXPECT_EQ(special.Changed(), QStringList());
+    if (!special.DevicesMade)
+        GTEST_SKIP() << "the pipes and sockets were refused; making a device needs the super-user";
 }
 
 // The program under a file-size limit (ulimit -f), in a process of its own
