@@ -391,8 +391,8 @@ TEST(Files, AFileLargerThanTheLimitIsRefusedBeforeAnyByteIsRead)
 }
 
 // Bytes are read straight into the buffer they end in, sized from the size
-// the file reports: a file of 3 MB takes one read and the one that finds
-// its end, where a buffer of 64 KB took 48.
+// the file reports: a file of 3 MB takes one read (and the one that finds
+// its end), not a read per piece of a smaller buffer.
 TEST(Files, AFileIsReadInOneGo)
 {
     QTemporaryDir dir;
