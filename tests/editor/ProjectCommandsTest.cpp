@@ -3,6 +3,7 @@
 
 #include "EditingFixture.h"
 #include "document/ProjectFileSamples.h"
+#include "platform/SpecialFiles.h"
 
 #include "document/ColorText.h"
 #include "document/ProjectConverters.h"
@@ -1495,6 +1496,128 @@ TEST_F(ProjectCommands, SaveAndExportThroughALinkReplaceTheFileItPointsTo)
     const QStringList both{QStringLiteral("banniere.gif"), QStringLiteral("banniere.qvnt")};
     EXPECT_EQ(entries(Path(QStringLiteral("vrais"))), both);
     EXPECT_EQ(entries(Path(QStringLiteral("liens"))), both);
+}
+
+// The error box of a write refused because the name holds no regular file.
+void ExpectNotARegularFile(const std::vector<QString>& errors, const QString& file)
+{
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].toStdString(),
+              "Impossible de créer le fichier \"" + file.toStdString() + "\". " + kNotARegularFile + ".");
+}
+
+// Save as onto a pipe, a socket or a device, under the name or through
+// links, and a plain save onto a name given to a pipe since the banner was
+// saved there: the error box tells the reason, nothing is written, the
+// nodes stay as they were and the banner stays open and modified under its
+// own name.
+TEST_F(ProjectCommands, SavingOntoWhatIsNoRegularFileIsRefused)
+{
+    const TSpecialTargets special(Path(QStringLiteral("cibles")), QStringLiteral(".qvnt"));
+    ASSERT_TRUE(special.Made);
+    NewBanner(2, 0, 0, 0, QStringLiteral("projet"));
+    F->Tbsave->setEnabled(true);
+    SetRecent({QStringLiteral("/a.qvnt")});
+    for (const auto& target : special.Targets) {
+        SCOPED_TRACE(target.What);
+        Errors.clear();
+        Save(target.Path, F->svs);
+        ExpectNotARegularFile(Errors, target.Path);
+        EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - projet"));
+        EXPECT_EQ(TagOf(F->Sv), 0);
+        EXPECT_TRUE(F->Modified());
+        EXPECT_EQ(F->sd.FileName, QStringLiteral("projet"));
+        EXPECT_EQ(Recent(1), QStringLiteral("/a.qvnt"));
+        EXPECT_EQ(F->Tag(), cnTextsImages);
+    }
+    EXPECT_EQ(special.Changed(), QStringList());
+
+    const QString file = Path(QStringLiteral("garde.qvnt"));
+    Errors.clear();
+    Save(file, F->svs);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    F->Tbsave->setEnabled(true);
+    ASSERT_EQ(::unlink(QFile::encodeName(file).constData()), 0);
+    ASSERT_TRUE(MakeNode(file, TNodeKind::Pipe));
+    const TNodeState pipe = NodeState(file);
+    Save(QString(), F->Tbsave);
+    ExpectNotARegularFile(Errors, file);
+    EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - garde.qvnt"));
+    EXPECT_TRUE(F->Modified());
+    EXPECT_EQ(Recent(1), file);
+    EXPECT_TRUE(NodeState(file) == pipe);
+    EXPECT_TRUE(FolderEntries(FDir.path()).filter(QStringLiteral(".garde")).isEmpty());
+    if (!special.DevicesMade)
+        GTEST_SKIP() << "the pipes and sockets were refused; making a device needs the super-user";
+}
+
+// An older project converted after the question, whose name is given to a
+// pipe (or to a link to a socket) while the converted bytes are written:
+// the write-back is refused at its last look with the error box, the node
+// stays as it was, no temporary file is left and the open banner stays; the
+// converters of the window refuse the same.
+TEST_F(ProjectCommands, AConvertedFileWhoseNameWasGivenToASpecialFileIsNotWrittenBack)
+{
+    NewBanner(3, 0, 0, 0, QStringLiteral("reste"));
+    MarkUnmodified();
+    const TBannerSnapshot before = Snapshot(F);
+    const QString caption = F->windowTitle();
+    const QString folder = Path(QStringLiteral("conversion"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/ancien.qvnt");
+    const QString elsewhere = folder + QStringLiteral("/prise");
+    const auto open = [&] {
+        Dialogs->AnswerMessage(mrOk);
+        Open(file);
+    };
+    // The converters of the window work on its picture components, so only
+    // the open keeps the whole banner.
+    const struct {
+        const char* What;
+        bool ThroughALink;
+        bool KeepsTheBanner;
+        std::function<void()> Convert;
+    } cases[] = {
+        {"open, a pipe in place", false, true, open},
+        {"open, a link to a socket in place", true, true, open},
+        {"converter of the window, a pipe in place", false, false,
+         [&] {
+             const TNotifyEvent convert = [&](QObject*) { F->ConvertV10(file); };
+             SafeInvoke(convert, F);
+         }},
+    };
+    const TFileHooksScope hooks;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ::unlink(QFile::encodeName(file).constData());
+        ::unlink(QFile::encodeName(elsewhere).constData());
+        ReplaceFileContents(file, Version10File(TestPicture(2, 2, 1)));
+        TNodeState made;
+        QStringList entries;
+        FileHooksOfThisThread().BeforeReplacing = [&] {
+            ::unlink(QFile::encodeName(file).constData());
+            if (c.ThroughALink) {
+                ASSERT_TRUE(MakeNode(elsewhere, TNodeKind::Socket));
+                ASSERT_EQ(::symlink("prise", QFile::encodeName(file).constData()), 0);
+            } else {
+                ASSERT_TRUE(MakeNode(file, TNodeKind::Pipe));
+            }
+            made = NodeState(file);
+            entries = FolderEntries(folder);
+        };
+        Errors.clear();
+        c.Convert();
+        FileHooksOfThisThread().BeforeReplacing = nullptr;
+        ExpectNotARegularFile(Errors, file);
+        EXPECT_TRUE(NodeState(file) == made);
+        EXPECT_EQ(entries.filter(QStringLiteral(".ancien.qvnt.")).size(), 1);
+        entries.removeIf([](const QString& name) { return name.startsWith(QStringLiteral(".ancien.qvnt.")); });
+        EXPECT_EQ(FolderEntries(folder), entries);
+        if (c.KeepsTheBanner) {
+            EXPECT_TRUE(Snapshot(F) == before);
+        }
+        EXPECT_EQ(F->windowTitle(), caption);
+    }
 }
 
 TEST_F(ProjectCommands, AMemberThatDoesNotFitItsFieldStopsTheSaveWithNothingWritten)

@@ -1,6 +1,7 @@
 // The export command of the main window and the file writer under it.
 
 #include "BannerMaker.h"
+#include "platform/SpecialFiles.h"
 
 #include "gif/GIFImage.h"
 #include "gif/GIFSave.h"
@@ -43,14 +44,38 @@ void WriteAll(const QString& name, const QByteArray& bytes)
 class ExportTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
+    void TearDown() override
+    {
+        if (FRecording)
+            SetExceptionHandler(FPrevious);
+    }
 
     std::vector<TScriptedDialogService::TCall> FileDialogs() const
     {
         return Session.Dialogs->CallsOf(TCallKind::FileDialog);
     }
 
+    // From here on the errors that reach the error box are kept in Errors
+    // (their messages) instead of shown.
+    void RecordErrors()
+    {
+        FPrevious = SetExceptionHandler([this](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& x) {
+                Errors.push_back(x.what());
+            }
+        });
+        FRecording = true;
+    }
+
     TBannerSession Session;
     QTemporaryDir Dir;
+    std::vector<std::string> Errors;
+
+private:
+    TExceptionHandler FPrevious;
+    bool FRecording = false;
 };
 
 TEST_F(ExportTest, NothingHappensWithNoBannerOpen)
@@ -113,21 +138,41 @@ TEST_F(ExportTest, EveryExportControlRunsTheCommandAndWritesTheFile)
 TEST_F(ExportTest, WriteFailureReachesTheErrorBox)
 {
     Session.NewBanner(TBannerOptions{});
-    std::vector<std::string> errors;
-    const TExceptionHandler previous = SetExceptionHandler([&errors](std::exception_ptr e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception& x) {
-            errors.push_back(x.what());
-        }
-    });
+    RecordErrors();
 
     // A folder that does not exist.
     Session.Dialogs->AnswerFile(true, Dir.filePath(QStringLiteral("absent/b.gif")));
     Mainform->ExportBtn->click();
-    SetExceptionHandler(previous);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("absent/b.gif"), std::string::npos);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find("absent/b.gif"), std::string::npos);
+}
+
+// An export onto a pipe, a socket or a device, under the name or through
+// links: the error box tells the reason, the nodes stay as they were, no
+// temporary file is left and the banner stays open as it was.
+TEST_F(ExportTest, ExportingOntoWhatIsNoRegularFileIsRefused)
+{
+    const test::TSpecialTargets special(Dir.filePath(QStringLiteral("cibles")), QStringLiteral(".gif"));
+    ASSERT_TRUE(special.Made);
+    Session.NewBanner(TBannerOptions{});
+    const QString caption = Mainform->windowTitle();
+    const bool modified = Mainform->Modified();
+    RecordErrors();
+    for (const auto& target : special.Targets) {
+        SCOPED_TRACE(target.What);
+        Errors.clear();
+        Session.Dialogs->AnswerFile(true, target.Path);
+        Mainform->ExportBtn->click();
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_EQ(Errors[0], "Impossible de créer le fichier \"" + target.Path.toStdString() + "\". " +
+                                 test::kNotARegularFile);
+        EXPECT_EQ(Mainform->Tag(), TBannerOptions{}.Composition);
+        EXPECT_EQ(Mainform->windowTitle(), caption);
+        EXPECT_EQ(Mainform->Modified(), modified);
+    }
+    EXPECT_EQ(special.Changed(), QStringList());
+    if (!special.DevicesMade)
+        GTEST_SKIP() << "the pipes and sockets were refused; making a device needs the super-user";
 }
 
 // The program under a file-size limit (ulimit -f), in a process of its own

@@ -29,14 +29,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Every entry of a folder, hidden ones included (a temporary file left
-// behind would show here).
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
-
 bool IsLink(const QString& path)
 {
     struct stat st {};
@@ -122,9 +114,9 @@ TEST(Files, SymbolicLinksAreFollowedAndStayLinks)
 
     // The temporary files were made beside the files the links point to and
     // none is left: the folders hold what they held.
-    EXPECT_EQ(Entries(dir.filePath(QStringLiteral("liens"))),
+    EXPECT_EQ(test::FolderEntries(dir.filePath(QStringLiteral("liens"))),
               (QStringList{QStringLiteral("chaine.qvnt"), QStringLiteral("nouveau.qvnt"), QStringLiteral("relatif.qvnt")}));
-    EXPECT_EQ(Entries(dir.filePath(QStringLiteral("projets"))),
+    EXPECT_EQ(test::FolderEntries(dir.filePath(QStringLiteral("projets"))),
               (QStringList{QStringLiteral("cree.qvnt"), QStringLiteral("vrai.qvnt")}));
 
     // A loop of links is an error that names the file, and writes nothing.
@@ -203,6 +195,101 @@ TEST(Files, FailuresNameTheFileGiveTheReasonInFrenchAndKeepTheOldContent)
     }
 }
 
+constexpr const char* kCannotCreate = "Impossible de créer le fichier \"";
+
+// Nodes of the given kinds, each written over under its own name, through a
+// link and through a chain of two links: every write is refused naming the
+// file with the reason the readers give, before a temporary file is made,
+// and the nodes, the links and their folder are left exactly as they were.
+// False when a device cannot be made here.
+bool ExpectNeverWrittenOver(std::initializer_list<test::TNodeKind> kinds)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(dir.isValid());
+    const test::TSpecialTargets special(dir.filePath(QStringLiteral("cibles")), QStringLiteral(".qvnt"), kinds);
+    EXPECT_TRUE(special.Made);
+    const test::TFileHooksScope scope;
+    int written = 0;
+    FileHooksOfThisThread().BeforeReplacing = [&] { ++written; };
+    for (const auto& target : special.Targets) {
+        SCOPED_TRACE(target.What);
+        try {
+            ReplaceFileContents(target.Path, Bytes(100, 1));
+            ADD_FAILURE() << "written";
+        } catch (const EFCreateError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message, kCannotCreate + target.Path.toStdString() + "\". " + test::kNotARegularFile);
+        }
+    }
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(special.Changed(), QStringList());
+    return special.DevicesMade;
+}
+
+TEST(Files, PipesAndSocketsAreNeverWrittenOver)
+{
+    EXPECT_TRUE(ExpectNeverWrittenOver({test::TNodeKind::Pipe, test::TNodeKind::Socket}));
+}
+
+TEST(Files, DevicesAreNeverWrittenOver)
+{
+    if (!ExpectNeverWrittenOver({test::TNodeKind::CharacterDevice, test::TNodeKind::BlockDevice}))
+        GTEST_SKIP() << "this process may not make device nodes (that needs the super-user)";
+}
+
+// The name is given to a special file (or to a link to one) while the bytes
+// are written: the last look before the rename refuses it, the temporary
+// file goes, and what the name then holds stays as it was. A name that
+// held nothing before and one that held a regular file alike.
+TEST(Files, ANameGivenToASpecialFileWhileTheBytesAreWrittenIsNotReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* What;
+        test::TNodeKind Kind;
+        bool Existed;
+        bool ThroughALink;
+    } cases[] = {
+        {"a pipe in place of the file", test::TNodeKind::Pipe, true, false},
+        {"a socket in place of the file", test::TNodeKind::Socket, true, false},
+        {"a link to a pipe in place of the file", test::TNodeKind::Pipe, true, true},
+        {"a pipe under a new name", test::TNodeKind::Pipe, false, false},
+        {"a link to a socket under a new name", test::TNodeKind::Socket, false, true},
+    };
+    const test::TFileHooksScope scope;
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString target = dir.filePath(QStringLiteral("cible-%1.qvnt").arg(k));
+        const QString elsewhere = dir.filePath(QStringLiteral("ailleurs-%1").arg(k));
+        ++k;
+        if (c.Existed)
+            ReplaceFileContents(target, Bytes(10, 4));
+        test::TNodeState made;
+        QStringList entries;
+        FileHooksOfThisThread().BeforeReplacing = [&] {
+            ::unlink(QFile::encodeName(target).constData());
+            if (c.ThroughALink) {
+                ASSERT_TRUE(test::MakeNode(elsewhere, c.Kind));
+                Link(elsewhere, target);
+            } else {
+                ASSERT_TRUE(test::MakeNode(target, c.Kind));
+            }
+            made = test::NodeState(target);
+            entries = test::FolderEntries(dir.path());
+        };
+        const std::string error = ErrorOf([&] { ReplaceFileContents(target, Bytes(100, 1)); });
+        FileHooksOfThisThread().BeforeReplacing = nullptr;
+        EXPECT_EQ(error, kCannotCreate + target.toStdString() + "\". " + test::kNotARegularFile);
+        EXPECT_TRUE(test::NodeState(target) == made);
+        // The temporary file was there when the name changed, and is gone.
+        EXPECT_EQ(entries.filter(QStringLiteral(".cible-")).size(), 1);
+        entries.removeIf([](const QString& name) { return name.startsWith(QStringLiteral(".cible-")); });
+        EXPECT_EQ(test::FolderEntries(dir.path()), entries);
+    }
+}
+
 }  // namespace
 
 // Only regular files are opened to be read, by every reader of the program:
@@ -271,5 +358,97 @@ TEST(Files, ReadingStopsAtTheSizeLimit)
         EXPECT_FALSE(ReadFileUpTo(status, 16, bytes));
         EXPECT_TRUE(ReadFileUpTo(status, 1 << 20, bytes));
         EXPECT_GT(bytes.size(), 16u);
+    }
+}
+
+// A file that reports a size past a reader's limit is refused from its size
+// alone: a sparse file of 10 GB named like a picture costs no byte read,
+// whether read whole, up to a size or as a picture.
+TEST(Files, AFileLargerThanTheLimitIsRefusedBeforeAnyByteIsRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString huge = dir.filePath(QStringLiteral("immense.png"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(::ftruncate(f.handle(), off_t(10) << 30), 0);
+    }
+    const test::TFileHooksScope scope;
+    size_t read = 0;
+    FileHooksOfThisThread().Read = [&](size_t n) { read += n; };
+    Bytes bytes{1, 2, 3};
+    EXPECT_FALSE(ReadFileUpTo(huge, size_t(MaxPictureFileSize), bytes));
+    EXPECT_TRUE(bytes.empty());
+    const std::string whole = ErrorOf([&] { ReadWholeFile(huge, 1000); });
+    EXPECT_EQ(whole, "Erreur de lecture du fichier \"" + huge.toStdString() + "\". Fichier trop volumineux");
+    const std::string picture = ErrorOf([&] {
+        TBitmap32 b;
+        LoadPictureFromFile(b, huge);
+    });
+    EXPECT_NE(picture.find("trop volumineux"), std::string::npos) << picture;
+    EXPECT_EQ(read, 0u);
+}
+
+// Bytes are read straight into the buffer they end in, sized from the size
+// the file reports: a file of 3 MB takes one read (and the one that finds
+// its end), not a read per piece of a smaller buffer.
+TEST(Files, AFileIsReadInOneGo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("gros.bin"));
+    Bytes content(3 << 20);
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = uint8_t(i * 7 + (i >> 12));
+    ReplaceFileContents(file, content);
+    const test::TFileHooksScope scope;
+    std::vector<size_t> reads;
+    FileHooksOfThisThread().Read = [&](size_t n) { reads.push_back(n); };
+    EXPECT_EQ(ReadWholeFile(file), content);
+    EXPECT_EQ(reads, std::vector<size_t>{content.size()});
+}
+
+// A file that grows while it is read is read past the size it reported, and
+// still no further than its limit and one byte more.
+TEST(Files, AFileThatGrowsWhileItIsReadStopsAtTheLimit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("croissant.bin"));
+    const struct {
+        const char* What;
+        size_t Added;
+        bool Read;
+    } cases[] = {
+        {"grows within the limit", 50, true},
+        {"grows up to the limit", 90, true},
+        {"grows past the limit", 200, false},
+    };
+    const test::TFileHooksScope scope;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ReplaceFileContents(file, Bytes(10, 1));
+        size_t read = 0;
+        FileHooksOfThisThread().Read = [&](size_t n) {
+            // Once, after the first read.
+            if (read == 0) {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::Append));
+                ASSERT_EQ(f.write(QByteArray(qsizetype(c.Added), '\2')), qint64(c.Added));
+            }
+            read += n;
+        };
+        Bytes bytes;
+        EXPECT_EQ(ReadFileUpTo(file, 100, bytes), c.Read);
+        if (c.Read) {
+            Bytes expected(10, 1);
+            expected.insert(expected.end(), c.Added, 2);
+            EXPECT_EQ(bytes, expected);
+            EXPECT_EQ(read, expected.size());
+        } else {
+            EXPECT_TRUE(bytes.empty());
+            EXPECT_EQ(read, 101u);
+        }
     }
 }

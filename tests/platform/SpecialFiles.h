@@ -2,23 +2,32 @@
 // Files that are not regular files, for the tests of each place where the
 // program reads a file: a named pipe that tells whether somebody opened it,
 // a link named like a picture or a project that leads to a device, and a
-// folder.
+// folder; and for the tests of each place where it writes one: pipes,
+// sockets and devices made in a test's own folder, and what a writer must
+// leave as it was of them.
+
+#include "platform/system/Files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace qv::test {
@@ -122,6 +131,172 @@ struct TSpecialFiles {
 
 private:
     TWatchedPipe FWatch;
+};
+
+// Sets hooks of the file functions for the calling thread (through
+// FileHooksOfThisThread) for as long as it lives.
+class TFileHooksScope {
+public:
+    TFileHooksScope() = default;
+    TFileHooksScope(const TFileHooksScope&) = delete;
+    TFileHooksScope& operator=(const TFileHooksScope&) = delete;
+    ~TFileHooksScope() { FileHooksOfThisThread() = {}; }
+};
+
+// The kinds of node that a file may not be written over. The devices are
+// made in the test's folder, never reached through a link to one of the
+// system's: a writer that failed to refuse one replaces only the test's.
+enum class TNodeKind { Pipe, Socket, CharacterDevice, BlockDevice };
+
+inline const char* NodeKindName(TNodeKind kind)
+{
+    switch (kind) {
+    case TNodeKind::Pipe:
+        return "named pipe";
+    case TNodeKind::Socket:
+        return "socket";
+    case TNodeKind::CharacterDevice:
+        return "character device";
+    case TNodeKind::BlockDevice:
+        return "block device";
+    }
+    return "";
+}
+
+// Makes a node of the kind under the name; false when the system does not
+// let this process make it (a device needs the super-user). The character
+// device has the numbers of the null device, the block device those of no
+// device at all.
+inline bool MakeNode(const QString& path, TNodeKind kind)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case TNodeKind::Pipe:
+        return ::mkfifo(name.constData(), 0640) == 0;
+    case TNodeKind::Socket: {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (size_t(name.size()) >= sizeof address.sun_path)
+            return false;
+        std::copy(name.begin(), name.end(), address.sun_path);
+        const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // The node stays once the socket is closed.
+        const bool bound = s >= 0 && ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        if (s >= 0)
+            ::close(s);
+        return bound;
+    }
+    case TNodeKind::CharacterDevice:
+        return ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    case TNodeKind::BlockDevice:
+        return ::mknod(name.constData(), S_IFBLK | 0600, makedev(0, 0)) == 0;
+    }
+    return false;
+}
+
+// What a writer must leave as it was of a node (of a link itself, not what
+// it leads to): which node it is, its type and permission bits, its device
+// numbers, and its times; of a link all but its access time, since
+// following a link reads it.
+struct TNodeState {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    mode_t Mode = 0;
+    dev_t Numbers = 0;
+    off_t Size = 0;
+    std::vector<long long> Times;  // access, modification, change: seconds and nanoseconds
+
+    bool operator==(const TNodeState&) const = default;
+};
+
+inline TNodeState NodeState(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    if (S_ISLNK(st.st_mode))
+        st.st_atim = {};
+    return {st.st_dev, st.st_ino, st.st_mode, st.st_rdev, st.st_size,
+            {st.st_atim.tv_sec, st.st_atim.tv_nsec, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec,
+             st.st_ctim.tv_nsec}};
+}
+
+// Every entry of a folder, hidden ones included (a temporary file left
+// behind would show here).
+inline QStringList FolderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// What a writer is given to write over, in a folder of their own (made
+// here): a node of each kind under the name, a link to it and a chain of
+// two links to it. Each with what it is, for the messages.
+class TSpecialTargets {
+public:
+    TSpecialTargets(const QString& folder, const QString& extension,
+                    std::initializer_list<TNodeKind> kinds = {TNodeKind::Pipe, TNodeKind::Socket,
+                                                              TNodeKind::CharacterDevice})
+        : FFolder(folder)
+    {
+        Made = QDir().mkpath(folder);
+        const auto link = [&](const QString& to, const QString& from) {
+            Made = Made && ::symlink(QFile::encodeName(to).constData(),
+                                     QFile::encodeName(folder + QLatin1Char('/') + from).constData()) == 0;
+        };
+        int k = 0;
+        for (const TNodeKind kind : kinds) {
+            const QString node = QStringLiteral("noeud-%1").arg(k) + extension;
+            const QString first = QStringLiteral("lien-%1").arg(k) + extension;
+            const QString chain = QStringLiteral("chaine-%1").arg(k) + extension;
+            ++k;
+            if (!MakeNode(folder + QLatin1Char('/') + node, kind)) {
+                // Only a device may be out of this process's reach.
+                Made = Made && (kind == TNodeKind::CharacterDevice || kind == TNodeKind::BlockDevice);
+                DevicesMade = false;
+                continue;
+            }
+            link(node, first);
+            link(first, chain);
+            const std::string what = NodeKindName(kind);
+            Targets.push_back({"a " + what, folder + QLatin1Char('/') + node});
+            Targets.push_back({"a link to a " + what, folder + QLatin1Char('/') + first});
+            Targets.push_back({"a chain of links to a " + what, folder + QLatin1Char('/') + chain});
+        }
+        for (const QString& entry : FolderEntries(folder))
+            FStates.emplace_back(entry, NodeState(folder + QLatin1Char('/') + entry));
+    }
+
+    struct TTarget {
+        std::string What;
+        QString Path;
+    };
+    std::vector<TTarget> Targets;
+    bool Made = false;
+    // False where making a device needs the super-user: the devices are
+    // then not among the targets.
+    bool DevicesMade = true;
+
+    // The entries of the folder that are not exactly as they were made (a
+    // temporary file left behind among them), empty when all are.
+    QStringList Changed() const
+    {
+        QStringList changed;
+        for (const QString& entry : FolderEntries(FFolder)) {
+            const auto kept = std::find_if(FStates.begin(), FStates.end(),
+                                           [&](const auto& state) { return state.first == entry; });
+            if (kept == FStates.end() || !(kept->second == NodeState(FFolder + QLatin1Char('/') + entry)))
+                changed << entry;
+        }
+        for (const auto& state : FStates)
+            if (!FolderEntries(FFolder).contains(state.first))
+                changed << state.first;
+        return changed;
+    }
+
+private:
+    QString FFolder;
+    std::vector<std::pair<QString, TNodeState>> FStates;
 };
 
 }  // namespace qv::test

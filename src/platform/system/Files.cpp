@@ -51,14 +51,27 @@ std::string TemporaryStem(std::string base)
     return base;
 }
 
+// The reason given for what is not a regular file.
+const char* const NotRegularFileReason = "Ce n'est pas un fichier ordinaire";
+
+std::string Reason(const QString& fileName, const char* what, const std::string& reason)
+{
+    return std::string(what) + " \"" + fileName.toStdString() + "\". " + reason;
+}
+
 std::string Reason(const QString& fileName, const char* what, int error)
 {
-    return std::string(what) + " \"" + fileName.toStdString() + "\". " + SysErrorMessage(error);
+    return Reason(fileName, what, SysErrorMessage(error));
+}
+
+[[noreturn]] void CreateFailure(const QString& fileName, const std::string& reason)
+{
+    throw EFCreateError(Reason(fileName, "Impossible de créer le fichier", reason));
 }
 
 [[noreturn]] void CreateFailure(const QString& fileName, int error)
 {
-    throw EFCreateError(Reason(fileName, "Impossible de créer le fichier", error));
+    CreateFailure(fileName, SysErrorMessage(error));
 }
 
 // Follows the links of an encoded path; false with errno set for a loop.
@@ -86,6 +99,18 @@ bool FollowLinks(std::string& path)
     return false;
 }
 
+// Why the file a name holds (its links followed) may not be replaced by a
+// rename, empty when it may: the name holds nothing yet or a regular file.
+// A rename would put a regular file in the place of a folder, a device, a
+// pipe or a socket. st tells what the name holds when exists is set.
+std::string ReplacingRefusal(const std::string& path, struct stat& st, bool& exists)
+{
+    exists = ::stat(path.c_str(), &st) == 0;
+    if (!exists || S_ISREG(st.st_mode))
+        return {};
+    return S_ISDIR(st.st_mode) ? SysErrorMessage(EISDIR) : std::string(NotRegularFileReason);
+}
+
 mode_t NewFileMode()
 {
     const mode_t mask = ::umask(0);
@@ -94,6 +119,12 @@ mode_t NewFileMode()
 }
 
 }  // namespace
+
+TFileHooks& FileHooksOfThisThread()
+{
+    thread_local TFileHooks hooks;
+    return hooks;
+}
 
 QString FollowSymbolicLinks(const QString& fileName)
 {
@@ -109,12 +140,13 @@ void ReplaceFileContents(const QString& fileName, const void* data, size_t size)
     if (!FollowLinks(target))
         CreateFailure(fileName, errno);
 
-    // Replacing by rename would go past a write-protected file or a folder:
-    // both are refused as opening them for writing would be.
+    // Replacing by rename would go past a write-protected file and would
+    // put a regular file in the place of a folder or a special file: all are
+    // refused before anything is written.
     struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode))
-        CreateFailure(fileName, EISDIR);
+    bool exists = false;
+    if (const std::string refusal = ReplacingRefusal(target, st, exists); !refusal.empty())
+        CreateFailure(fileName, refusal);
     if (exists && ::access(target.c_str(), W_OK) != 0)
         CreateFailure(fileName, errno);
 
@@ -146,6 +178,15 @@ void ReplaceFileContents(const QString& fileName, const void* data, size_t size)
         ::unlink(temp.c_str());
         throw EWriteError(Reason(fileName, "Erreur d'écriture du fichier", error));
     }
+    if (const auto& hook = FileHooksOfThisThread().BeforeReplacing)
+        hook();
+    // Looked at again at the last moment: the name may have been given to
+    // a special file while the bytes were written. What is left between
+    // this look and the rename cannot be closed without a lock.
+    if (const std::string refusal = ReplacingRefusal(target, st, exists); !refusal.empty()) {
+        ::unlink(temp.c_str());
+        CreateFailure(fileName, refusal);
+    }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
@@ -163,11 +204,6 @@ void ReplaceFileContents(const QString& fileName, const std::vector<uint8_t>& by
 {
     ReplaceFileContents(fileName, bytes.data(), bytes.size());
 }
-
-namespace {
-// The reason given for what is not a regular file.
-const char* const NotRegularFileReason = "Ce n'est pas un fichier ordinaire";
-}  // namespace
 
 int OpenRegularFile(const std::string& path, const std::string& shownName, int flags)
 {
@@ -203,37 +239,52 @@ int OpenRegularFile(const QString& fileName, int flags)
 
 bool ReadFileUpTo(const QString& fileName, size_t maxSize, std::vector<uint8_t>& bytes)
 {
+    bytes.clear();
     const int fd = OpenRegularFile(fileName, O_RDONLY);
     const auto fail = [&](int error) {
         ::close(fd);
+        bytes.clear();
         throw EReadError(Reason(fileName, "Erreur de lecture du fichier", error));
     };
-    bytes.clear();
-    // The size the file reports only sizes the first buffer; reading stops
-    // at maxSize whatever it says.
+    // A file whose size is past the limit is refused from its size alone.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(std::min<uint64_t>(uint64_t(st.st_size), maxSize)));
-    uint8_t buffer[1 << 16];
+    if (::fstat(fd, &st) != 0)
+        fail(errno);
+    const uint64_t reported = st.st_size > 0 ? uint64_t(st.st_size) : 0;
+    if (reported > maxSize) {
+        ::close(fd);
+        return false;
+    }
+    // The bytes are read straight into the vector, sized from the reported
+    // size and one byte more: that byte finds the end of the file, or a
+    // file that holds more than it reported (one that grows, or a file of
+    // the system's that reports no size), which makes the vector grow. One
+    // byte past the limit tells a larger file.
+    const size_t most = maxSize == SIZE_MAX ? SIZE_MAX : maxSize + 1;
+    bytes.resize(size_t(reported) + 1);
+    size_t filled = 0;
     for (;;) {
-        const size_t room = maxSize - bytes.size();
-        // One byte past the limit tells a larger file.
-        const size_t wanted = room < sizeof buffer ? room + 1 : sizeof buffer;
-        const ssize_t n = ::read(fd, buffer, wanted);
+        if (filled == bytes.size()) {
+            if (filled == most) {
+                ::close(fd);
+                bytes.clear();
+                return false;
+            }
+            bytes.resize(filled + std::min(most - filled, std::max<size_t>(filled, 1 << 16)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             fail(errno);
         if (n == 0)
             break;
-        if (static_cast<size_t>(n) > room) {
-            ::close(fd);
-            bytes.clear();
-            return false;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + n);
+        filled += static_cast<size_t>(n);
+        if (const auto& hook = FileHooksOfThisThread().Read)
+            hook(static_cast<size_t>(n));
     }
     ::close(fd);
+    bytes.resize(filled);
     return true;
 }
 

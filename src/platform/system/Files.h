@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,11 @@ namespace qv {
 // symbolic link (or a chain of them) is followed: the file it points to is
 // replaced and the link stays a link. A replaced file keeps its permission
 // bits; a new one gets those of any new file. An existing file that may not
-// be written is refused as opening it for writing would be. Raises
-// EFCreateError or EWriteError, naming the file, and leaves it as it was.
+// be written is refused as opening it for writing would be. Only a new name
+// or a regular file is replaced: a folder, a device, a pipe or a socket is
+// refused before anything is written, and again if the name was given to
+// one while the bytes were written. Raises EFCreateError or EWriteError,
+// naming the file, and leaves it as it was.
 void ReplaceFileContents(const QString& fileName, const void* data, size_t size);
 void ReplaceFileContents(const QString& fileName, const std::vector<uint8_t>& bytes);
 
@@ -36,9 +40,10 @@ int OpenRegularFile(const std::string& path, const std::string& shownName, int f
 int OpenRegularFile(const QString& fileName, int flags);
 
 // The bytes of a regular file (opened as OpenRegularFile does), at most
-// maxSize of them: reading stops there whatever size the file reports, and
-// false tells that it holds more. Raises EFOpenError or EReadError naming
-// the file.
+// maxSize of them, and false when it holds more: a file that reports a
+// larger size is refused before any byte is read, and reading stops at
+// maxSize whatever the file reported. Raises EFOpenError or EReadError
+// naming the file.
 bool ReadFileUpTo(const QString& fileName, size_t maxSize, std::vector<uint8_t>& bytes);
 
 // The whole regular file; raises EFOpenError (or EReadError) naming the
@@ -49,5 +54,15 @@ std::vector<uint8_t> ReadWholeFile(const QString& fileName, size_t maxSize = SIZ
 // followed (fileName itself when it is no link; the last link's target
 // when that does not exist). Raises EFCreateError for a loop of links.
 QString FollowSymbolicLinks(const QString& fileName);
+
+// What the tests watch of the functions above, on the calling thread.
+struct TFileHooks {
+    // After each read of ReadFileUpTo, with the bytes it gave.
+    std::function<void(size_t bytes)> Read;
+    // In ReplaceFileContents, once the temporary file holds the bytes, just
+    // before the target is looked at for the last time and replaced.
+    std::function<void()> BeforeReplacing;
+};
+TFileHooks& FileHooksOfThisThread();
 
 }  // namespace qv
