@@ -201,10 +201,9 @@ TEST(UiNames, APathTipHoldsThePathAsItIsAndWrapsWithinTheScreen)
         const QString tip = PathTip(path);
         EXPECT_EQ(QString(tip).remove(kZeroWidthSpace), path);
         EXPECT_FALSE(Qt::mightBeRichText(tip)) << path.toStdString();
-        for (qsizetype i = 1; i < tip.size(); ++i) {
-            if (tip[i].isLowSurrogate() || tip[i].isMark())
-                EXPECT_NE(tip[i - 1], kZeroWidthSpace) << path.toStdString() << " at " << i;
-        }
+        for (qsizetype i = 1; i < tip.size(); ++i)
+            EXPECT_FALSE((tip[i].isLowSurrogate() || tip[i].isMark()) && tip[i - 1] == kZeroWidthSpace)
+                << path.toStdString() << " at " << i;
 
         QToolTip::showText(QPoint(10, 10), tip, &window);
         const QLabel* shown = ShownTip();

@@ -186,10 +186,6 @@ namespace {
 
 const char* const kButtonResult = "qvButtonResult";
 
-}  // namespace
-
-namespace {
-
 // A message box whose text wraps within the screen. Qt's box wraps its text
 // at word boundaries only: a long file name without a space or a folder
 // separator makes it as wide as the screen (past it, with the window's
