@@ -34,6 +34,27 @@ const QString kFormatTip = QString::fromUtf8(
     "Par exemple pour un grand format, choisissez \"Grande bannière\".\r"
     "Choisissez \"Personnalisé\" si vous voulez spécifier les dimensions.");
 
+// What the user can do by hand when the desktop could not open the help, a
+// web page or a new e-mail.
+const QString kHelpNotOpened =
+    QString::fromUtf8("Impossible d'ouvrir l'aide dans le navigateur. Ouvrez vous-même le fichier « %1 ».");
+const QString kPageNotOpened =
+    QString::fromUtf8("Impossible d'ouvrir la page dans le navigateur. Ouvrez vous-même l'adresse « %1 ».");
+const QString kMailNotOpened =
+    QString::fromUtf8("Impossible d'ouvrir la messagerie. Écrivez vous-même à l'adresse « %1 ».");
+
+// The box's text for a target: the mail address without "mailto:", the
+// page's address, or the path of the help, the one file opened this way.
+QString NotOpenedMessage(const QString& target)
+{
+    const QString mail = QStringLiteral("mailto:");
+    if (target.startsWith(mail))
+        return kMailNotOpened.arg(target.mid(mail.size()));
+    if (target.contains(QStringLiteral("://")))
+        return kPageNotOpened.arg(target);
+    return kHelpNotOpened.arg(target);
+}
+
 const QString kLinkColor = QStringLiteral("color: rgb(116, 164, 2);");
 const QString kLinkHoverColor = QStringLiteral("color: rgb(163, 231, 3);");
 
@@ -409,8 +430,9 @@ void TMainform::NewBannerLabelMouseLeave(QObject* Sender)
 
 void TMainform::OpenDocument(const QString& Target)
 {
-    // The desktop reports a missing file or handler itself.
-    ShellOpen(Target);
+    // No Linux desktop tells the user that it found nothing to open a page
+    // or an e-mail with: the program says so, naming what to open by hand.
+    ShellOpen(Target, [Target] { MessageDlg(NotOpenedMessage(Target), TMsgDlgType::mtWarning, mbOK); });
 }
 
 QString TMainform::HelpFileName() { return GetAppDir() + QStringLiteral("help/index.html"); }

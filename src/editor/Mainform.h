@@ -207,7 +207,9 @@ public:
     // The window's key preview: runs the command of a shortcut; the key goes
     // on to the focused control afterwards.
     void FormKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
-    // Hands a file path or a web or mail address to the desktop's "open".
+    // Hands a file path or a web or mail address to the desktop's "open";
+    // when the desktop cannot open it, a box says so and names the file or
+    // the address, for the user to open by hand.
     void OpenDocument(const QString& Target);
     // The help pages shipped beside the program.
     static QString HelpFileName();

@@ -7,6 +7,11 @@
 #include "platform/system/Registry.h"
 #include "platform/ui/Windows.h"
 
+#include <QLayout>
+#include <QMenu>
+
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -84,29 +89,28 @@ void TMainform::PushRecentFile(const QString& fileName)
 
 namespace {
 
-// The names of the recent files without their folders, "F1" first.
-std::array<QString, 4> RecentNames()
-{
-    std::array<QString, 4> names = TMainform::RecentFiles();
-    for (QString& name : names)
-        name = NameWithoutFolder(name);
-    return names;
-}
+// The widest a recent file's name shows in a menu: half the screen.
+int RecentNameWidth(const QWidget* window) { return AvailableScreenWidth(window) / 2; }
 
 }  // namespace
 
 void TMainform::Fichier1Click(QObject*)
 {
-    const std::array<QString, 4> names = RecentNames();
+    const std::array<QString, 4> files = RecentFiles();
+    const int width = RecentNameWidth(this);
     for (size_t k = 0; k < 4; ++k) {
-        const bool shown = !names[k].isEmpty();
+        const QString name = NameWithoutFolder(files[k]);
+        const bool shown = !name.isEmpty();
         if (shown) {
             // The digit is the item's access key; an "&" of the name is a
-            // letter of it, written "&&" in a menu item's text.
-            const QString caption =
-                QStringLiteral("&%1 ").arg(k + 1) + QString(names[k]).replace(u'&', QStringLiteral("&&"));
-            MI[k]->setText(caption);
-            MIP[k]->setText(caption);
+            // letter of it, written "&&" in a menu item's text. A long name
+            // loses its middle; the item's tip holds the whole path.
+            const std::pair<QAction*, QMenu*> items[] = {{MI[k], Fichier1}, {MIP[k], RecentsPopMenu}};
+            for (const auto& [item, menu] : items) {
+                item->setText(QStringLiteral("&%1 ").arg(k + 1) +
+                              OneLineName(name, menu->font(), width).replace(u'&', QStringLiteral("&&")));
+                item->setToolTip(PathTip(files[k]));
+            }
         }
         MI[k]->setVisible(shown);
         MIP[k]->setVisible(shown);
@@ -116,12 +120,17 @@ void TMainform::Fichier1Click(QObject*)
 void TMainform::ShowRecentOnWelcome()
 {
     Fichier1Click(Fichier1);
-    // The links show the names themselves (a label has no access keys).
-    const std::array<QString, 4> names = RecentNames();
+    // The links show the names themselves (a label has no access keys),
+    // within the welcome panel and the screen.
+    const std::array<QString, 4> files = RecentFiles();
+    const QMargins margins = HeadPanel->layout()->contentsMargins();
+    const int width = std::min(HeadPanel->contentsRect().width() - margins.left() - margins.right(),
+                               RecentNameWidth(this));
     TLabel* links[4] = {fl1, FL2, FL3, FL4};
     bool any = false;
     for (size_t k = 0; k < 4; ++k) {
-        links[k]->SetCaption(names[k]);
+        links[k]->SetCaption(OneLineName(NameWithoutFolder(files[k]), links[k]->font(), width));
+        links[k]->setToolTip(PathTip(files[k]));
         links[k]->setVisible(MI[k]->isVisible());
         any = any || MI[k]->isVisible();
     }
@@ -147,6 +156,8 @@ void TMainform::SetUpFileCommands()
         BindItem(MIP[k], handlers[k]);
         links[k]->OnClick = handlers[k];
     }
+    for (QMenu* menu : {Fichier1, RecentsPopMenu})
+        menu->setToolTipsVisible(true);
     // The submenu is refreshed each time it opens.
     const TNotifyEvent refresh = [this](QObject* s) { Fichier1Click(s); };
     QObject::connect(Fichier1, &QMenu::aboutToShow, Fichier1, [this, refresh] { SafeInvoke(refresh, Fichier1); });

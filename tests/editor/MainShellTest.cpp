@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QUrl>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -475,6 +476,54 @@ TEST_F(MainShellTest, HelpAndWebItemsOpenTheirAddressesThroughTheDesktop)
     EXPECT_TRUE(ProductMailAddress().endsWith("@quintavore.example.org"));
     // The pages ship beside the program.
     EXPECT_TRUE(QFileInfo(help).isFile()) << help.toStdString();
+}
+
+TEST_F(MainShellTest, HelpPagesAndMailThatCannotOpenAreReportedWithWhatToOpenByHand)
+{
+    const QString help = TMainform::GetAppDir() + "help/index.html";
+    const QString helpBox =
+        QString::fromUtf8("Impossible d'ouvrir l'aide dans le navigateur. Ouvrez vous-même le fichier « ") + help +
+        QString::fromUtf8(" ».");
+    const auto pageBox = [](const QString& address) {
+        return QString::fromUtf8("Impossible d'ouvrir la page dans le navigateur. Ouvrez vous-même l'adresse « ") +
+               address + QString::fromUtf8(" ».");
+    };
+    const QString mailBox =
+        QString::fromUtf8("Impossible d'ouvrir la messagerie. Écrivez vous-même à l'adresse « "
+                          "contact@quintavore.example.org ».");
+    const struct {
+        const char* road;
+        std::function<void()> take;
+        QString target, box;
+    } roads[] = {
+        {"F1", [this] { Press(F->Txt, Qt::Key_F1); }, help, helpBox},
+        {"Documentation", [this] { F->Helptopics1->trigger(); }, help, helpBox},
+        {"welcome link", [this] { F->Label34->OnClick(F->Label34); }, help, helpBox},
+        {"about box link", [] { AboutBox->url->OnClick(AboutBox->url); }, ProductWebSite(), pageBox(ProductWebSite())},
+        {"Site web", [this] { F->Enterkey1->trigger(); }, ProductWebSite(), pageBox(ProductWebSite())},
+        {"Formulaire de contact", [this] { F->pagewebdecontact1->trigger(); }, ProductContactPage(),
+         pageBox(ProductContactPage())},
+        {"Email", [this] { F->paremail1->trigger(); }, ProductMailAddress(), mailBox},
+    };
+    for (const auto& r : roads) {
+        for (const bool opened : {true, false}) {
+            Dialogs->Calls.clear();
+            Dialogs->AnswerShellOpen(opened);
+            r.take();
+            EXPECT_EQ(ShellTargets(), std::vector<QString>{r.target}) << r.road;
+            const auto boxes = Dialogs->CallsOf(TCallKind::Message);
+            if (opened) {
+                EXPECT_TRUE(boxes.empty()) << r.road;
+                continue;
+            }
+            ASSERT_EQ(boxes.size(), 1u) << r.road;
+            EXPECT_EQ(boxes[0].Text, r.box) << r.road;
+            EXPECT_EQ(boxes[0].Title, "Avertissement");
+            EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtWarning);
+            EXPECT_EQ(boxes[0].Buttons, std::vector<QString>{"OK"});
+        }
+    }
+    EXPECT_TRUE(Dialogs->ShellOpenAnswers.empty());
 }
 
 TEST_F(MainShellTest, AboutBoxShowsNameVersionAndOpensTheSite)

@@ -15,8 +15,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLayout>
+#include <QMenu>
+#include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -441,6 +445,70 @@ TEST_F(ProjectCommands, ANameWithMarkupAmpersandsOrTheModifiedMarkShowsAsItIs)
     }
     EXPECT_EQ(F->fl1->Caption(), name);
     EXPECT_EQ(F->fl1->textFormat(), Qt::PlainText);
+}
+
+TEST_F(ProjectCommands, LongNamesAndTabsInRecentItemsAndLinksStayReadableWithTheWholePathInTheTip)
+{
+    const QString start = QString::fromUtf8("début-"), end = QStringLiteral("-fin.qvnt");
+    const QString longName = start + QString(300 - start.size() - end.size(), u'x') + end;
+    ASSERT_EQ(longName.size(), 300);
+    const QString tabbed = QString::fromUtf8("début\t") + QString(290, u'y') + QStringLiteral("\tfin.qvnt");
+    const struct {
+        QString File;
+        QString Line;   // the name in one line, before shortening
+    } recent[] = {
+        {QStringLiteral("/un/dossier/") + longName, longName},
+        {QStringLiteral("/un/dossier/a\tb.qvnt"), QStringLiteral("a b.qvnt")},
+        {QStringLiteral("/") + tabbed, QString(tabbed).replace(u'\t', u' ')},
+        {QStringLiteral("/un/court & bon.qvnt"), QStringLiteral("court & bon.qvnt")},
+    };
+    QStringList files;
+    for (const auto& r : recent)
+        files << r.File;
+    SetRecent(files);
+    F->ShowRecentOnWelcome();
+
+    const int screenWidth = F->screen()->availableGeometry().width();
+    const QMargins margins = F->HeadPanel->layout()->contentsMargins();
+    const int linkWidth = std::min(F->HeadPanel->width() - margins.left() - margins.right(), screenWidth / 2);
+    TLabel* links[] = {F->fl1, F->FL2, F->FL3, F->FL4};
+    for (size_t k = 0; k < 4; ++k) {
+        const QString& line = recent[k].Line;
+        // The items show the name after their access key "&1 " ... "&4 ".
+        for (const QAction* item : {F->MI[k], F->MIP[k]})
+            EXPECT_TRUE(item->text().startsWith(QStringLiteral("&%1 ").arg(k + 1))) << item->text().toStdString();
+        const struct {
+            const char* Where;
+            QString Shown, Tip;
+            QFont Font;
+            int Width;
+        } views[] = {
+            {"Fichier menu", F->MI[k]->iconText().mid(2), F->MI[k]->toolTip(), F->Fichier1->font(), screenWidth / 2},
+            {"Ouvrir drop-down", F->MIP[k]->iconText().mid(2), F->MIP[k]->toolTip(), F->RecentsPopMenu->font(),
+             screenWidth / 2},
+            {"welcome link", links[k]->Caption(), links[k]->toolTip(), links[k]->font(), linkWidth},
+        };
+        for (const auto& v : views) {
+            const QFontMetrics metrics(v.Font);
+            EXPECT_LE(metrics.horizontalAdvance(v.Shown), v.Width) << v.Where << " " << k;
+            if (metrics.horizontalAdvance(line) <= v.Width) {
+                EXPECT_EQ(v.Shown, line) << v.Where << " " << k;
+            } else {
+                EXPECT_TRUE(v.Shown.contains(u'…')) << v.Where << " " << v.Shown.toStdString();
+                EXPECT_TRUE(v.Shown.startsWith(line.left(8))) << v.Where << " " << v.Shown.toStdString();
+                EXPECT_TRUE(v.Shown.endsWith(line.right(12))) << v.Where << " " << v.Shown.toStdString();
+            }
+            // The tip holds the whole path, with room to break between its
+            // characters.
+            EXPECT_EQ(QString(v.Tip).remove(QChar(0x200B)), recent[k].File) << v.Where << " " << k;
+        }
+    }
+    // The long names are shortened in every place.
+    EXPECT_NE(links[0]->Caption(), longName);
+    for (QMenu* menu : {F->Fichier1, F->RecentsPopMenu}) {
+        EXPECT_TRUE(menu->toolTipsVisible()) << menu->objectName().toStdString();
+        EXPECT_LE(menu->sizeHint().width(), screenWidth) << menu->objectName().toStdString();
+    }
 }
 
 TEST_F(ProjectCommands, RecentEntryOpensItsFileAndAMissingOneIsReported)

@@ -13,13 +13,24 @@
 #include "platform/ui/Windows.h"
 #include "platform/system/TListView.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
-#include <QWindow>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +125,139 @@ TEST(UiPlainText, BoxesStatusPanelsTipsAndCaptionsShowANameAsItIs)
     EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Quintavore - ") + name);
     window.setWindowModified(true);
     EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Quintavore - ") + name);
+}
+
+// ---- Long and odd names -------------------------------------------------------
+
+namespace {
+
+const QChar kZeroWidthSpace(0x200B);
+
+// A name of n characters that starts with "début-" and ends with "-fin.qvnt".
+QString LongName(int n)
+{
+    const QString start = QString::fromUtf8("début-"), end = QStringLiteral("-fin.qvnt");
+    return start + QString(n - start.size() - end.size(), u'x') + end;
+}
+
+// The width of the screen the tests run on, without its task bars.
+int ScreenWidth() { return QGuiApplication::primaryScreen()->availableGeometry().width(); }
+
+// The tool tip on show, null when none is.
+QLabel* ShownTip()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            return qobject_cast<QLabel*>(w);
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(UiNames, OneLineNamesShowControlsAsSpacesAndLoseTheMiddleOfWhatIsTooWide)
+{
+    QFont font;
+    const QFontMetrics metrics(font);
+    const int width = 300;
+    const QString longName = LongName(300);
+    ASSERT_EQ(longName.size(), 300);
+    struct Case {
+        QString Name;
+        QString Line;   // before shortening
+    };
+    const Case cases[] = {
+        {QStringLiteral("a\tb.qvnt"), QStringLiteral("a b.qvnt")},
+        {QStringLiteral("a\nb\rc\x01.qvnt"), QStringLiteral("a b c .qvnt")},
+        {QString::fromUtf8("a\u2028b\u2029c.qvnt"), QStringLiteral("a b c.qvnt")},
+        {QStringLiteral("<b>gras</b> & co [*].qvnt"), QStringLiteral("<b>gras</b> & co [*].qvnt")},
+        {longName, longName},
+        {longName.left(100) + u'\t' + longName.mid(101), longName.left(100) + u' ' + longName.mid(101)},
+    };
+    for (const Case& c : cases) {
+        const QString shown = OneLineName(c.Name, font, width);
+        EXPECT_LE(metrics.horizontalAdvance(shown), width) << shown.toStdString();
+        if (metrics.horizontalAdvance(c.Line) <= width) {
+            EXPECT_EQ(shown, c.Line);
+            continue;
+        }
+        EXPECT_TRUE(shown.contains(u'…')) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8("début-xx"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("xx-fin.qvnt"))) << shown.toStdString();
+    }
+}
+
+TEST(UiNames, APathTipHoldsThePathAsItIsAndWrapsWithinTheScreen)
+{
+    const QString paths[] = {
+        QStringLiteral("/un/dossier/") + LongName(300),
+        QStringLiteral("/un/<b>gras</b> &lt; & [*]/a\tb.qvnt"),
+        // A character outside the basic plane and a combining accent stay whole.
+        QString::fromUtf8("/un/\U0001F600/e\u0301t\u00e9.qvnt"),
+    };
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    for (const QString& path : paths) {
+        const QString tip = PathTip(path);
+        EXPECT_EQ(QString(tip).remove(kZeroWidthSpace), path);
+        EXPECT_FALSE(Qt::mightBeRichText(tip)) << path.toStdString();
+        for (qsizetype i = 1; i < tip.size(); ++i)
+            EXPECT_FALSE((tip[i].isLowSurrogate() || tip[i].isMark()) && tip[i - 1] == kZeroWidthSpace)
+                << path.toStdString() << " at " << i;
+
+        QToolTip::showText(QPoint(10, 10), tip, &window);
+        const QLabel* shown = ShownTip();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_LE(shown->width(), ScreenWidth()) << path.toStdString();
+        EXPECT_GE(shown->height(), shown->heightForWidth(shown->width())) << "every line shows";
+        QToolTip::hideText();
+    }
+}
+
+TEST(UiNames, AMessageBoxWrapsALongNameWithinTheScreen)
+{
+    struct Case {
+        const char* What;
+        QString Text;
+    };
+    const Case cases[] = {
+        {"a name without a break",
+         QString::fromUtf8("Impossible d'ouvrir le fichier « /un/dossier/") + LongName(300) +
+             QString::fromUtf8(" ». Aucun fichier ou dossier de ce type")},
+        {"a long folder path", QString::fromUtf8("Ouvrez vous-même le fichier « ") +
+                                   QStringLiteral("/dossier-aux-noms-longs").repeated(20) + QString::fromUtf8(" ».")},
+        {"several lines", QStringLiteral("Ligne\n") + LongName(300) + QStringLiteral("\nfin")},
+    };
+    for (const Case& c : cases) {
+        TMessageBoxRequest request;
+        request.Text = c.Text;
+        request.Title = MsgDlgTitle(TMsgDlgType::mtWarning);
+        request.Type = TMsgDlgType::mtWarning;
+        request.Buttons = {mbOK};
+        const std::unique_ptr<QMessageBox> box = MakeMessageBox(request, nullptr);
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get())) << c.What;
+        EXPECT_LE(box->frameGeometry().width(), ScreenWidth()) << c.What;
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(box->frameGeometry()))
+            << c.What;
+
+        // Every line of the text lies within the label, and the label shows
+        // them all.
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_TRUE(ShowsAsItIs(label, c.Text)) << c.What;
+        const QTextDocument* text = label->findChild<QTextDocument*>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->toPlainText(), c.Text);
+        int lines = 0;
+        for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i, ++lines)
+                EXPECT_LE(layout->lineAt(i).naturalTextWidth(), label->contentsRect().width()) << c.What;
+        }
+        EXPECT_GE(lines, 3) << c.What;
+        EXPECT_GE(label->contentsRect().height(), qCeil(text->size().height())) << c.What;
+        box->hide();
+    }
 }
 
 TEST(UiDialogService, ScriptedFileDialogReceivesTheSettingsAndAnswers)
@@ -231,6 +375,84 @@ TEST(UiDialogService, ModalFormsColoursShellAndCursor)
     DialogService().SetClipboardBitmap(image);
     ASSERT_TRUE(DialogService().ClipboardHasBitmap());
     EXPECT_EQ(DialogService().ClipboardBitmap().size(), QSize(3, 2));
+}
+
+TEST(UiDialogService, TheDesktopsOpenReportsALauncherThatFailsOrIsMissing)
+{
+    // The programs found are those of a folder of the test's own.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    struct TKeptEnvironment {
+        QByteArray Path = qgetenv("PATH"), Browser = qgetenv("BROWSER");
+        bool HadBrowser = qEnvironmentVariableIsSet("BROWSER");
+        ~TKeptEnvironment()
+        {
+            qputenv("PATH", Path);
+            if (HadBrowser)
+                qputenv("BROWSER", Browser);
+        }
+    } kept;
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    qunsetenv("BROWSER");
+    TQtDialogService service;
+    int failures = 0;
+    const auto failed = [&failures] { ++failures; };
+
+    // Nothing to open an address with: the failure comes at once.
+    service.ShellOpen(QStringLiteral("https://example.org/"), failed);
+    EXPECT_EQ(failures, 1);
+
+    // A launcher (xdg-open) that writes down what it is given and ends with
+    // the status of the file "status".
+    QFile launcher(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.write("#!/bin/sh\n"
+                   "printf '%s\\n' \"$1\" >> \"${0%/*}/opened\"\n"
+                   "read status < \"${0%/*}/status\"\n"
+                   "exit \"$status\"\n");
+    launcher.close();
+    ASSERT_TRUE(launcher.setPermissions(launcher.permissions() | QFile::ExeOwner));
+    const struct {
+        QString Target;
+        int Status;
+        QString Given;
+    } cases[] = {
+        {QStringLiteral("https://example.org/contact.html"), 0, QStringLiteral("https://example.org/contact.html")},
+        {QStringLiteral("/aide/page d'aide.html"), 3, QStringLiteral("file:///aide/page%20d'aide.html")},
+        {QStringLiteral("mailto:contact@example.org"), 4, QStringLiteral("mailto:contact@example.org")},
+    };
+    QStringList given;
+    for (const auto& c : cases) {
+        QFile status(bin.filePath(QStringLiteral("status")));
+        ASSERT_TRUE(status.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        status.write(QByteArray::number(c.Status) + '\n');
+        status.close();
+        failures = 0;
+        service.ShellOpen(c.Target, failed);
+        // The launcher's end reaches the program through its event loop.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return qApp->findChildren<QProcess*>(Qt::FindDirectChildrenOnly).isEmpty(); }, test::HangGuardMs));
+        EXPECT_EQ(failures, c.Status == 0 ? 0 : 1) << c.Target.toStdString();
+        given << c.Given;
+    }
+    QFile opened(bin.filePath(QStringLiteral("opened")));
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(opened.readAll()).split(u'\n', Qt::SkipEmptyParts), given);
+}
+
+TEST(UiDialogService, ScriptedShellOpenFailsWhenTold)
+{
+    ScriptedScope scripted;
+    scripted.Service->AnswerShellOpen(false);
+    scripted.Service->AnswerShellOpen(true);
+    std::vector<QString> failed;
+    for (const char* target : {"/aide/index.html", "https://example.org/", "mailto:a@example.org"})
+        ShellOpen(target, [&failed, target] { failed.push_back(target); });
+    EXPECT_EQ(failed, std::vector<QString>{"/aide/index.html"}) << "an empty queue opens";
+    EXPECT_EQ(scripted.Service->CallsOf(TScriptedDialogService::TCallKind::ShellOpen).size(), 3u);
+    scripted.Service->AnswerShellOpen(false);
+    ShellOpen("/sans/suite.html");  // a failure with no one to tell
+    EXPECT_TRUE(scripted.Service->ShellOpenAnswers.empty());
 }
 
 TEST(UiErrorBox, ShowsTheMessageUnderTheApplicationTitle)

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "platform/ui/PicturePreview.h"
+#include "platform/ui/Windows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,10 +14,16 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QUrl>
 
 namespace qv {
@@ -179,15 +186,105 @@ namespace {
 
 const char* const kButtonResult = "qvButtonResult";
 
+// A message box whose text wraps within the screen. Qt's box wraps its text
+// at word boundaries only: a long file name without a space or a folder
+// separator makes it as wide as the screen (past it, with the window's
+// frame) and the name is cut off at the box's edge. This box lets such a
+// word break anywhere and keeps itself within three quarters of the screen.
+//
+// The text is selectable, so Qt's label lays it out in a document of its
+// own. The label sets the document's wrapping back to word boundaries
+// whenever it changes size or text, and Qt's box works out its size again
+// at every layout request: the wrapping is set again after each, and before
+// each painting of the label.
+class TWrappingMessageBox : public QMessageBox {
+public:
+    explicit TWrappingMessageBox(QWidget* parent) : QMessageBox(parent)
+    {
+        FLabel = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (FLabel)
+            FLabel->installEventFilter(this);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            FitToScreen();
+        return handled;
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        FitToScreen();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FLabel && event->type() == QEvent::Paint)
+            WrapAnywhere();
+        return QMessageBox::eventFilter(watched, event);
+    }
+
+private:
+    // The document of a label that wraps (Qt wraps only a text that does
+    // not fit on one line), null otherwise.
+    QTextDocument* WrappedText() const
+    {
+        return FLabel && FLabel->wordWrap() ? FLabel->findChild<QTextDocument*>() : nullptr;
+    }
+
+    void WrapAnywhere()
+    {
+        QTextDocument* text = WrappedText();
+        if (!text)
+            return;
+        // Measuring lets the label put in its own wrapping first.
+        FLabel->heightForWidth(FLabel->width());
+        QTextOption option = text->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        text->setDefaultTextOption(option);
+    }
+
+    void FitToScreen()
+    {
+        if (!isVisible() || !WrappedText() || !layout())
+            return;
+        WrapAnywhere();
+        FLabel->updateGeometry();
+        const int width = std::min(this->width(), AvailableScreenWidth(this) * 3 / 4);
+        const QRect before = geometry();
+        setFixedSize(width, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                           : layout()->totalMinimumSize().height());
+        WrapAnywhere();
+        // As Qt's box does after working out its size: the requests its
+        // own changes made are answered already.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        // The box keeps its centre (where Qt centred it, on its parent or
+        // on the screen) as its size changes, within the screen.
+        if (testAttribute(Qt::WA_Moved) || !screen())
+            return;
+        const QRect area = screen()->availableGeometry();
+        QPoint to = pos() + before.center() - geometry().center();
+        to.setX(std::clamp(to.x(), area.left(), std::max(area.left(), area.right() + 1 - this->width())));
+        to.setY(std::clamp(to.y(), area.top(), std::max(area.top(), area.bottom() + 1 - this->height())));
+        move(to);
+        setAttribute(Qt::WA_Moved, false);
+    }
+
+    QLabel* FLabel = nullptr;
+};
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const TMessageBoxRequest& request, QWidget* parent)
 {
-    auto box = std::make_unique<QMessageBox>(parent);
+    auto box = std::make_unique<TWrappingMessageBox>(parent);
     box->setWindowTitle(request.Title);
     // The text often holds a file name or the user's own words: shown as it
     // is, never read as markup.
     box->setTextFormat(Qt::PlainText);
+    box->setTextInteractionFlags(box->textInteractionFlags() | Qt::TextSelectableByMouse);
     box->setText(request.Text);
     switch (request.Type) {
     case TMsgDlgType::mtWarning: box->setIcon(QMessageBox::Warning); break;
@@ -300,10 +397,40 @@ void TQtDialogService::SetClipboardBitmap(const QImage& image)
     QGuiApplication::clipboard()->setImage(image);
 }
 
-void TQtDialogService::ShellOpen(const QString& target)
+void TQtDialogService::ShellOpen(const QString& target, const std::function<void()>& onFailure)
 {
     const bool isAddress = target.contains(QStringLiteral("://")) || target.startsWith(QStringLiteral("mailto:"));
-    QDesktopServices::openUrl(isAddress ? QUrl(target) : QUrl::fromLocalFile(target));
+    const QUrl url = isAddress ? QUrl(target) : QUrl::fromLocalFile(target);
+    const auto fail = [onFailure] {
+        if (onFailure)
+            onFailure();
+    };
+    // Qt hands the address to the desktop's launcher, xdg-open, and reports
+    // only whether the launcher started; whether anything could open the
+    // address is xdg-open's exit status, so the launcher is started and
+    // watched here. It may run as long as the browser it started (with no
+    // desktop environment it waits for it), so nothing waits for it.
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (launcher.isEmpty()) {
+        if (!QDesktopServices::openUrl(url))
+            fail();
+        return;
+    }
+    auto* process = new QProcess(qApp);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, fail](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            fail();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, fail](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        fail();
+    });
+    process->start(launcher, {QString::fromLatin1(url.toEncoded())});
 }
 
 int TQtDialogService::PixelsPerInch()
@@ -402,9 +529,16 @@ void TScriptedDialogService::SetClipboardBitmap(const QImage& image)
     Clipboard = image;
 }
 
-void TScriptedDialogService::ShellOpen(const QString& target)
+void TScriptedDialogService::ShellOpen(const QString& target, const std::function<void()>& onFailure)
 {
     Calls.push_back(TCall{TCallKind::ShellOpen, target, {}, TMsgDlgType::mtCustom, {}, {}, 0});
+    bool opened = true;
+    if (!ShellOpenAnswers.empty()) {
+        opened = ShellOpenAnswers.front();
+        ShellOpenAnswers.pop_front();
+    }
+    if (!opened && onFailure)
+        onFailure();
 }
 
 void TScriptedDialogService::SetScreenCursor(TCursor cursor)
@@ -448,9 +582,9 @@ int ShowModal(QDialog* form)
     return DialogService().ShowModal(form);
 }
 
-void ShellOpen(const QString& target)
+void ShellOpen(const QString& target, const std::function<void()>& onFailure)
 {
-    DialogService().ShellOpen(target);
+    DialogService().ShellOpen(target, onFailure);
 }
 
 int ScreenPixelsPerInch()

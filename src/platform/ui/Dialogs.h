@@ -129,9 +129,11 @@ public:
     virtual QImage ClipboardBitmap() = 0;
     virtual void SetClipboardBitmap(const QImage& image) = 0;
 
-    // Hands a file path or an address to the desktop's "open" verb; the
-    // result is not reported.
-    virtual void ShellOpen(const QString& target) = 0;
+    // Hands a file path or an address to the desktop's "open" verb. When
+    // the desktop cannot open it (no browser or mail program set up),
+    // onFailure runs: at once when nothing could be started, or later, from
+    // the event loop, when the desktop's launcher gives up.
+    virtual void ShellOpen(const QString& target, const std::function<void()>& onFailure) = 0;
     virtual int PixelsPerInch() = 0;
     virtual void SetScreenCursor(TCursor cursor) = 0;
     virtual TCursor ScreenCursor() = 0;
@@ -175,7 +177,7 @@ public:
     bool ClipboardHasBitmap() override;
     QImage ClipboardBitmap() override;
     void SetClipboardBitmap(const QImage& image) override;
-    void ShellOpen(const QString& target) override;
+    void ShellOpen(const QString& target, const std::function<void()>& onFailure) override;
     int PixelsPerInch() override;
     void SetScreenCursor(TCursor cursor) override;
     TCursor ScreenCursor() override;
@@ -186,7 +188,8 @@ private:
 
 // A service for tests: answers from queues and records every call.
 // An empty queue answers Cancel (mrCancel for forms; for boxes the
-// request's EscapeResult(); false for file and colour dialogs).
+// request's EscapeResult(); false for file and colour dialogs); the shell
+// opens whatever it is given unless a failure is queued.
 class TScriptedDialogService : public TDialogService {
 public:
     enum class TCallKind { Modal, Message, FileDialog, ColorDialog, ShellOpen, Clipboard };
@@ -207,12 +210,15 @@ public:
     std::deque<TFileAnswer> FileAnswers;
     struct TColorAnswer { bool Ok; TColor Color; };
     std::deque<TColorAnswer> ColorAnswers;
+    // False: the desktop could not open the target (the failure runs at once).
+    std::deque<bool> ShellOpenAnswers;
 
     void AnswerModal(int result) { ModalAnswers.push_back([result](QDialog*) { return result; }); }
     void AnswerModal(std::function<int(QDialog*)> answer) { ModalAnswers.push_back(std::move(answer)); }
     void AnswerMessage(int result) { MessageAnswers.push_back(result); }
     void AnswerFile(bool ok, const QString& fileName = {}) { FileAnswers.push_back({ok, fileName}); }
     void AnswerColor(bool ok, TColor color = 0) { ColorAnswers.push_back({ok, color}); }
+    void AnswerShellOpen(bool opened) { ShellOpenAnswers.push_back(opened); }
 
     std::vector<TCall> Calls;
     // The recorded calls of one kind.
@@ -231,7 +237,7 @@ public:
     bool ClipboardHasBitmap() override { return !Clipboard.isNull(); }
     QImage ClipboardBitmap() override { return Clipboard; }
     void SetClipboardBitmap(const QImage& image) override;
-    void ShellOpen(const QString& target) override;
+    void ShellOpen(const QString& target, const std::function<void()>& onFailure) override;
     int PixelsPerInch() override { return ScreenPPI; }
     void SetScreenCursor(TCursor cursor) override;
     TCursor ScreenCursor() override { return Cursor; }
@@ -246,7 +252,8 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons);
 int MessageBox(const QString& text, const QString& title, TMsgDlgType type, TMsgDlgButtons buttons);
 
 int ShowModal(QDialog* form);
-void ShellOpen(const QString& target);
+// onFailure: see TDialogService::ShellOpen.
+void ShellOpen(const QString& target, const std::function<void()>& onFailure = {});
 int ScreenPixelsPerInch();
 void SetScreenCursor(TCursor cursor);
 TCursor ScreenCursor();

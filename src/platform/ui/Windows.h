@@ -1,8 +1,10 @@
 #pragma once
-// Captions and places of top-level windows.
+// Captions, places and widths of top-level windows, and file names in one
+// line of a menu item or a label.
 
 #include <QString>
 
+class QFont;
 class QWidget;
 
 namespace qv {
@@ -16,5 +18,19 @@ void SetWindowCaption(QWidget* window, const QString& caption);
 // owner. Called by a dialog's show event, it puts the dialog at the same
 // place at every showing.
 void CentreOnWindow(QWidget* window, const QWidget* owner);
+
+// The width of the available area (without task bars) of the screen that
+// shows widget, of the primary screen when widget is null; with no screen
+// at all, no limit (the largest int).
+int AvailableScreenWidth(const QWidget* widget);
+
+// A file name as one line of a menu item or a label: a control character
+// (a tab, a line break) shows as a space, and a name wider than width
+// pixels in font loses its middle to "…", keeping its start and its end.
+QString OneLineName(const QString& name, const QFont& font, int width);
+
+// A file path as the text of a tool tip: all of it, never read as markup,
+// free to wrap anywhere, so that a long name wraps within the screen.
+QString PathTip(const QString& path);
 
 }  // namespace qv
