@@ -416,7 +416,9 @@ void TQtDialogService::ShellOpen(const QString& target, const std::function<void
             fail();
         return;
     }
-    auto* process = new QProcess(qApp);
+    // Without a parent: a launcher still running when the program ends is
+    // left to run (as a detached one would be), not killed with a warning.
+    auto* process = new QProcess();
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::finished, process, [process, fail](int code, QProcess::ExitStatus status) {
