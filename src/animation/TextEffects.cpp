@@ -14,15 +14,14 @@
 #include "platform/system/SysUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace qv {
 
 namespace {
 int R(long double v) { return static_cast<int>(Round(v)); }
-}  // namespace
 
-namespace {
 // c + Round((target - c) / 7) x moves. A line's size may be any 32-bit
 // number (typed into the size box, or read from a project), so the
 // arithmetic is done wide; the result lies between c and the target, give or
