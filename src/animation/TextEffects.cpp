@@ -14,17 +14,28 @@
 #include "platform/system/SysUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace qv {
 
 namespace {
 int R(long double v) { return static_cast<int>(Round(v)); }
+
+// c + Round((target - c) / 7) x moves. A line's size may be any 32-bit
+// number (typed into the size box, or read from a project), so the
+// arithmetic is done wide; the result lies between c and the target, give or
+// take the rounding.
+int ZoomStepSize(int c, int target, int moves)
+{
+    const int64_t size = c + int64_t(R((target - static_cast<long double>(c)) / 7.0L)) * moves;
+    return int(std::clamp<int64_t>(size, INT32_MIN, INT32_MAX));
+}
 }  // namespace
 
-int ZoomInSize(int c, int step) { return c + R((2 - c) / 7.0L) * (step - 1); }
-int ZoomOutSize(int c, int step) { return c + R((56 - c) / 7.0L) * (step - 1); }
-int FadeZoomSize(int c, int step) { return c + R((56 - c) / 7.0L) * (7 - step); }
+int ZoomInSize(int c, int step) { return ZoomStepSize(c, 2, step - 1); }
+int ZoomOutSize(int c, int step) { return ZoomStepSize(c, 56, step - 1); }
+int FadeZoomSize(int c, int step) { return ZoomStepSize(c, 56, 7 - step); }
 
 unsigned FadeInAlpha(int step) { return unsigned(std::clamp(R(step * 255 / 7.0L), 0, 255)); }
 unsigned FadeOutAlpha(int step) { return 255 - FadeInAlpha(step); }
@@ -89,31 +100,36 @@ TPoint AutomaticPosition(const TBanner& banner, TFrameFamily family, bool letter
 
 // The sweep: the line is drawn into a patch copied from the frame, the
 // patch's rows from t down are put back as they were, and the patch goes
-// back onto the frame.
+// back onto the frame. Only the part of the patch that lies on the frame is
+// made: a line far larger than the banner costs no more than the banner.
 void DrawSwept(TBitmap32& B, TPoint p, int tw, int th, const TFrameLine& l, int step, int divisor)
 {
     // Positions come from the document and may be anywhere in the 32-bit
-    // range: the patch's extent is worked out in 64 bits.
+    // range: the patch's extent is worked out in 64 bits. Its height, which
+    // the sweep divides, counts the rows off the frame too.
     const int64_t wide = std::min<int64_t>(int64_t(tw) + 10, int64_t(B.Width()) - p.X + 1);
     const int64_t high = std::min<int64_t>(int64_t(th) + 10, int64_t(B.Height()) - p.Y + 1);
     if (wide <= 0 || high <= 0)
         return;
-    const int w = int(wide);
-    const int h = int(high);
-    TBitmap32 patch(w, h);
-    auto copyFromFrame = [&](int firstRow) {
-        for (int j = std::max(firstRow, 0); j < h; ++j)
-            for (int i = 0; i < w; ++i)
-                if (B.InBounds(p.X + i, p.Y + j))
-                    patch.SetPixel(i, j, B.Pixel(p.X + i, p.Y + j));
+    const int64_t left = std::max<int64_t>(p.X, 0);
+    const int64_t top = std::max<int64_t>(p.Y, 0);
+    const int64_t right = std::min<int64_t>(p.X + wide, B.Width());
+    const int64_t bottom = std::min<int64_t>(p.Y + high, B.Height());
+    if (right <= left || bottom <= top)
+        return;
+    TBitmap32 patch(int(right - left), int(bottom - top));
+    // The frame's rows from y down (frame coordinates) into the patch.
+    auto copyFromFrame = [&](int64_t y) {
+        for (int64_t j = std::max(y, top); j < bottom; ++j)
+            std::copy(B.ScanLine(int(j)) + left, B.ScanLine(int(j)) + right, patch.ScanLine(int(j - top)));
     };
-    copyFromFrame(0);
+    copyFromFrame(top);
     patch.SetFont(B.Font());
-    DrawItemText(patch, 0, 0, l.Text, l.Shadow, 255);
-    const int t = SweepHiddenFrom(h, divisor, step);
-    copyFromFrame(t);
+    // Left and top are 0 wherever p is negative, so the offsets fit.
+    DrawItemText(patch, int(p.X - left), int(p.Y - top), l.Text, l.Shadow, 255);
+    copyFromFrame(int64_t(p.Y) + SweepHiddenFrom(int(high), divisor, step));
     patch.SetDrawMode(dmOpaque);
-    B.Draw(p.X, p.Y, patch);
+    B.Draw(int(left), int(top), patch);
 }
 
 // The layer of one step over a frame holding the family's skeleton: the

@@ -54,6 +54,8 @@ void TMainform::CreatefromClick(QObject*)
         return;
 
     sd.FileName = dialog->Bnedit->Text();
+    // Drawn once, when every control is set.
+    TRedrawHold hold(*this);
     const int format = dialog->formatcombo->ItemIndex();
     const int composition = dialog->Models->ItemIndex() + 1;
     StartNewBanner(composition, dialog->bannerwidth->Value(), dialog->bannerheight->Value(), format);
@@ -71,6 +73,7 @@ void TMainform::CreatefromClick(QObject*)
 
     SelectFirstItems();
     FinishNewBanner();
+    hold.Draw();
 }
 
 void TMainform::ApplyExampleRecord(TBanner example)

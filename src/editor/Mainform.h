@@ -255,7 +255,12 @@ public:
     // ---- Drawing the design canvas -------------------------------------
     void RenderBackground(TBitmap32& B);
     void RenderBorders(TBitmap32& B);
+    // Draws the banner on the canvas and marks it modified unless
+    // KeepUnmodified. While a TRedrawHold stands it puts down no pixel (see
+    // there).
     void RedrawBanner(bool KeepUnmodified);
+    // The whole draws of the banner on the canvas so far.
+    int FBannerDraws = 0;
     void DrawComposition1(TBitmap32& B);
     void DrawComposition2(TBitmap32& B);
     void DrawComposition3(TBitmap32& B);
@@ -549,7 +554,8 @@ private:
     void SelectFirstItems();
     // The ending that the new-banner and create-from-example commands share:
     // the design panel, the first page, automatic positions, the default
-    // animation, no background picture; drawn, not modified, without a file.
+    // animation, no background picture; drawn (once the commands' hold on
+    // the drawing ends), not modified, without a file.
     void FinishNewBanner();
     // Makes the canvas's frames, outline, handles and "x" buttons and binds
     // the canvas handlers and the size command.
@@ -560,6 +566,38 @@ private:
     // An error of the stored window state was reported in this round of
     // writes.
     bool FStoreErrorReported = false;
+
+    friend class TRedrawHold;
+    // The background, the composition and the borders on the canvas.
+    void DrawCanvas();
+    // The canvas font as a draw of the banner leaves it, and the places of
+    // the items, without a pixel drawn.
+    void SetCanvasFontAsDrawn();
+    // The TRedrawHold objects standing, and whether a redraw was asked for
+    // while they stood.
+    int FRedrawHolds = 0;
+    bool FRedrawAsked = false;
+};
+
+// Holds the drawing of the canvas while a command fills the controls, each
+// of which asks for a redraw when it changes. A redraw asked for meanwhile
+// does all but draw: it marks the banner modified or not, updates the status
+// bar and takes the canvas font through the texts as a draw does (a line of
+// no known style keeps the style the font had, so the pixels of the draw at
+// the end depend on it). Draw ends the hold; the outermost one then draws the
+// banner once, as the last redraw asked for would have, if there was one. A
+// hold left by an exception draws nothing.
+class TRedrawHold {
+public:
+    explicit TRedrawHold(TMainform& form);
+    ~TRedrawHold();
+    TRedrawHold(const TRedrawHold&) = delete;
+    TRedrawHold& operator=(const TRedrawHold&) = delete;
+    void Draw();
+
+private:
+    TMainform& FForm;
+    bool FHolding = true;
 };
 
 // The components of pictures #1 to #6, in item order.

@@ -33,7 +33,22 @@ void TMainform::RedrawBanner(bool KeepUnmodified)
 {
     if (Tag() == cnNone)
         return;
+    if (FRedrawHolds > 0) {
+        SetCanvasFontAsDrawn();
+        FRedrawAsked = true;
+    } else {
+        DrawCanvas();
+    }
+    Tbsave->setEnabled(true);
+    if (KeepUnmodified)
+        Tbsave->setEnabled(false);
+    UpdateStatusBar();
+}
+
+void TMainform::DrawCanvas()
+{
     TBitmap32& canvas = img32->Bitmap();
+    ++FBannerDraws;
     try {
         RenderBackground(canvas);
         switch (Tag()) {
@@ -57,10 +72,54 @@ void TMainform::RedrawBanner(bool KeepUnmodified)
         throw;
     }
     img32->Changed();
-    Tbsave->setEnabled(true);
-    if (KeepUnmodified)
-        Tbsave->setEnabled(false);
-    UpdateStatusBar();
+}
+
+void TMainform::SetCanvasFontAsDrawn()
+{
+    // Drawn onto an empty bitmap, a composition sets the fonts of its texts
+    // and records where its items go, and puts down no pixel.
+    TBitmap32 none;
+    none.SetFont(img32->Bitmap().Font());
+    const TBanner banner = CurrentBanner();
+    const TCanvasSelection selection = CanvasSelection();
+    switch (Tag()) {
+    case cnOneText:
+        DrawComposition1To(none, banner, selection, FItemRects);
+        break;
+    case cnTextsImages:
+        DrawComposition2To(none, banner, selection, FItemRects);
+        break;
+    case cnTwoTexts:
+        DrawComposition3To(none, banner, selection, FItemRects);
+        break;
+    default:
+        break;
+    }
+    img32->Bitmap().SetFont(none.Font());
+}
+
+TRedrawHold::TRedrawHold(TMainform& form) : FForm(form)
+{
+    if (FForm.FRedrawHolds++ == 0)
+        FForm.FRedrawAsked = false;
+}
+
+TRedrawHold::~TRedrawHold()
+{
+    if (FHolding)
+        --FForm.FRedrawHolds;
+}
+
+void TRedrawHold::Draw()
+{
+    if (!FHolding)
+        return;
+    FHolding = false;
+    if (--FForm.FRedrawHolds > 0 || !FForm.FRedrawAsked)
+        return;
+    FForm.FRedrawAsked = false;
+    if (FForm.Tag() != cnNone)
+        FForm.DrawCanvas();
 }
 
 void TMainform::DrawComposition1(TBitmap32& B)

@@ -131,6 +131,8 @@ void TMainform::TbnewClick(QObject*)
     const QString name = NewForm->Bnedit->Text();
     SetWindowCaption(this, QStringLiteral("Quintavore - ") + name);
     sd.FileName = name;
+    // Drawn once, when every control is set.
+    TRedrawHold hold(*this);
     StartNewBanner(NewForm->Models->ItemIndex() + 1, NewForm->bannerwidth->Value(), NewForm->bannerheight->Value(),
                    NewForm->formatcombo->ItemIndex());
     ApplyCompositionDefaults(Tag());
@@ -140,6 +142,7 @@ void TMainform::TbnewClick(QObject*)
     // A new banner alternates three times.
     three->SetChecked(true);
     FinishNewBanner();
+    hold.Draw();
 }
 
 }  // namespace qv

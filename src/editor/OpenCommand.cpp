@@ -180,6 +180,9 @@ void TMainform::ApplyBanner(const TBanner& b)
 
 void TMainform::ApplyProject(const QString& fileName, TLoadedProject& project)
 {
+    // Every control set below asks for a redraw; the banner is drawn once,
+    // when all of them are set.
+    TRedrawHold hold(*this);
     Previewpanel->hide();
     SetBannerCommandsEnabled(true);
     sd.FileName = fileName;
@@ -212,6 +215,7 @@ void TMainform::ApplyProject(const QString& fileName, TLoadedProject& project)
     Tbsave->setEnabled(false);
     ApplyBackgroundKind();
     Tbsave->setEnabled(false);
+    hold.Draw();
 
     PushRecentFile(fileName);
     Fichier1Click(Fichier1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace qv {
@@ -35,6 +36,14 @@ TEST(TextEffectSteps, ZoomSizesInTheBuildersOrder)
         {"zoom out 72 grows", ZoomOutSize, 72, ZoomSteps, {62, 64, 66, 68, 70, 72}},
         {"fade and zoom 16", FadeZoomSize, 16, FadeZoomSteps, {58, 52, 46, 40, 34, 28, 22, 16}},
         {"fade and zoom 72 grows", FadeZoomSize, 72, FadeZoomSteps, {58, 60, 62, 64, 66, 68, 70, 72}},
+        // A line's size may be any 32-bit number (typed into the size box, or
+        // read from a project): the steps still go between it and the target.
+        {"zoom in from the smallest size", ZoomInSize, INT32_MIN, ZoomSteps,
+         {-613566753, -920350132, -1227133511, -1533916890, -1840700269, INT32_MIN}},
+        {"zoom out from the largest size", ZoomOutSize, INT32_MAX, ZoomSteps,
+         {613566797, 920350167, 1227133537, 1533916907, 1840700277, INT32_MAX}},
+        {"fade and zoom from the smallest size", FadeZoomSize, INT32_MIN, FadeZoomSteps,
+         {54, -306783332, -613566718, -920350104, -1227133490, -1533916876, -1840700262, INT32_MIN}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Sizes(c.sizeOf, c.c, c.steps), c.sizes) << c.name;

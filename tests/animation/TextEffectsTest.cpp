@@ -194,36 +194,61 @@ TEST_F(TextEffects, ScrollComesDownFromAboveTheBanner)
 }
 
 // Sweep: the rows of the text's patch above t show the still frame, the rows
-// from t down show the frame without the text.
+// from t down show the frame without the text; t counts the patch's rows
+// above the banner too.
 TEST_F(TextEffects, SweepUncoversThePatchFromTheTop)
 {
     Open(cnTextsImages);
     SetLine(1, tcShadow, 0, "1");
-    const TPoint p{150, 5};
-    f->Banner.AutoPositions[psAlternation1] = false;
-    f->Banner.TextPositions[psAlternation1] = p;
     const TSize e = Extent(1, 0);
-    const auto still = f->AltFrameStatic(1);
-    const auto bare = f->AltFrameLetters(0, 1);
     const int w = e.cx + 10;
     const int h = e.cy + 10;
-    std::vector<int> hidden;
-    for (int step = 1; step <= 7; ++step) {
-        auto frame = f->AltFrameSweep(step, 1);
-        const int t = SweepHiddenFrom(h, 8, step);
-        hidden.push_back(t);
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 468; ++x) {
-                const bool inPatch = x >= p.X && x < p.X + w && y >= p.Y && y < p.Y + h;
-                const bool shown = inPatch && y < p.Y + t;
-                const TColor32 expected = shown ? still->Pixel(x, y) : bare->Pixel(x, y);
-                ASSERT_EQ(frame->Pixel(x, y), expected) << "step " << step << " at " << x << ", " << y;
-            }
+    for (const TPoint p : {TPoint{150, 5}, TPoint{-20, -9}, TPoint{440, -4}}) {
+        f->Banner.AutoPositions[psAlternation1] = false;
+        f->Banner.TextPositions[psAlternation1] = p;
+        const auto still = f->AltFrameStatic(1);
+        const auto bare = f->AltFrameLetters(0, 1);
+        std::vector<int> hidden;
+        for (int step = 1; step <= 7; ++step) {
+            auto frame = f->AltFrameSweep(step, 1);
+            const int t = SweepHiddenFrom(h, 8, step);
+            hidden.push_back(t);
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 468; ++x) {
+                    const bool inPatch = x >= p.X && x < p.X + w && y >= p.Y && y < p.Y + h;
+                    const bool shown = inPatch && y < p.Y + t;
+                    const TColor32 expected = shown ? still->Pixel(x, y) : bare->Pixel(x, y);
+                    ASSERT_EQ(frame->Pixel(x, y), expected)
+                        << p.X << ", " << p.Y << " step " << step << " at " << x << ", " << y;
+                }
+        }
+        // The text (and its shadow) lies in the top rows of its patch, so the
+        // last step shows it whole although an eighth is still hidden.
+        EXPECT_LT(hidden.back(), h);
+        EXPECT_TRUE(SameFrame(*f->AltFrameSweep(7, 1), *still)) << p.X << ", " << p.Y;
     }
-    // The text (and its shadow) lies in the top rows of its patch, so the
-    // last step shows it whole although an eighth is still hidden.
-    EXPECT_LT(hidden.back(), h);
-    EXPECT_TRUE(SameFrame(*f->AltFrameSweep(7, 1), *still));
+}
+
+// A line of a size far past the size box's range (a project may hold any)
+// is swept through a patch cut to the banner: the frame's texts (text #1,
+// the line and its shadow) cost no more than the banner's pixels each.
+TEST_F(TextEffects, ASweptLineFarLargerThanTheBannerCostsNoMoreThanTheBanner)
+{
+    Open(cnTwoTexts);
+    SetLine(1, tcSize, 0, "3000");
+    SetLine(1, tcShadow, 0, "1");
+    const int64_t banner = 468 * 60;
+    for (const std::optional<TPoint> p :
+         {std::optional<TPoint>{}, std::optional{TPoint{-2000, -1500}}, std::optional{TPoint{-100000, 10}}}) {
+        f->Banner.AutoPositions[psAlternation1] = !p;
+        if (p)
+            f->Banner.TextPositions[psAlternation1] = *p;
+        for (int step : {1, 4, 7}) {
+            const int64_t before = TextMaskPixels();
+            const auto frame = f->AltFrameSweep(step, 1);
+            EXPECT_LE(TextMaskPixels() - before, 3 * banner) << (p ? p->X : 0) << " step " << step;
+        }
+    }
 }
 
 TEST_F(TextEffects, AlternationSweepStillHidesItsLowestRowsAtTheLastStep)

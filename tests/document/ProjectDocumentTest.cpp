@@ -142,6 +142,13 @@ TEST(ProjectDocument, WriterAndReaderAreInverseOnDocuments)
              b.Animation.Transition = 17;
              b.Animation.Speed = 99;
          }},
+        // The size box stores what is typed into it until it loses the
+        // focus, so a saved size may be any integer.
+        {"text sizes past the size box's 8 to 72", cnTwoTexts,
+         [](TBanner& b) {
+             b.TextRows.SetSubItem(0, tcSize, "3000");
+             b.TextRows.SetSubItem(1, tcSize, "2147483647\r-2147483648\r0");
+         }},
         {"two alternations, one picture", cnTextsImages,
          [](TBanner& b) {
              b.ThreeAlternations = false;

@@ -341,13 +341,18 @@ TEST_F(Examples, AnExampleShowsWhatItsFileShowsOnceOpened)
         };
         open();
         startOver();
+        int draws = F->FBannerDraws;
         open();
         ASSERT_EQ(F->Tag(), composition);
+        // Each command draws the banner once, when every control is set.
+        EXPECT_EQ(F->FBannerDraws - draws, 1);
         const TShownBanner opened = ShownBanner(F);
         startOver();
 
+        draws = F->FBannerDraws;
         CreateFrom(0, composition, 1);
         ASSERT_EQ(F->Tag(), composition);
+        EXPECT_EQ(F->FBannerDraws - draws, 1);
         EXPECT_TRUE(ShownBanner(F) == opened);
         EXPECT_TRUE(Messages().empty());
         EXPECT_TRUE(Errors.empty());

@@ -100,7 +100,13 @@ TEST_F(NewBannerCommand, EveryCompositionAtEveryFormat)
     for (int composition = 1; composition <= 3; ++composition) {
         for (const auto& f : formats) {
             SCOPED_TRACE(testing::Message() << "composition " << composition << " format " << f.format);
+            const int draws = F->FBannerDraws;
             NewBanner(composition, f.format, f.width, f.height, QStringLiteral("promo"));
+            // Drawn once, when every control is set: what a redraw shows.
+            EXPECT_EQ(F->FBannerDraws - draws, 1);
+            const std::vector<TColor32> shown = PixelsOf(F->img32->Bitmap());
+            F->RedrawBanner(true);
+            EXPECT_TRUE(PixelsOf(F->img32->Bitmap()) == shown);
             EXPECT_EQ(F->Tag(), composition);
             EXPECT_EQ(F->FBannerWidth, f.width);
             EXPECT_EQ(F->FBannerHeight, f.height);

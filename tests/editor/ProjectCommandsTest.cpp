@@ -624,8 +624,12 @@ TEST_P(ProjectRoundTrip, SavedBannerOpensAsTheSameDocumentAndCanvas)
     F->rbColor->SetChecked(true);
     MarkUnmodified();
 
+    // Every control the open sets asks for a redraw; the banner is drawn
+    // once, when all of them are set.
+    const int draws = F->FBannerDraws;
     Open(file);
     ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    EXPECT_EQ(F->FBannerDraws - draws, 1);
     const TBannerSnapshot opened = Snapshot(F);
     EXPECT_EQ(opened.Composition, saved.Composition);
     EXPECT_EQ(opened.Texts, saved.Texts);
@@ -667,6 +671,77 @@ INSTANTIATE_TEST_SUITE_P(EveryCompositionAndBackground, ProjectRoundTrip,
                                            RoundTripCase{3, bgGradient, 2}, RoundTripCase{1, bgComposed, 3},
                                            RoundTripCase{2, bgImage, 4}, RoundTripCase{3, bgTexture, 1},
                                            RoundTripCase{2, bgGradient, 4}));
+
+// Text sizes are not held to the size box's 8 to 72: a size typed into the
+// box is stored as it stands and saved if the box keeps the focus, and a
+// file may hold any other. Such a banner opens with one draw, whose texts
+// cost at most the banner's pixels each (text and shadow of the two texts),
+// and shows what a redraw of it shows.
+TEST_F(ProjectCommands, TextSizesPastTheSizeBoxOpenWithOneDrawOfBoundedCost)
+{
+    const int W = 300, H = 250;
+    NewBanner(cnTwoTexts, CustomFormatIndex, W, H);
+    SetMember(0, mShadow, QStringLiteral("1"));
+    SetMember(1, mShadow, QStringLiteral("1\r\n1\r\n1\r\n"));
+    ChooseText(1);
+    F->fsize->SetText(QStringLiteral("3000"));
+    const QString typed = Path(QStringLiteral("tape.qvnt"));
+    Save(typed);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    const Bytes bytes = FileBytes(typed);
+    TProjectRecord saved;
+    std::copy_n(bytes.begin() + 4, ProjectRecordSize, saved.Bytes().begin());
+    ASSERT_EQ(SplitItemLines(saved.String(prf::Text2Size)).value(0), QStringLiteral("3000"));
+
+    // Files made from it, each with members of its own.
+    const auto crafted = [&](const char* name, const std::vector<std::pair<int, QString>>& members) {
+        TProjectRecord r = saved;
+        for (const auto& [field, value] : members)
+            r.SetString(field, value);
+        Bytes b = bytes;
+        std::copy(r.Bytes().begin(), r.Bytes().end(), b.begin() + 4);
+        const QString file = Path(QString::fromLatin1(name));
+        ReplaceFileContents(file, b);
+        return file;
+    };
+    struct Case {
+        const char* What;
+        QString File;
+    };
+    const Case cases[] = {
+        {"typed into the size box", typed},
+        {"2000 and 3000 points", crafted("grands.qvnt", {{prf::Text1Size, QStringLiteral("2000")},
+                                                         {prf::Text2Size, QStringLiteral("3000\r\n3000\r\n3000\r\n")}})},
+        {"the ends of the integer range",
+         crafted("bornes.qvnt", {{prf::Text1Size, QStringLiteral("2147483647")},
+                                 {prf::Text2Size, QStringLiteral("-2147483648\r\n0\r\n-5\r\n")}})},
+        // A line of no known style keeps the style the canvas font had: that
+        // of text #2, which the draws before left it in.
+        {"a style of no known style", crafted("style.qvnt", {{prf::Text1StyleIndex, QStringLiteral("7")},
+                                                             {prf::Text2StyleIndex, QStringLiteral("1\r\n1\r\n1\r\n")},
+                                                             {prf::Text1Size, QStringLiteral("40")}})},
+    };
+    for (const Case& c : cases) {
+        // Another banner in between, its font regular.
+        NewBanner(cnOneText, 0);
+        SetMember(0, mStyle, QStringLiteral("0\r\n0\r\n0\r\n"));
+        F->RedrawBanner(true);
+
+        const int draws = F->FBannerDraws;
+        const int64_t mask = TextMaskPixels();
+        Dialogs->Calls.clear();
+        Open(c.File);
+        EXPECT_TRUE(Errors.empty()) << c.What << ": " << (Errors.empty() ? "" : Errors[0].toStdString());
+        EXPECT_TRUE(Messages().empty()) << c.What;
+        ASSERT_EQ(F->Tag(), cnTwoTexts) << c.What;
+        EXPECT_EQ(F->FBannerDraws - draws, 1) << c.What;
+        EXPECT_LE(TextMaskPixels() - mask, 4 * int64_t(W) * H) << c.What;
+        const std::vector<TColor32> shown = PixelsOf(F->img32->Bitmap());
+        F->RedrawBanner(true);
+        EXPECT_EQ(CanvasDifferences(PixelsOf(F->img32->Bitmap()), shown), 0) << c.What;
+        EXPECT_FALSE(F->Modified()) << c.What;
+    }
+}
 
 TEST_F(ProjectCommands, DamagedFilesLeaveTheOpenBannerAsItWas)
 {

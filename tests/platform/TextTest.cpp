@@ -167,6 +167,30 @@ TEST_F(TextTest, RenderTextIsAntialiasedBlendedAndDeterministic)
     empty.RenderText(0, 0, "x", 1, Color32(0, 0, 0));
 }
 
+// The coverage mask holds only what lands on the bitmap: a text of any size
+// (a project may hold sizes far past the size box's 8 to 72) at any place
+// costs at most the bitmap's pixels.
+TEST_F(TextTest, ATextCostsAtMostTheBitmapsPixelsWhateverItsSizeOrPlace)
+{
+    const int W = 120, H = 40;
+    const QString text = QStringLiteral("Texte 2 - alternance 1");
+    for (const int points : {9, 72, 3000, INT32_MAX, 0, -40, INT32_MIN})
+        for (const TPoint at : {TPoint{5, 5}, TPoint{-3000, -3000}, TPoint{100, 30}, TPoint{-100000, 20}}) {
+            TBitmap32 b = Canvas(W, H, "Arial", points);
+            const int64_t before = TextMaskPixels();
+            b.RenderText(at.X, at.Y, text, 1, Color32(0, 0, 0));
+            EXPECT_LE(TextMaskPixels() - before, int64_t(W) * H) << points << " pt at " << at.X << ", " << at.Y;
+        }
+    // 3000 points over the whole bitmap: the bar of the "T" covers it, drawn
+    // with exactly the bitmap's worth of mask.
+    const TBitmap32 ground = Canvas(W, H, "Arial", 3000);
+    TBitmap32 large = ground;
+    const int64_t before = TextMaskPixels();
+    large.RenderText(-200, -1000, text, 1, Color32(0, 0, 0));
+    EXPECT_EQ(TextMaskPixels() - before, int64_t(W) * H);
+    EXPECT_GT(ChangedPixels(ground, large), W * H / 2);
+}
+
 TEST_F(TextTest, TextColourComesFromTheArgument)
 {
     TBitmap32 b = Canvas(60, 30, "Verdana", 14);

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -29,6 +30,8 @@ namespace {
 constexpr int64_t MaxPixelCount = int64_t(1) << 28;
 
 using TPixels = std::vector<TColor32, TUnclearedAllocator<TColor32>>;
+
+std::atomic<int64_t> GTextMaskPixels{0};
 
 // Room for the pixels of a new size: all 0 (cleared), or every pixel there
 // but not written, for a caller that writes them all.
@@ -85,6 +88,8 @@ TColor32 BlendPixel(TColor32 src, TColor32 dst, unsigned alpha)
     const unsigned a = BlendChannel(255, AlphaComponent(dst), alpha);
     return Color32(uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a));
 }
+
+int64_t TextMaskPixels() { return GTextMaskPixels.load(std::memory_order_relaxed); }
 
 unsigned ScaleAlpha(unsigned pixelAlpha, unsigned masterAlpha)
 {
@@ -415,6 +420,7 @@ void TBitmap32::RenderText(int x, int y, const QString& text, int /*aaLevel*/, T
     if (mask.isNull())
         throw EOutOfMemory("Mémoire insuffisante");
     mask.fill(Qt::transparent);
+    GTextMaskPixels.fetch_add(int64_t(mask.width()) * mask.height(), std::memory_order_relaxed);
     {
         QPainter p(&mask);
         p.setRenderHint(QPainter::TextAntialiasing, true);

@@ -40,6 +40,10 @@ unsigned ScaleAlpha(unsigned pixelAlpha, unsigned masterAlpha);
 // (dmTransparent: a source pixel equal to outerColor leaves the target).
 TColor32 MergePixel(TDrawMode mode, unsigned masterAlpha, TColor32 outerColor, TColor32 src, TColor32 dst);
 
+// The mask pixels that RenderText has made and filled so far, on every
+// thread: the work its texts cost, which tests count.
+int64_t TextMaskPixels();
+
 class TBitmap32 {
 public:
     TBitmap32();
@@ -149,6 +153,9 @@ public:
     int TextWidth(const QString& text) const;
     int TextHeight(const QString& text) const;
     TSize TextExtent(const QString& text) const;
+    // The coverage is drawn into a mask that holds only the part of the
+    // text's cell (and a margin) that lands on the bitmap: a text costs at
+    // most the bitmap's pixels, whatever its font size or place.
     void RenderText(int x, int y, const QString& text, int aaLevel, TColor32 color);
 
     // Reading a picture through Qt's image readers (the picture-format
