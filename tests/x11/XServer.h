@@ -40,6 +40,12 @@ void MovePointer(QPoint global);
 void ClickAt(QPoint global);
 // Types digits and letters as key presses.
 void TypeKeys(const QString& text);
+// Presses and releases the key of a key symbol ("Escape").
+void PressKey(const char* keysym);
+
+// Asks the window manager to minimise the window, as a pager or a task bar
+// does (the ICCCM's change to the iconic state).
+void AskToMinimise(const QWidget* w);
 
 // The native window of a top-level widget.
 unsigned long NativeWindow(const QWidget* w);
