@@ -60,11 +60,12 @@ class MinimisedDialogOnXServer : public XFixture {
 protected:
     // Minimised by the window manager: off the screen, iconic for it and
     // for the program.
-    static bool Minimised(const QWidget* w)
+    static bool Minimised(const QWidget* w) { return !Viewable(w) && Iconic(w) && w->isMinimized(); }
+    static bool Iconic(const QWidget* w)
     {
         const std::vector<long> state = Numbers(w, "WM_STATE");
         constexpr long kIconicState = 3;
-        return !Viewable(w) && !state.empty() && state[0] == kIconicState && w->isMinimized();
+        return !state.empty() && state[0] == kIconicState;
     }
     // A point of the main window that the dialog leaves free where it
     // stands.
@@ -81,7 +82,9 @@ protected:
         if (HasFatalFailure())
             return;
         AskToMinimise(dialog);
-        ASSERT_TRUE(WaitUntil([&] { return Minimised(dialog); }));
+        ASSERT_TRUE(WaitUntil([&] { return Minimised(dialog); }))
+            << "on the screen " << Viewable(dialog) << ", minimised for the program " << dialog->isMinimized()
+            << ", iconic " << Iconic(dialog);
         // The main window stays, blocked: the modal loop still runs.
         EXPECT_TRUE(Viewable(F));
         EXPECT_FALSE(F->isMinimized());
@@ -89,8 +92,8 @@ protected:
 
         ClickAt(BesideTheDialog(dialog));
         ASSERT_TRUE(WaitUntil([&] {
-            return Viewable(dialog) && !dialog->isMinimized() && dialog->isActiveWindow() &&
-                   StackingIndex(dialog) > StackingIndex(F);
+            return Viewable(dialog) && !dialog->isMinimized() && StackingIndex(dialog) > StackingIndex(F) &&
+                   dialog->isActiveWindow() && HasInputFocus(dialog);
         }));
         // It takes the keys: Escape closes it.
         PressKey("Escape");

@@ -213,6 +213,14 @@ bool Viewable(const QWidget* w)
     return id && XGetWindowAttributes(gDisplay, id, &a) && a.map_state == IsViewable;
 }
 
+bool HasInputFocus(const QWidget* w)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(gDisplay, &focus, &revert);
+    return focus && focus == NativeWindow(w);
+}
+
 QRect ServerGeometry(const QWidget* w)
 {
     const Window id = NativeWindow(w);

@@ -51,6 +51,8 @@ void AskToMinimise(const QWidget* w);
 unsigned long NativeWindow(const QWidget* w);
 // Whether the window is mapped and viewable.
 bool Viewable(const QWidget* w);
+// Whether the server's input focus (where the keys go) is the window.
+bool HasInputFocus(const QWidget* w);
 // The client area of the window on the screen, as the server has it.
 QRect ServerGeometry(const QWidget* w);
 // Position from the bottom of the window's top-level (its frame when a

@@ -67,19 +67,15 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         switch (event->response_type & ~0x80) {
         case XCB_BUTTON_PRESS:
-            PressedOn(reinterpret_cast<const xcb_button_press_event_t*>(event)->event);
-            break;
+            return BringsBack(reinterpret_cast<const xcb_button_press_event_t*>(event)->event);
         case XCB_GE_GENERIC: {
             const auto* device = reinterpret_cast<const TXIDeviceEventHead*>(event);
-            if (device->Extension == FInputOpcode && device->EventType == kXIButtonPress)
-                PressedOn(device->Event);
-            break;
+            return device->Extension == FInputOpcode && device->EventType == kXIButtonPress &&
+                   BringsBack(device->Event);
         }
         default:
-            break;
+            return false;
         }
-        // Qt goes on with the press as it would have.
-        return false;
     }
 
 protected:
@@ -100,13 +96,16 @@ protected:
 
 private:
     // A press on one of the program's windows: the modal window that blocks
-    // it comes back when it is minimised. The window of a press on one of
-    // the modal window's own windows is not blocked.
-    void PressedOn(uint32_t id)
+    // it comes back when it is minimised, and the press, which was for it,
+    // goes no further. (Qt would drop it for the blocked window after asking
+    // the window manager to activate that window, which would take the focus
+    // from the modal window on its way back.) A press on one of the modal
+    // window's own windows is left alone.
+    bool BringsBack(uint32_t id)
     {
         QWindow* modal = QGuiApplication::modalWindow();
-        if (!modal || !(modal->windowStates() & Qt::WindowMinimized) || FRestoring)
-            return;
+        if (!modal || !(modal->windowStates() & Qt::WindowMinimized))
+            return false;
         for (QWindow* window : QGuiApplication::allWindows()) {
             if (!window->handle() || window->winId() != id)
                 continue;
@@ -114,14 +113,17 @@ private:
             while (top->parent())
                 top = top->parent();
             if (top == modal || modal->isAncestorOf(top))
-                return;
-            // Once the events of the press have been read: the server sends
-            // the press once for each device that reports it.
+                return false;
+            // Once the events of the press have been read: the server may
+            // send the press more than once (for each device that reports
+            // it, and again when the window manager lets it through).
+            if (!FRestoring)
+                QMetaObject::invokeMethod(
+                    this, [this, target = QPointer<QWindow>(modal)] { Restore(target); }, Qt::QueuedConnection);
             FRestoring = true;
-            QMetaObject::invokeMethod(
-                this, [this, target = QPointer<QWindow>(modal)] { Restore(target); }, Qt::QueuedConnection);
-            return;
+            return true;
         }
+        return false;
     }
 
     void Restore(QWindow* modal)
