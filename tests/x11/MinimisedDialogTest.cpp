@@ -81,9 +81,17 @@ protected:
         ShowAsModal(dialog);
         if (HasFatalFailure())
             return;
-        AskToMinimise(dialog);
-        ASSERT_TRUE(WaitUntil([&] { return Minimised(dialog); }))
-            << "on the screen " << Viewable(dialog) << ", minimised for the program " << dialog->isMinimized()
+        // Asked again while it is not iconic: the window manager hands it
+        // back when a request of the program to activate it, made as it
+        // was shown, reaches the window manager after the test's request.
+        // Minimised once the program has read all the server has for it.
+        int polls = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            SyncWithServer();
+            if (!Iconic(dialog) && polls++ % 10 == 0)
+                AskToMinimise(dialog);
+            return Minimised(dialog);
+        })) << "on the screen " << Viewable(dialog) << ", minimised for the program " << dialog->isMinimized()
             << ", iconic " << Iconic(dialog);
         // The main window stays, blocked: the modal loop still runs.
         EXPECT_TRUE(Viewable(F));
