@@ -96,11 +96,8 @@ protected:
 
 private:
     // A press on one of the program's windows: the modal window that blocks
-    // it comes back when it is minimised, and the press, which was for it,
-    // goes no further. (Qt would drop it for the blocked window after asking
-    // the window manager to activate that window, which would take the focus
-    // from the modal window on its way back.) A press on one of the modal
-    // window's own windows is left alone.
+    // it comes back when it is minimised, and the press goes no further. A
+    // press on one of the modal window's own windows is left alone.
     bool BringsBack(uint32_t id)
     {
         QWindow* modal = QGuiApplication::modalWindow();
