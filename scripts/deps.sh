@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev libx11-dev libxcb1-dev
   libjpeg62-turbo-dev zlib1g-dev libpng-dev
   fonts-liberation2 fonts-dejavu-core fonts-open-sans
 )
@@ -14,7 +14,7 @@ if [ "${1:-}" = "--tests" ]; then
     libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
     giflib-tools gifsicle imagemagick python3-pil
     clang libclang-rt-14-dev xvfb xauth
-    libx11-dev libxext-dev libxtst-dev openbox
+    libxext-dev libxtst-dev openbox
   )
 fi
 

@@ -1,14 +1,14 @@
 #include "XServer.h"
 #include "common/TestHome.h"
+#include "platform/ui/Application.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 // The window tests run on an X server of their own, whatever DISPLAY and
-// QT_QPA_PLATFORM the caller had, and in a home folder of their own (the
-// window manager keeps its log there).
+// QT_QPA_PLATFORM the caller had, in a home folder of their own (the window
+// manager keeps its log there), under the program's own application object.
 int main(int argc, char** argv)
 {
     const qv::test::TTestHome home;
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     int result = 0;
     {
-        QApplication app(argc, argv);
+        qv::TApplication app(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }

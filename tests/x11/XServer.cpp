@@ -165,14 +165,35 @@ void ClickAt(QPoint global)
     XSync(gDisplay, False);
 }
 
+namespace {
+
+void FakeKey(const char* keysym)
+{
+    const KeyCode code = XKeysymToKeycode(gDisplay, XStringToKeysym(keysym));
+    XTestFakeKeyEvent(gDisplay, code, True, CurrentTime);
+    XTestFakeKeyEvent(gDisplay, code, False, CurrentTime);
+}
+
+}  // namespace
+
 void TypeKeys(const QString& text)
 {
     for (const QChar c : text) {
         const char name[2] = {static_cast<char>(c.toLatin1()), 0};
-        const KeyCode code = XKeysymToKeycode(gDisplay, XStringToKeysym(name));
-        XTestFakeKeyEvent(gDisplay, code, True, CurrentTime);
-        XTestFakeKeyEvent(gDisplay, code, False, CurrentTime);
+        FakeKey(name);
     }
+    XSync(gDisplay, False);
+}
+
+void PressKey(const char* keysym)
+{
+    FakeKey(keysym);
+    XSync(gDisplay, False);
+}
+
+void AskToMinimise(const QWidget* w)
+{
+    XIconifyWindow(gDisplay, NativeWindow(w), DefaultScreen(gDisplay));
     XSync(gDisplay, False);
 }
 
@@ -190,6 +211,14 @@ bool Viewable(const QWidget* w)
     XWindowAttributes a;
     const Window id = NativeWindow(w);
     return id && XGetWindowAttributes(gDisplay, id, &a) && a.map_state == IsViewable;
+}
+
+bool HasInputFocus(const QWidget* w)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(gDisplay, &focus, &revert);
+    return focus && focus == NativeWindow(w);
 }
 
 QRect ServerGeometry(const QWidget* w)

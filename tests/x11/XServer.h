@@ -40,11 +40,19 @@ void MovePointer(QPoint global);
 void ClickAt(QPoint global);
 // Types digits and letters as key presses.
 void TypeKeys(const QString& text);
+// Presses and releases the key of a key symbol ("Escape").
+void PressKey(const char* keysym);
+
+// Asks the window manager to minimise the window, as a pager or a task bar
+// does (the ICCCM's change to the iconic state).
+void AskToMinimise(const QWidget* w);
 
 // The native window of a top-level widget.
 unsigned long NativeWindow(const QWidget* w);
 // Whether the window is mapped and viewable.
 bool Viewable(const QWidget* w);
+// Whether the server's input focus (where the keys go) is the window.
+bool HasInputFocus(const QWidget* w);
 // The client area of the window on the screen, as the server has it.
 QRect ServerGeometry(const QWidget* w);
 // Position from the bottom of the window's top-level (its frame when a

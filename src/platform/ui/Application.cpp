@@ -3,6 +3,7 @@
 #include "platform/system/SysUtils.h"
 #include "platform/system/Threads.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalWindows.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -52,6 +53,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
         installTranslator(translator);
     else
         delete translator;
+    WatchMinimisedModalWindows();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -16,7 +16,8 @@ class TApplication : public QApplication {
 public:
     // Also sets the process up for files: a write past the system's file-size
     // limit fails with an error instead of ending the program (SIGXFSZ is
-    // ignored).
+    // ignored), and watches the modal windows that the window manager
+    // minimises (ModalWindows.h).
     TApplication(int& argc, char** argv);
     // Catches what an event handler lets escape and hands it to
     // HandleException.
