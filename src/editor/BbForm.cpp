@@ -89,11 +89,13 @@ void Tbbform::FormShow(QObject*)
 
 void Tbbform::showEvent(QShowEvent* event)
 {
+    const bool byProgram = ShownByProgram(event);
     // Centred on the main window.
-    if (Mainform)
+    if (byProgram && Mainform)
         CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
-    FormShow(this);
+    if (byProgram)
+        FormShow(this);
 }
 
 }  // namespace qv

@@ -186,11 +186,13 @@ void TExamplesform::FormCreate(QObject*) { formatcomboSelect(formatcombo); }
 
 void TExamplesform::showEvent(QShowEvent* event)
 {
+    const bool byProgram = ShownByProgram(event);
     // Centred on the main window.
-    if (Mainform)
+    if (byProgram && Mainform)
         CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
-    SafeInvoke(TNotifyEvent([this](QObject* s) { FormShow(s); }), this);
+    if (byProgram)
+        SafeInvoke(TNotifyEvent([this](QObject* s) { FormShow(s); }), this);
 }
 
 void TExamplesform::FormShow(QObject*)

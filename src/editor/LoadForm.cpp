@@ -98,11 +98,13 @@ void TLoadform::FormShow(QObject*)
 
 void TLoadform::showEvent(QShowEvent* event)
 {
+    const bool byProgram = ShownByProgram(event);
     // Centred on the main window.
-    if (Mainform)
+    if (byProgram && Mainform)
         CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
-    FormShow(this);
+    if (byProgram)
+        FormShow(this);
 }
 
 const TBitmap32& TLoadform::LoadImage(const TBitmap32& picture, int)

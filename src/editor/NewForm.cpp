@@ -45,11 +45,13 @@ void TNewForm::FormCreate(QObject*)
 
 void TNewForm::showEvent(QShowEvent* event)
 {
+    const bool byProgram = ShownByProgram(event);
     // Centred on the main window.
-    if (Mainform)
+    if (byProgram && Mainform)
         CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
-    SafeInvoke(TNotifyEvent([this](QObject* s) { FormShow(s); }), this);
+    if (byProgram)
+        SafeInvoke(TNotifyEvent([this](QObject* s) { FormShow(s); }), this);
 }
 
 void TNewForm::FormShow(QObject*)

@@ -120,11 +120,13 @@ void Tresizeform::FormShow(QObject*)
 
 void Tresizeform::showEvent(QShowEvent* event)
 {
+    const bool byProgram = ShownByProgram(event);
     // Centred on the main window.
-    if (Mainform)
+    if (byProgram && Mainform)
         CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
-    FormShow(this);
+    if (byProgram)
+        FormShow(this);
 }
 
 void TMainform::MODIFClick(QObject*)

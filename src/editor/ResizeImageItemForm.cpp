@@ -84,11 +84,13 @@ void TResizeImageItemForm::FormShow(QObject*) { Dimensions->setFocus(); }
 
 void TResizeImageItemForm::showEvent(QShowEvent* event)
 {
+    const bool byProgram = ShownByProgram(event);
     // Centred on the main window.
-    if (Mainform)
+    if (byProgram && Mainform)
         CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
-    FormShow(this);
+    if (byProgram)
+        FormShow(this);
 }
 
 void TResizeImageItemForm::imagewidthChange(QObject*)

@@ -168,11 +168,13 @@ void TTexform::FormShow(QObject*)
 
 void TTexform::showEvent(QShowEvent* event)
 {
+    const bool byProgram = ShownByProgram(event);
     // Centred on the main window.
-    if (Mainform)
+    if (byProgram && Mainform)
         CentreOnWindow(this, Mainform);
     QDialog::showEvent(event);
-    FormShow(this);
+    if (byProgram)
+        FormShow(this);
 }
 
 void TTexform::SyncControls()

@@ -97,12 +97,17 @@ protected:
         EXPECT_TRUE(Viewable(F));
         EXPECT_FALSE(F->isMinimized());
         ASSERT_EQ(QGuiApplication::modalWindow(), dialog->windowHandle());
+        // The new-banner dialog's first steps start the main window's tip
+        // timer: they ran once, as it was shown, and do not run again when
+        // it comes back.
+        F->tim->SetEnabled(false);
 
         ClickAt(BesideTheDialog(dialog));
         ASSERT_TRUE(WaitUntil([&] {
             return Viewable(dialog) && !dialog->isMinimized() && StackingIndex(dialog) > StackingIndex(F) &&
                    dialog->isActiveWindow() && HasInputFocus(dialog);
         }));
+        EXPECT_FALSE(F->tim->Enabled()) << "the dialog's first steps ran again";
         // It takes the keys: Escape closes it.
         PressKey("Escape");
         ASSERT_TRUE(WaitUntil([&] { return !dialog->isVisible() && !Viewable(dialog); }));

@@ -2,6 +2,7 @@
 // Captions, places and widths of top-level windows, and file names in one
 // line of a menu item or a label.
 
+#include <QShowEvent>
 #include <QString>
 
 class QFont;
@@ -18,6 +19,12 @@ void SetWindowCaption(QWidget* window, const QString& caption);
 // owner. Called by a dialog's show event, it puts the dialog at the same
 // place at every showing.
 void CentreOnWindow(QWidget* window, const QWidget* owner);
+
+// Whether a form's show event is the program's showing of it, not the window
+// system's showing it again (a form brought back from minimised). A form is
+// centred and runs its first steps on the first only: one that comes back
+// keeps its place and what the user did in it.
+inline bool ShownByProgram(const QShowEvent* event) { return !event->spontaneous(); }
 
 // The width of the available area (without task bars) of the screen that
 // shows widget, of the primary screen when widget is null; with no screen
