@@ -498,15 +498,12 @@ struct RoundTripCase {
     int Format;
     // The saved banner loops forever; else it stops after its loop count.
     bool Forever;
-    // The members that the banner shown before the open keeps from the
-    // saved one, for the steps of the open that only show over a banner with
-    // the same value. The open sets the loop count after the loop radios,
-    // and a count that changes checks "stop after" as typing one does: only
-    // over a banner with its own loop count does a banner that loops
-    // forever open as it was saved, and does a loop radio that the open
-    // failed to set show. The open recolours the pattern it loads with the
-    // file's colour, which runs no handler of a picker that already shows it.
-    std::set<std::string> Kept;
+    // The banner shown before the open has the saved banner's loop count.
+    // The open sets the count after the loop radios, and a count that
+    // changes checks "stop after" as typing one does: only over a banner
+    // with its own loop count does a banner that loops forever open as it
+    // was saved, and does a loop radio that the open failed to set show.
+    bool SameLoopCount;
 };
 
 // Another colour than c.
@@ -545,7 +542,7 @@ protected:
     // controls, so that only an open can bring each member back. The side
     // panel shows other values too, the picture controls included (another
     // composition keeps them).
-    void ShowBannerDifferentFrom(const TBanner& a, const std::set<std::string>& kept)
+    void ShowBannerDifferentFrom(const TBanner& a, bool sameLoopCount)
     {
         NewBanner(a.Composition == cnTextsImages ? cnTwoTexts : cnTextsImages,
                   a.SizePreset == spLargeRectangle ? spLargeBanner : spLargeRectangle);
@@ -560,7 +557,7 @@ protected:
         (bg.Kind == bgTexture ? F->rbColor : F->rbTexture)->SetChecked(true);
         Texform->list->SetItemIndex(bg.PatternIndex == 2 ? 1 : 2);
         Texform->listClick(Texform->list);
-        Texform->cp1->SetSelectionColor(kept.count("pattern colour") ? bg.PatternColor : OtherColor(bg.PatternColor));
+        Texform->cp1->SetSelectionColor(OtherColor(bg.PatternColor));
         Texform->cp1Change(Texform->cp1);
         F->Tex.Bitmap().Assign(Texform->tx->Bitmap());
         F->Cl->SetSelectionColor(OtherColor(bg.Solid));
@@ -587,7 +584,7 @@ protected:
             F->AlternationEffects[k] = otherEffect(a.AlternationEffects[k]);
 
         // The count first: writing it checks "stop after".
-        F->loops->SetValue(a.Animation.Loops + (kept.count("loop count") ? 0 : 1));
+        F->loops->SetValue(sameLoopCount ? a.Animation.Loops : a.Animation.Loops + 1);
         (a.Animation.Forever ? F->noforever : F->forever)->SetChecked(true);
         F->effectcombo->SetItemIndex((a.Animation.Transition + 1) % (tnHorizontalSplit + 1));
         F->Slider->SetPosition(a.Animation.Speed % F->Slider->Max() + 1);
@@ -683,8 +680,9 @@ TEST_P(ProjectRoundTrip, SavedBannerOpensAsTheSameDocumentAndCanvas)
     const TDocumentMembers savedMembers = StoredMembers(savedBanner);
     ExpectPositionsAndEffectsInTheirFields(RecordOf(FileBytes(file)), savedBanner, "saved");
 
-    ShowBannerDifferentFrom(savedBanner, c.Kept);
-    ExpectEveryMemberDiffers(savedMembers, StoredMembers(F->CurrentBanner()), "shown before the open", c.Kept);
+    ShowBannerDifferentFrom(savedBanner, c.SameLoopCount);
+    ExpectEveryMemberDiffers(savedMembers, StoredMembers(F->CurrentBanner()), "shown before the open",
+                             c.SameLoopCount ? std::set<std::string>{"loop count"} : std::set<std::string>{});
 
     Open(file);
     ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
@@ -730,13 +728,13 @@ TEST_P(ProjectRoundTrip, SavedBannerOpensAsTheSameDocumentAndCanvas)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCompositionAndBackground, ProjectRoundTrip,
-                         ::testing::Values(RoundTripCase{1, bgColor, 0, false, {}},
-                                           RoundTripCase{2, bgTexture, 0, true, {"loop count"}},
-                                           RoundTripCase{3, bgGradient, 2, false, {}},
-                                           RoundTripCase{1, bgComposed, 3, false, {"loop count"}},
-                                           RoundTripCase{2, bgImage, 4, false, {}},
-                                           RoundTripCase{3, bgTexture, 1, true, {"loop count", "pattern colour"}},
-                                           RoundTripCase{2, bgGradient, 4, false, {}}));
+                         ::testing::Values(RoundTripCase{1, bgColor, 0, false, false},
+                                           RoundTripCase{2, bgTexture, 0, true, true},
+                                           RoundTripCase{3, bgGradient, 2, false, false},
+                                           RoundTripCase{1, bgComposed, 3, false, true},
+                                           RoundTripCase{2, bgImage, 4, false, false},
+                                           RoundTripCase{3, bgTexture, 1, true, true},
+                                           RoundTripCase{2, bgGradient, 4, false, false}));
 
 TEST_F(ProjectCommands, DamagedFilesLeaveTheOpenBannerAsItWas)
 {
