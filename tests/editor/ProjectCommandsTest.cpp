@@ -652,7 +652,10 @@ TEST_P(ProjectRoundTrip, SavedBannerOpensAsTheSameDocumentAndCanvas)
     F->effectcombo->SetItemIndex(2);
     F->Slider->SetPosition(13);
     F->TextPositions = {TPoint{5, 6}, TPoint{-3, 40}, TPoint{12, 0}, TPoint{50, 9}};
-    F->AutoPositions = {false, true, false, true};
+    // One slot automatic, which one following the case's format: across
+    // the cases, every two slots hold different flags.
+    F->AutoPositions.fill(false);
+    F->AutoPositions[size_t(c.Format % PositionSlotCount)] = true;
     F->AlternationEffects[1] = teScroll;
     F->AlternationEffects[2] = teFadeIn;
     F->AlternationEffects[3] = teDoubleFade;
