@@ -558,7 +558,6 @@ protected:
         Texform->list->SetItemIndex(bg.PatternIndex == 2 ? 1 : 2);
         Texform->listClick(Texform->list);
         Texform->cp1->SetSelectionColor(OtherColor(bg.PatternColor));
-        Texform->cp1Change(Texform->cp1);
         F->Tex.Bitmap().Assign(Texform->tx->Bitmap());
         F->Cl->SetSelectionColor(OtherColor(bg.Solid));
         F->cg1->SetSelectionColor(OtherColor(bg.Gradient1));
