@@ -3,6 +3,7 @@
 // outside their ranges stay as the file holds them, and the writer refuses
 // a member that does not fit.
 
+#include "DocumentMembers.h"
 #include "ProjectFileSamples.h"
 
 #include "document/ProjectDocument.h"
@@ -80,38 +81,7 @@ TBanner FullBanner(int composition, TSampleComponents& components)
 // their pixels).
 void ExpectSameDocument(const TBanner& a, const TBanner& b, const std::string& what)
 {
-    SCOPED_TRACE(what);
-    EXPECT_EQ(a.Composition, b.Composition);
-    EXPECT_EQ(a.SizePreset, b.SizePreset);
-    EXPECT_EQ(a.Width, b.Width);
-    EXPECT_EQ(a.Height, b.Height);
-    EXPECT_TRUE(a.TextRows == b.TextRows);
-    EXPECT_TRUE(a.ImageRows == b.ImageRows);
-    EXPECT_EQ(a.PictureItems, b.PictureItems);
-    EXPECT_TRUE(static_cast<const TPositionsAndEffects&>(a) == static_cast<const TPositionsAndEffects&>(b));
-    const TBackgroundSettings& x = a.Background;
-    const TBackgroundSettings& y = b.Background;
-    EXPECT_EQ(x.Kind, y.Kind);
-    EXPECT_EQ((std::array<TColor, 5>{x.Solid, x.Gradient1, x.Gradient2, x.Composed1, x.Composed2}),
-              (std::array<TColor, 5>{y.Solid, y.Gradient1, y.Gradient2, y.Composed1, y.Composed2}));
-    EXPECT_EQ(x.GradientDirection, y.GradientDirection);
-    EXPECT_EQ(x.PatternIndex, y.PatternIndex);
-    EXPECT_EQ(x.PatternColor, y.PatternColor);
-    EXPECT_EQ((std::array<bool, 4>{a.Borders.Left, a.Borders.Right, a.Borders.Top, a.Borders.Bottom}),
-              (std::array<bool, 4>{b.Borders.Left, b.Borders.Right, b.Borders.Top, b.Borders.Bottom}));
-    EXPECT_EQ(a.Borders.Color, b.Borders.Color);
-    EXPECT_EQ(a.ThreeAlternations, b.ThreeAlternations);
-    EXPECT_EQ(a.Animation.Forever, b.Animation.Forever);
-    EXPECT_EQ(a.Animation.Loops, b.Animation.Loops);
-    EXPECT_EQ(a.Animation.Transition, b.Animation.Transition);
-    EXPECT_EQ(a.Animation.Speed, b.Animation.Speed);
-    for (int k = 0; k < MaxPictureItems; ++k) {
-        ASSERT_NE(a.PictureBitmap(k), nullptr);
-        ASSERT_NE(b.PictureBitmap(k), nullptr);
-        EXPECT_TRUE(SamePixels(*a.PictureBitmap(k), *b.PictureBitmap(k))) << k;
-    }
-    ASSERT_NE(b.Background.Picture, nullptr);
-    EXPECT_TRUE(SamePixels(a.Background.Picture->Bitmap(), b.Background.Picture->Bitmap()));
+    ExpectSameMembers(StoredMembers(b), StoredMembers(a), what);
 }
 
 TEST(ProjectDocument, WriterAndReaderAreInverseOnDocuments)
@@ -174,6 +144,27 @@ TEST(ProjectDocument, WriterAndReaderAreInverseOnDocuments)
         EXPECT_EQ(again.Pictures[5], read.Slots[6]) << c.What;
         // And what was read writes the same file.
         EXPECT_TRUE(ProjectFileBytes(again) == bytes) << c.What;
+    }
+}
+
+// Each text position and effect has its own field: the slots hold values
+// of their own, and each slot in turn is the only automatic one, so that
+// two slots written to each other's fields (and read back from there) show.
+TEST(ProjectDocument, EachTextPositionAndEffectIsWrittenToItsOwnField)
+{
+    for (int automatic = 0; automatic < PositionSlotCount; ++automatic) {
+        const std::string what = std::string("automatic ") + PositionSlotNames[automatic];
+        TSampleComponents written;
+        TBanner banner = FullBanner(cnTextsImages, written);
+        banner.AutoPositions.fill(false);
+        banner.AutoPositions[size_t(automatic)] = true;
+        const Bytes bytes = ProjectFileBytes(banner);
+        ExpectPositionsAndEffectsInTheirFields(RecordOf(bytes), banner, what);
+
+        TSampleComponents read;
+        TBanner again;
+        ASSERT_TRUE(ParseProjectFile(bytes, again, read.Slots)) << what;
+        ExpectSameDocument(banner, again, what);
     }
 }
 

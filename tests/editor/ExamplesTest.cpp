@@ -317,6 +317,7 @@ TEST_F(Examples, AnExampleShowsWhatItsFileShowsOnceOpened)
             F->dxH->SetChecked(true);
             F->BrTop->SetChecked(true);
             F->clbord->SetSelectionColor(clLime);
+            F->AlternationEffects[1] = teFadeIn;
             F->AlternationEffects[2] = teScroll;
             if (composition == cnTextsImages)
                 F->addimagebtnClick(F->addimagebtn);

@@ -2,6 +2,7 @@
 // older project files, through the running program with scripted dialogs.
 
 #include "EditingFixture.h"
+#include "document/DocumentMembers.h"
 #include "document/ProjectFileSamples.h"
 #include "platform/SpecialFiles.h"
 
@@ -21,7 +22,10 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <sys/stat.h>
@@ -54,6 +58,11 @@ struct TBannerSnapshot {
     std::vector<std::vector<TColor32>> Pictures;
     std::vector<TColor32> Canvas;
     int CanvasWidth = 0, CanvasHeight = 0;
+    // The pattern background, the selection and what the side panel shows
+    // of the selected text and picture.
+    std::vector<TColor32> Pattern;
+    int TextIndex = -1, ImageIndex = -1, Alternation = -1, TextEffect = -1;
+    std::vector<QString> Shown;
 
     bool operator==(const TBannerSnapshot&) const = default;
 };
@@ -128,6 +137,23 @@ TBannerSnapshot Snapshot(TMainform* F)
     s.Canvas = PixelsOf(F->img32->Bitmap());
     s.CanvasWidth = F->img32->Bitmap().Width();
     s.CanvasHeight = F->img32->Bitmap().Height();
+    // The pattern is part of the banner only while it is the background.
+    if (F->rbTexture->Checked())
+        s.Pattern = PixelsOf(F->Tex.Bitmap());
+    s.TextIndex = F->Texts->ItemIndex();
+    s.ImageIndex = F->images->ItemIndex();
+    s.Alternation = F->SelectedAlternation();
+    s.TextEffect = F->TextEffectCombo->ItemIndex();
+    const auto flag = [](bool b) { return QString::number(b); };
+    s.Shown = {F->Txt->Text(), ColorToText(F->ct->SelectionColor()), F->fontbox->FontName(),
+               QString::number(F->Stylecombo->ItemIndex()), QString::number(F->fsize->Value()),
+               flag(F->shadowbox->Checked()), flag(F->auto_->Checked()), flag(F->custom->Checked()),
+               QString::number(F->textposx->Value()), QString::number(F->textposy->Value()),
+               flag(!F->three->isHidden())};
+    // The picture controls show a picture of composition 2 only.
+    if (F->Tag() == cnTextsImages)
+        s.Shown.insert(s.Shown.end(), {flag(F->Imgtrans->Checked()), ColorToText(F->transclimg->SelectionColor()),
+                                       QString::number(F->imgx->Value()), QString::number(F->imgy->Value())});
     return s;
 }
 
@@ -538,9 +564,110 @@ struct RoundTripCase {
     int Composition;
     int BackgroundKind;
     int Format;
+    // The saved banner loops forever; else it stops after its loop count.
+    bool Forever;
+    // The banner shown before the open has the saved banner's loop count.
+    // The open sets the count after the loop radios, and a count that
+    // changes checks "stop after" as typing one does: only over a banner
+    // with its own loop count does a banner that loops forever open as it
+    // was saved, and does a loop radio that the open failed to set show.
+    bool SameLoopCount;
 };
 
-class ProjectRoundTrip : public ProjectCommands, public ::testing::WithParamInterface<RoundTripCase> {};
+// Another colour than c.
+TColor OtherColor(TColor c) { return c ^ 0x00FFFFFF; }
+
+// The text row with another value in each line of each member.
+TListItem OtherTextRow(const TListItem& row)
+{
+    using TOther = QString (*)(const QString&);
+    const auto each = [](const QString& member, TOther other) {
+        QStringList lines = SplitItemLines(member);
+        for (QString& line : lines)
+            line = other(line);
+        return JoinItemLines(lines);
+    };
+    const TOther columns[TextRowColumns] = {
+        [](const QString& c) { return ColorToText(OtherColor(TextToColor(c))); },
+        [](const QString& f) { return QString::fromLatin1(f == QLatin1String("Verdana") ? "Tahoma" : "Verdana"); },
+        [](const QString& s) { return QString::number((ItemInt(s) + 1) % (siBoldItalic + 1)); },
+        [](const QString& s) { return QString::number(ItemInt(s) + 3); },
+        [](const QString& s) { return QString::fromLatin1(s == QLatin1String("1") ? "0" : "1"); },
+    };
+    TListItem other = row;
+    other.Caption = each(row.Caption, [](const QString& t) { return t + QStringLiteral(" bis"); });
+    while (other.SubItems.size() < TextRowColumns)
+        other.SubItems.append(QString());
+    for (int column = 0; column < TextRowColumns; ++column)
+        other.SubItems[column] = each(row.SubItems.value(column), columns[column]);
+    return other;
+}
+
+class ProjectRoundTrip : public ProjectCommands, public ::testing::WithParamInterface<RoundTripCase> {
+protected:
+    // Shows a banner that differs from the document in every member a
+    // project file stores, made through the new-banner command and the
+    // controls, so that only an open can bring each member back. The side
+    // panel shows other values too, the picture controls included (another
+    // composition keeps them).
+    void ShowBannerDifferentFrom(const TBanner& a, bool sameLoopCount)
+    {
+        NewBanner(a.Composition == cnTextsImages ? cnTwoTexts : cnTextsImages,
+                  a.SizePreset == spLargeRectangle ? spLargeBanner : spLargeRectangle);
+        for (int row = 0; row < std::min(a.TextRows.Count(), F->tlv.Count()); ++row)
+            F->tlv[row] = OtherTextRow(a.TextRows[row]);
+        ChooseText(0);
+        F->three->SetChecked(!a.ThreeAlternations);
+
+        const TBackgroundSettings& bg = a.Background;
+        // The pattern kind unless the document has it, so that the pattern's
+        // place counts in one of them.
+        (bg.Kind == bgTexture ? F->rbColor : F->rbTexture)->SetChecked(true);
+        Texform->list->SetItemIndex(bg.PatternIndex == 2 ? 1 : 2);
+        Texform->listClick(Texform->list);
+        Texform->cp1->SetSelectionColor(OtherColor(bg.PatternColor));
+        F->Tex.Bitmap().Assign(Texform->tx->Bitmap());
+        F->Cl->SetSelectionColor(OtherColor(bg.Solid));
+        F->cg1->SetSelectionColor(OtherColor(bg.Gradient1));
+        F->cg2->SetSelectionColor(OtherColor(bg.Gradient2));
+        F->cc1->SetSelectionColor(OtherColor(bg.Composed1));
+        F->cc2->SetSelectionColor(OtherColor(bg.Composed2));
+        (bg.GradientHorizontal() ? F->dxV : F->dxH)->SetChecked(true);
+        const std::pair<TCheckBox*, bool> borders[] = {{F->BrLeft, a.Borders.Left},
+                                                       {F->BrRight, a.Borders.Right},
+                                                       {F->BrTop, a.Borders.Top},
+                                                       {F->BrBottom, a.Borders.Bottom}};
+        for (const auto& [box, checked] : borders)
+            box->SetChecked(!checked);
+        F->clbord->SetSelectionColor(OtherColor(a.Borders.Color));
+
+        for (size_t i = 0; i < PositionSlotCount; ++i) {
+            F->TextPositions[i] = TPoint{a.TextPositions[i].X + 1000, a.TextPositions[i].Y - 1000};
+            F->AutoPositions[i] = !a.AutoPositions[i];
+        }
+        const auto otherEffect = [](TTextEffect e) { return TTextEffect((e + 1) % (teSweep + 1)); };
+        F->IntroEffect = otherEffect(a.IntroEffect);
+        for (int k = 1; k <= 3; ++k)
+            F->AlternationEffects[k] = otherEffect(a.AlternationEffects[k]);
+
+        // The count first: writing it checks "stop after".
+        F->loops->SetValue(sameLoopCount ? a.Animation.Loops : a.Animation.Loops + 1);
+        (a.Animation.Forever ? F->noforever : F->forever)->SetChecked(true);
+        F->effectcombo->SetItemIndex((a.Animation.Transition + 1) % (tnHorizontalSplit + 1));
+        F->Slider->SetPosition(a.Animation.Speed % F->Slider->Max() + 1);
+
+        for (TImage32Holder* p : F->ProjectPictures())
+            p->Bitmap().Assign(TestPicture(3, 3, 99));
+        F->Imgtrans->SetChecked(!F->Imgtrans->Checked());
+        F->transclimg->SetSelectionColor(OtherColor(F->transclimg->SelectionColor()));
+        F->imgx->SetValue(F->imgx->Value() + 7);
+        F->imgy->SetValue(F->imgy->Value() + 7);
+        // The side panel shows the new positions and effects.
+        ChooseText(0);
+        F->RedrawBanner(false);
+        MarkUnmodified();
+    }
+};
 
 TEST_P(ProjectRoundTrip, SavedBannerOpensAsTheSameDocumentAndCanvas)
 {
@@ -587,12 +714,15 @@ TEST_P(ProjectRoundTrip, SavedBannerOpensAsTheSameDocumentAndCanvas)
     F->BrLeft->SetChecked(true);
     F->BrBottom->SetChecked(true);
     F->clbord->SetSelectionColor(clPurple);
-    F->noforever->SetChecked(true);
     F->loops->SetValue(4);
+    (c.Forever ? F->forever : F->noforever)->SetChecked(true);
     F->effectcombo->SetItemIndex(2);
     F->Slider->SetPosition(13);
     F->TextPositions = {TPoint{5, 6}, TPoint{-3, 40}, TPoint{12, 0}, TPoint{50, 9}};
-    F->AutoPositions = {false, true, false, true};
+    // One slot automatic, which one following the case's format: across
+    // the cases, every two slots hold different flags.
+    F->AutoPositions.fill(false);
+    F->AutoPositions[size_t(c.Format % PositionSlotCount)] = true;
     F->AlternationEffects[1] = teScroll;
     F->AlternationEffects[2] = teFadeIn;
     F->AlternationEffects[3] = teDoubleFade;
@@ -608,7 +738,7 @@ TEST_P(ProjectRoundTrip, SavedBannerOpensAsTheSameDocumentAndCanvas)
         F->ilv[2].SubItems = QStringList{"0", "clBlack", "150", "2", "0"};
         F->images->SetItems({"Image #1", "Image #2", "Image #3"});
         F->images->SetItemIndex(0);
-        SetMember(1, mValues, QStringLiteral("A\r\nB\r\n"));
+        SetMember(1, mValues, QStringLiteral("A\r\nB\r\nC\r\n"));
     }
     ChooseText(0);
     F->RedrawBanner(false);
@@ -616,13 +746,13 @@ TEST_P(ProjectRoundTrip, SavedBannerOpensAsTheSameDocumentAndCanvas)
     Save(file);
     ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
     const TBannerSnapshot saved = Snapshot(F);
+    const TBanner savedBanner = F->CurrentBanner();
+    const TDocumentMembers savedMembers = StoredMembers(savedBanner);
+    ExpectPositionsAndEffectsInTheirFields(RecordOf(FileBytes(file)), savedBanner, "saved");
 
-    // Another banner in between, with other pictures in every slot.
-    NewBanner(c.Composition == 1 ? 2 : 1, 1);
-    for (TImage32Holder* p : F->ProjectPictures())
-        p->Bitmap().Assign(TestPicture(3, 3, 99));
-    F->rbColor->SetChecked(true);
-    MarkUnmodified();
+    ShowBannerDifferentFrom(savedBanner, c.SameLoopCount);
+    ExpectEveryMemberDiffers(savedMembers, StoredMembers(F->CurrentBanner()), "shown before the open",
+                             c.SameLoopCount ? std::set<std::string>{"loop count"} : std::set<std::string>{});
 
     // Every control the open sets asks for a redraw; the banner is drawn
     // once, when all of them are set.
@@ -630,6 +760,7 @@ TEST_P(ProjectRoundTrip, SavedBannerOpensAsTheSameDocumentAndCanvas)
     Open(file);
     ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
     EXPECT_EQ(F->FBannerDraws - draws, 1);
+    ExpectSameMembers(StoredMembers(F->CurrentBanner()), savedMembers, "opened");
     const TBannerSnapshot opened = Snapshot(F);
     EXPECT_EQ(opened.Composition, saved.Composition);
     EXPECT_EQ(opened.Texts, saved.Texts);
@@ -653,6 +784,10 @@ TEST_P(ProjectRoundTrip, SavedBannerOpensAsTheSameDocumentAndCanvas)
     EXPECT_EQ(opened.Speed, saved.Speed);
     EXPECT_EQ(opened.TextureIndex, saved.TextureIndex);
     EXPECT_EQ(opened.ImagesTab, saved.ImagesTab);
+    EXPECT_EQ(opened.Pattern, saved.Pattern);
+    EXPECT_EQ((std::array<int, 4>{opened.TextIndex, opened.ImageIndex, opened.Alternation, opened.TextEffect}),
+              (std::array<int, 4>{saved.TextIndex, saved.ImageIndex, saved.Alternation, saved.TextEffect}));
+    EXPECT_EQ(opened.Shown, saved.Shown);
     EXPECT_TRUE(opened == saved);
     EXPECT_FALSE(F->Modified());
     EXPECT_EQ(TagOf(F->Sv), 1);
@@ -667,10 +802,13 @@ TEST_P(ProjectRoundTrip, SavedBannerOpensAsTheSameDocumentAndCanvas)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCompositionAndBackground, ProjectRoundTrip,
-                         ::testing::Values(RoundTripCase{1, bgColor, 0}, RoundTripCase{2, bgTexture, 0},
-                                           RoundTripCase{3, bgGradient, 2}, RoundTripCase{1, bgComposed, 3},
-                                           RoundTripCase{2, bgImage, 4}, RoundTripCase{3, bgTexture, 1},
-                                           RoundTripCase{2, bgGradient, 4}));
+                         ::testing::Values(RoundTripCase{1, bgColor, 0, false, false},
+                                           RoundTripCase{2, bgTexture, 0, true, true},
+                                           RoundTripCase{3, bgGradient, 2, false, false},
+                                           RoundTripCase{1, bgComposed, 3, false, true},
+                                           RoundTripCase{2, bgImage, 4, false, false},
+                                           RoundTripCase{3, bgTexture, 1, true, true},
+                                           RoundTripCase{2, bgGradient, 4, false, false}));
 
 // Text sizes are not held to the size box's 8 to 72: a size typed into the
 // box is stored as it stands and saved if the box keeps the focus, and a
