@@ -167,10 +167,12 @@ void TMainform::ApplyBanner(const TBanner& b)
     if (composition != cnOneText)
         TextEffectCombo->SetItemIndex(0);
 
-    // The animation.
+    // The animation. The loop count first: a count that changes checks
+    // "stop after", as typing one does, and the radios then say what the
+    // file holds whatever the banner shown before.
+    loops->SetValue(b.Animation.Loops);
     forever->SetChecked(b.Animation.Forever != 0);
     noforever->SetChecked((b.Animation.Forever ^ 1) != 0);
-    loops->SetValue(b.Animation.Loops);
     effectcombo->SetItemIndex(b.Animation.Transition);
     Slider->SetPosition(b.Animation.Speed);
 

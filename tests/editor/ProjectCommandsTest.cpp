@@ -567,10 +567,10 @@ struct RoundTripCase {
     // The saved banner loops forever; else it stops after its loop count.
     bool Forever;
     // The banner shown before the open has the saved banner's loop count.
-    // The open sets the count after the loop radios, and a count that
-    // changes checks "stop after" as typing one does: only over a banner
-    // with its own loop count does a banner that loops forever open as it
-    // was saved, and does a loop radio that the open failed to set show.
+    // A count that changes checks "stop after", as typing one does: only
+    // over a banner with its own loop count does a loop radio that the open
+    // failed to set show, and only over another count does a banner that
+    // loops forever show that the open set the radios after the count.
     bool SameLoopCount;
 };
 
@@ -803,7 +803,7 @@ TEST_P(ProjectRoundTrip, SavedBannerOpensAsTheSameDocumentAndCanvas)
 
 INSTANTIATE_TEST_SUITE_P(EveryCompositionAndBackground, ProjectRoundTrip,
                          ::testing::Values(RoundTripCase{1, bgColor, 0, false, false},
-                                           RoundTripCase{2, bgTexture, 0, true, true},
+                                           RoundTripCase{2, bgTexture, 0, true, false},
                                            RoundTripCase{3, bgGradient, 2, false, false},
                                            RoundTripCase{1, bgComposed, 3, false, true},
                                            RoundTripCase{2, bgImage, 4, false, false},
