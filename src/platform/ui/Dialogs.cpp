@@ -416,9 +416,11 @@ void TQtDialogService::ShellOpen(const QString& target, const std::function<void
             fail();
         return;
     }
-    // Without a parent: a launcher still running when the program ends is
-    // left to run (as a detached one would be), not killed with a warning.
-    auto* process = new QProcess();
+    auto* process = new QProcess(qApp);
+    // A launcher still running when the program ends is left to run (as a
+    // detached one would be): the program lets go of it, instead of
+    // killing it with a warning as it frees its children.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, process, [process] { process->setParent(nullptr); });
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::finished, process, [process, fail](int code, QProcess::ExitStatus status) {
