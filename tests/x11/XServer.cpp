@@ -130,12 +130,12 @@ void StopXServer()
 
 Display* XDisplay() { return gDisplay; }
 
-bool WaitUntil(const std::function<bool()>& done, int seconds)
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > seconds * 1000LL)
+        if (timer.elapsed() > timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
