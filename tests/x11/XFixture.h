@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,7 @@ protected:
         EditingFixture::SetUp();
         HoldTimedTips();
         F->show();
-        ASSERT_TRUE(WaitUntil([&] { return Settled(F); }));
+        ASSERT_TRUE(WaitUntil([&] { return Settled(F); })) << Placement(F);
     }
     void TearDown() override
     {
@@ -92,6 +93,17 @@ protected:
     {
         return Viewable(w) && (!WithWindowManager() || Numbers(w, "_NET_FRAME_EXTENTS").size() == 4) &&
                w->geometry() == ServerGeometry(w);
+    }
+    // What Settled looks at, for a message.
+    static std::string Placement(const QWidget* w)
+    {
+        const auto text = [](const QRect& r) {
+            return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                   std::to_string(r.height());
+        };
+        return std::string(Viewable(w) ? "viewable" : "not viewable") + ", " +
+               std::to_string(Numbers(w, "_NET_FRAME_EXTENTS").size()) + " frame extents, at " +
+               text(w->geometry()) + " for the program, " + text(ServerGeometry(w)) + " on the server";
     }
     // Shown as a modal dialog is shown by its modal loop, on screen and
     // active (a window manager gives it the input focus in its own time).
