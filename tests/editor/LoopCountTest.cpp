@@ -3,6 +3,7 @@
 
 #include "EditingFixture.h"
 #include "UserInput.h"
+#include "common/PumpUntil.h"
 
 #include "document/ProjectDocument.h"
 #include "editor/Preview.h"
@@ -60,7 +61,7 @@ TEST_F(LoopCount, TypedCountIsHeldToItsRangeByTheExportThePreviewAndTheSave)
     NewBanner(1, 0);
     F->show();
     F->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(F));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F, HangGuardMs));
     const QString project = FDir.filePath(QStringLiteral("boucles.qvnt"));
     Dialogs->AnswerFile(true, project);
     F->TbsaveClick(F->svs);

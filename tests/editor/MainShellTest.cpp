@@ -392,6 +392,9 @@ TEST_F(MainShellTest, EachTipShowsAtMostItsNumberOfTimesAndStopsItsTimer)
 
 TEST_F(MainShellTest, ExampleTipShowsOnTheFirstRunOnly)
 {
+    // The start's own timer (one second) would fire in the events below on
+    // a slow run: this test says when its time has come.
+    F->SampleTimer->SetEnabled(false);
     F->show();
     QApplication::processEvents();
     const int shown = F->bh->ShowCount();

@@ -4,6 +4,7 @@
 
 #include "EditingFixture.h"
 #include "UserInput.h"
+#include "common/BalloonTips.h"
 
 #include "editor/ResizeForm.h"
 #include "platform/system/Registry.h"
@@ -43,11 +44,13 @@ protected:
         Settle();
     }
     static void Click(QWidget* w) { ClickAt(w, w->rect().center()); }
-    // A tip timer's time has come.
-    static void Fire(TTimer* timer)
+    // A tip timer's time has come. The tip it shows, if any, stays until
+    // the test's steps withdraw it, however long they take.
+    void Fire(TTimer* timer)
     {
         timer->SetEnabled(true);
         timer->OnTimer(timer);
+        HoldTip(*F->bh);
         Settle();
     }
 
@@ -306,6 +309,7 @@ TEST_F(MainWindowLayout, PreviewTipPointsAtFermerOnceLaidOutInsideTheScreen)
     WindowInBottomRightCorner();
     Key(F, Qt::Key_F7);
     ASSERT_TRUE(F->bh->IsShowing());
+    HoldTip(*F->bh);
     const QRect tip = F->bh->Window()->geometry();
     const QRect button = OnScreen(F->closeprvbtn);
     EXPECT_TRUE(F->closeprvbtn->screen()->availableGeometry().contains(tip));

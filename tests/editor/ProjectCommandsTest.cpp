@@ -1653,10 +1653,11 @@ TEST_F(ProjectCommands, EveryBannerThatOpensCanBePreviewedAndExported)
 }
 // ---- Files of any size -------------------------------------------------------
 
-// Bytes this process has read from files so far (the system's count).
+// Bytes the calling thread has read from files so far (the system's count;
+// the process's other threads read what they please meanwhile).
 uint64_t BytesReadSoFar()
 {
-    QFile io(QStringLiteral("/proc/self/io"));
+    QFile io(QStringLiteral("/proc/thread-self/io"));
     if (!io.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : io.readAll().split('\n'))
@@ -1667,7 +1668,7 @@ uint64_t BytesReadSoFar()
 
 TEST_F(ProjectCommands, AHugeFileIsAnsweredFromTheBytesItsBannerNeeds)
 {
-    if (!QFile::exists(QStringLiteral("/proc/self/io")))
+    if (!QFile::exists(QStringLiteral("/proc/thread-self/io")))
         GTEST_SKIP() << "no count of the bytes read";
     // A current banner as the program writes it.
     NewBanner(2, 0);

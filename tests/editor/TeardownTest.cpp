@@ -1,6 +1,7 @@
 // The main window can be freed in any state a user leaves it in.
 
 #include "EditingFixture.h"
+#include "common/PumpUntil.h"
 
 #include <QApplication>
 #include <QTest>
@@ -17,7 +18,7 @@ TEST_F(Teardown, WindowFreedWhileShownWithTheFocusInTheTextField)
     NewBanner(2, 0);
     F->show();
     F->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(F));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F, HangGuardMs));
     F->Pages->setCurrentWidget(F->TabTexts);
     F->Txt->setFocus();
     QApplication::processEvents();

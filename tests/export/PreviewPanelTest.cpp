@@ -4,6 +4,7 @@
 // centring of the animation.
 
 #include "BannerMaker.h"
+#include "common/BalloonTips.h"
 #include "common/PlayerThreads.h"
 #include "common/PumpUntil.h"
 
@@ -27,17 +28,10 @@
 
 using namespace qv;
 using namespace qv::bannermaker;
-using qv::test::HangGuardMs;
 using qv::test::PumpUntil;
 using qv::test::TWatchedPlayerClock;
 
 namespace {
-
-void PumpFor(int ms)
-{
-    const int64_t start = TimeGetTime();
-    PumpUntil([&] { return TimeGetTime() - start >= ms; }, ms + 1000);
-}
 
 // Counts the paints of a widget.
 class TPaintCounter : public QObject {
@@ -127,16 +121,28 @@ TEST_F(PreviewPanelTest, PreviewPlaysItsOwnCopyOfTheBuiltAnimationOnTheUserInter
     EXPECT_NE(gif, Preview->Gif.get());
     EXPECT_EQ(gif->Frames()->ItemCount(), Preview->Gif->Frames()->ItemCount());
     EXPECT_EQ(Mainform->prv->size(), QSize(468, 60));
-    // (The player takes the image's events when it starts, at the first
-    // paint.)
+    // The control is looked at each time the player has drawn a frame. Its
+    // other paints are those the player's frames ask for, not those of the
+    // looks. (The player takes the image's events when it starts, at the
+    // first paint.)
+    TPaintCounter paints(Mainform->prv);
+    int paintsOfLooks = 0;
+    int paintsAtFirstFrame = -1;
+    std::vector<QImage> looks;
     std::atomic<int> drawn{0};
     std::atomic<bool> offThread{false};
     gif->OnFrameDrawn = [&](TPersistent*) {
         ++drawn;
-        if (!IsMainThread())
+        if (!IsMainThread()) {
             offThread = true;
+            return;
+        }
+        if (paintsAtFirstFrame < 0)
+            paintsAtFirstFrame = paints.Paints;
+        const int before = paints.Paints;
+        looks.push_back(Mainform->prv->grab().toImage().convertToFormat(QImage::Format_RGB888));
+        paintsOfLooks += paints.Paints - before;
     };
-    TPaintCounter paints(Mainform->prv);
 
     // The pictures the banner's two frames show, from a build that is not
     // optimised (whole frames). The preview keeps playing its own copy.
@@ -145,13 +151,14 @@ TEST_F(PreviewPanelTest, PreviewPlaysItsOwnCopyOfTheBuiltAnimationOnTheUserInter
     ASSERT_EQ(built.size(), 2u);
     ASSERT_NE(built[0].Picture, built[1].Picture);
     EXPECT_EQ(Shown(), gif);
-    // The control is looked at every 40 ms until it has shown both frames.
+
+    const auto paintsByItself = [&] { return paints.Paints - paintsOfLooks - paintsAtFirstFrame; };
+    ASSERT_TRUE(PumpUntil([&] { return drawn >= 4 && paintsAtFirstFrame >= 0 && paintsByItself() >= 2; }))
+        << "the preview does not play: " << drawn << " frames, " << paints.Paints << " paints, " << paintsOfLooks
+        << " of the looks";
+    // Each look shows a frame of the banner, and both frames come.
     std::set<int> seen;
-    const int64_t start = TimeGetTime();
-    while (seen.size() < 2 || drawn < 4) {
-        ASSERT_LT(TimeGetTime() - start, HangGuardMs) << "the preview does not play";
-        PumpFor(40);
-        const QImage shown = Mainform->prv->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    for (const QImage& shown : looks) {
         int match = -1;
         for (size_t k = 0; k < built.size(); ++k)
             if (shown == built[k].Picture)
@@ -160,10 +167,10 @@ TEST_F(PreviewPanelTest, PreviewPlaysItsOwnCopyOfTheBuiltAnimationOnTheUserInter
         seen.insert(match);
     }
     EXPECT_EQ(seen.size(), 2u);
-    EXPECT_GE(drawn.load(), 4);
     EXPECT_FALSE(offThread.load());
-    // The player's frames repaint the control by themselves.
-    EXPECT_GE(paints.Paints.load(), 2);
+    // Nothing looks at the control after the test.
+    Mainform->closeprvbtn->click();
+    EXPECT_TRUE(PlayersEnded());
 }
 
 TEST_F(PreviewPanelTest, PanelTakesTheMiddleOfTheWindowAndTheBarsKeepTheirHeights)
@@ -191,6 +198,9 @@ TEST_F(PreviewPanelTest, ClosingThePanelEndsThePlayerAndReturnsToTheEditor)
     Mainform->Timer1->SetEnabled(false);
     Mainform->Timer2->SetEnabled(false);
     Mainform->Previewanimbtn->click();
+    // The tip on Fermer, which the close is to withdraw, stays until then.
+    ASSERT_TRUE(Mainform->bh->IsShowing());
+    test::HoldTip(*Mainform->bh);
     TGIFImage* gif = Shown();
     ASSERT_NE(gif, nullptr);
     std::atomic<int> drawn{0};

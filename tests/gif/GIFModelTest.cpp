@@ -265,7 +265,11 @@ TEST(GIFModel, CompositeBitmapShowsFrameZeroAtItsPlace)
     EXPECT_EQ(composite->Height(), 3);
     EXPECT_EQ(composite->Pixel(1, 1), RGBColor(255, 0, 0));
     EXPECT_EQ(composite->Pixel(2, 1), RGBColor(0, 0, 255));
-    EXPECT_EQ(image.CompositeBitmap(), composite) << "cached";
+    // Cached: the same bitmap, with what was drawn on it (a new one could
+    // have the freed one's address).
+    composite->SetPixel(0, 0, RGBColor(1, 2, 3));
+    EXPECT_EQ(image.CompositeBitmap(), composite);
+    EXPECT_EQ(image.CompositeBitmap()->Pixel(0, 0), RGBColor(1, 2, 3)) << "cached";
     TBitmap copy;
     copy.Assign(&image);
     EXPECT_EQ(copy.Pixel(2, 1), RGBColor(0, 0, 255));

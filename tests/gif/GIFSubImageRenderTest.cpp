@@ -72,8 +72,10 @@ TEST(FrameRendering, PlainKeepsTheIndicesAndTheFramesPalette)
         ASSERT_EQ(rendered->ColorTable()[i], (TPaletteEntry{})) << i;
     using S = TProgressStage;
     EXPECT_EQ(reports, (std::vector<std::pair<S, int>>{{S::psStarting, 0}, {S::psRunning, 0}, {S::psEnding, 100}}));
-    // Cached until something drops it.
+    // Cached until something drops it: the same bitmap, not rendered again
+    // (a new one could have the freed one's address).
     EXPECT_EQ(frame->RenderedBitmap(), rendered);
+    EXPECT_EQ(reports.size(), 3u);
     EXPECT_FALSE(frame->FMaskBitmap);  // an opaque frame has no mask
 }
 

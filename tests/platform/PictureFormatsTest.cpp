@@ -42,8 +42,6 @@
 #endif
 #endif
 #ifdef QV_ALLOCATION_HOOKS
-#include <atomic>
-
 // The sanitizer runtime calls these on every allocation and release (the
 // header that declares it does not come with every compiler).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*, size_t),
@@ -614,17 +612,15 @@ TEST(PictureFormats, DamagedPicturesFailCleanlyAndKeepThePreviousOne)
 
 #ifdef QV_ALLOCATION_HOOKS
 namespace {
-// The largest single allocation while watching, as the address sanitizer
-// sees every one.
-std::atomic<bool> WatchingAllocations{false};
-std::atomic<size_t> LargestAllocation{0};
+// The largest single allocation of the thread while it watches, as the
+// address sanitizer sees every one. The program's other threads allocate as
+// they please meanwhile: only the watching thread's own allocations count.
+thread_local bool WatchingAllocations = false;
+thread_local size_t LargestAllocation = 0;
 void OnAllocation(const volatile void*, size_t size)
 {
-    if (!WatchingAllocations)
-        return;
-    size_t largest = LargestAllocation;
-    while (size > largest && !LargestAllocation.compare_exchange_weak(largest, size)) {
-    }
+    if (WatchingAllocations && size > LargestAllocation)
+        LargestAllocation = size;
 }
 void OnRelease(const volatile void*) {}
 }  // namespace
@@ -656,7 +652,7 @@ TEST(PictureFormats, PNGChunksClaimingMoreThanTheFileAreNotTakenIntoMemory)
             EXPECT_STREQ(e.what(), DamagedPictureMessage);
         }
         WatchingAllocations = false;
-        EXPECT_LT(LargestAllocation.load(), size_t(1) << 20);
+        EXPECT_LT(LargestAllocation, size_t(1) << 20);
         ExpectUnchanged(b);
     }
 #endif

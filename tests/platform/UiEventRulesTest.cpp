@@ -270,7 +270,7 @@ TEST(UiEventRules, EachControlFiresAsThePlatformDoes)
         control->move(10, 10);
         control->show();
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::HangGuardMs));
         log.clear();
 
         row.SetSame(control);
@@ -542,7 +542,7 @@ TEST(UiListBox, FocusSelectsNothingClicksAndKeysRunOnClick)
     TLog log;
     list->OnClick = [&](QObject*) { log.push_back(std::to_string(list->ItemIndex())); };
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::HangGuardMs));
 
     SendFocusIn(list);
     EXPECT_EQ(list->ItemIndex(), -1);
@@ -569,7 +569,7 @@ TEST(UiLabelsAndPanels, AClickOnALabelIsNotAClickOnItsPanel)
     link->OnClick = Logger(log, "label");
     link->OnMouseEnter = Logger(log, "enter");
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::HangGuardMs));
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(180, 80));
     EXPECT_EQ(log, (TLog{"label", "panel"}));

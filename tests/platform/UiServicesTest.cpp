@@ -522,7 +522,7 @@ TEST(UiHintTracker, ReportsTheInnermostWatchedControl)
     auto* noHint = new QLabel("x", panel);
     noHint->setGeometry(10, 50, 80, 20);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::HangGuardMs));
 
     THintTracker tracker;
     std::vector<QString> shown;

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QMenu>
+#include <QTimer>
 
 namespace qv::test::x11 {
 namespace {

@@ -4,16 +4,17 @@
 
 #include "EditingFixture.h"
 #include "XServer.h"
+#include "common/BalloonTips.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QWindow>
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,8 +58,9 @@ protected:
             ASSERT_TRUE(FWindowManager->Running());
         }
         EditingFixture::SetUp();
+        HoldTimedTips();
         F->show();
-        ASSERT_TRUE(WaitUntil([&] { return Settled(F); }));
+        ASSERT_TRUE(WaitUntil([&] { return Settled(F); })) << Placement(F);
     }
     void TearDown() override
     {
@@ -68,6 +70,23 @@ protected:
 
     bool WithWindowManager() const { return GetParam(); }
 
+    // The program's timed tips come when their timers say (the first-run
+    // tip a second after the start, the text tip seven seconds after New,
+    // the format tip a second and a half after the new-banner dialog
+    // shows), which a run reaches sooner or later and which would put a tip
+    // elsewhere in the middle of a test: here only the tips that a test
+    // fires itself show.
+    void HoldTimedTips()
+    {
+        for (TTimer* timer : {F->SampleTimer, F->Timer1, F->Timer2, F->tim})
+            timer->SetEnabled(false);
+    }
+    void NewBanner(int composition, int format)
+    {
+        EditingFixture::NewBanner(composition, format);
+        HoldTimedTips();
+    }
+
     // On screen, framed when a window manager runs, and where the program
     // believes it is.
     bool Settled(const QWidget* w) const
@@ -75,12 +94,24 @@ protected:
         return Viewable(w) && (!WithWindowManager() || Numbers(w, "_NET_FRAME_EXTENTS").size() == 4) &&
                w->geometry() == ServerGeometry(w);
     }
+    // What Settled looks at, for a message.
+    static std::string Placement(const QWidget* w)
+    {
+        const auto text = [](const QRect& r) {
+            return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                   std::to_string(r.height());
+        };
+        return std::string(Viewable(w) ? "viewable" : "not viewable") + ", " +
+               std::to_string(Numbers(w, "_NET_FRAME_EXTENTS").size()) + " frame extents, at " +
+               text(w->geometry()) + " for the program, " + text(ServerGeometry(w)) + " on the server";
+    }
     // Shown as a modal dialog is shown by its modal loop, on screen and
     // active (a window manager gives it the input focus in its own time).
     void ShowAsModal(QDialog* dialog)
     {
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->show();
+        HoldTimedTips();
         ASSERT_TRUE(WaitUntil([&] { return Settled(dialog) && dialog->isActiveWindow(); }))
             << dialog->objectName().toStdString();
     }
@@ -105,15 +136,16 @@ protected:
 
     static QPoint Centre(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
-    // Waits until the balloon tip is on screen and keeps it there: its own
-    // time would end it on a slow run.
+    // Waits until the balloon tip is on screen, keeping it there from the
+    // moment it shows.
     bool TipOnScreen() const
     {
-        if (!WaitUntil([&] { return F->bh->IsShowing() && Viewable(F->bh->Window()); }))
-            return false;
-        for (QTimer* timer : F->bh->findChildren<QTimer*>())
-            timer->stop();
-        return true;
+        return WaitUntil([&] {
+            if (!F->bh->IsShowing())
+                return false;
+            HoldTip(*F->bh);
+            return Viewable(F->bh->Window());
+        });
     }
     // A tip timer's time has come.
     static void Fire(TTimer* timer)

@@ -76,6 +76,16 @@ Window TopLevelOf(Window w)
 
 Atom AtomOf(const char* name) { return XInternAtom(gDisplay, name, False); }
 
+void StopWindowManager(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    Stop(pid);
+    // Gone from the root window with it.
+    XDeleteProperty(gDisplay, DefaultRootWindow(gDisplay), AtomOf("_NET_SUPPORTING_WM_CHECK"));
+    XSync(gDisplay, False);
+}
+
 }  // namespace
 
 bool StartXServer()
@@ -130,12 +140,12 @@ void StopXServer()
 
 Display* XDisplay() { return gDisplay; }
 
-bool WaitUntil(const std::function<bool()>& done, int seconds)
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > seconds * 1000LL)
+        if (timer.elapsed() > timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
@@ -292,7 +302,7 @@ TWindowManager::TWindowManager()
 {
     // The system's configuration, not a user's.
     FPid = Spawn({"openbox", "--sm-disable"}, [] { setenv("XDG_CONFIG_HOME", "/nonexistent", 1); });
-    // It manages the screen once it has named itself on the root window.
+    // It has taken the screen once it has named itself on the root window.
     const Window root = DefaultRootWindow(gDisplay);
     WaitUntil([&] {
         int status = 0;
@@ -313,19 +323,36 @@ TWindowManager::TWindowManager()
         }
         return named;
     });
-    if (FPid < 0)
+    if (FPid < 0) {
         std::fprintf(stderr, "openbox did not start (is the package openbox installed?)\n");
-}
-
-TWindowManager::~TWindowManager()
-{
-    if (FPid > 0) {
-        Stop(FPid);
-        // Gone from the root window with it.
-        XDeleteProperty(gDisplay, DefaultRootWindow(gDisplay), AtomOf("_NET_SUPPORTING_WM_CHECK"));
+        return;
+    }
+    // It names itself early in its start, before it deals with the windows
+    // that ask to be shown: a window that asks meanwhile may never be shown.
+    // It is ready once it has framed and shown a window of the test's own,
+    // which asks again until then.
+    const Window probe = XCreateSimpleWindow(gDisplay, root, 0, 0, 16, 16, 0, 0, 0);
+    const bool framed = WaitUntil([&] {
+        XMapWindow(gDisplay, probe);
         XSync(gDisplay, False);
+        Window parent = 0, top = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(gDisplay, probe, &top, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        XWindowAttributes a;
+        return parent != root && XGetWindowAttributes(gDisplay, probe, &a) && a.map_state == IsViewable;
+    });
+    XDestroyWindow(gDisplay, probe);
+    XSync(gDisplay, False);
+    if (!framed) {
+        std::fprintf(stderr, "openbox shows no window\n");
+        StopWindowManager(FPid);
     }
 }
+
+TWindowManager::~TWindowManager() { StopWindowManager(FPid); }
 
 bool TWindowManager::Running() const { return FPid > 0; }
 

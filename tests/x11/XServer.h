@@ -4,6 +4,8 @@
 // which window gets them, as it does for a user; the stacking, the
 // properties and the places of the windows are read back from the server.
 
+#include "common/PumpUntil.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -27,10 +29,9 @@ void StopXServer();
 // The tests' own connection to the server.
 Display* XDisplay();
 
-// Runs the program's events until done() holds, for at most the given
-// seconds (a bound for a stuck run, not a time anything takes). Returns
-// done().
-bool WaitUntil(const std::function<bool()>& done, int seconds = 30);
+// Runs the program's events until done() holds, for at most timeoutMs (a
+// bound for a stuck run, not a time anything takes). Returns done().
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = HangGuardMs);
 // Lets the program hand its pending requests to the server and read what
 // the server has for it.
 void SyncWithServer();
