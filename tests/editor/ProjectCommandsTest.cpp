@@ -1841,8 +1841,7 @@ TEST_F(ProjectCommands, SavingOntoWhatIsNoRegularFileIsRefused)
 // An older project converted after the question, whose name is given to a
 // pipe (or to a link to a socket) while the converted bytes are written:
 // the write-back is refused at its last look with the error box, the node
-// stays as it was, no temporary file is left and the open banner stays; the
-// converters of the window refuse the same.
+// stays as it was, no temporary file is left and the open banner stays.
 TEST_F(ProjectCommands, AConvertedFileWhoseNameWasGivenToASpecialFileIsNotWrittenBack)
 {
     NewBanner(3, 0, 0, 0, QStringLiteral("reste"));
