@@ -117,9 +117,9 @@ public:
     void ClearItemLists();
 
     // The open banner as a document, read from the controls and fields
-    // above in this one place: what the renderers, the frame renderers, the
-    // animation builder and the save work from. Its pictures are the
-    // window's own components.
+    // above in this one place: what the canvas renderers, the animation
+    // builder and the save work from. Its pictures are the window's own
+    // components.
     TBanner CurrentBanner() const;
     // The background radios in the order of their kinds (rbColor is
     // bgColor).

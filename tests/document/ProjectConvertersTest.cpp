@@ -345,7 +345,11 @@ TEST(ProjectConverters, AnOlderFileIsConvertedInMemoryAndLeftAsItWas)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("ancien.qvnt"));
-    const Bytes v40 = FileOf(40, Record10(ProjectRecord40Size), {});
+    TRecordBytes record = Record10(ProjectRecord40Size);
+    record.SetString(prf10::TextureColor, QStringLiteral("clWhite"));
+    record.SetInt(prf10::BannerHeight, 60);
+    record.SetInt(prf10::BannerWidth, 468);
+    const Bytes v40 = FileOf(40, record, {});
     ReplaceFileContents(file, v40);
     Components c;
     TLoadedProject project(c.Slots);
