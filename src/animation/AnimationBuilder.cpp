@@ -156,7 +156,7 @@ std::unique_ptr<TGIFImage> BuildBannerAnimation(const TBanner& banner, const std
     // drawn over it. The alternations' skeleton is the entrance's with
     // text #1 added.
     TBitmap32 skeleton;
-    DrawFrameSkeleton(skeleton, banner, ffEntrance);
+    DrawFrameSkeleton(skeleton, banner);
     TBitmap32 frame;
 
     // Entrance of text #1.

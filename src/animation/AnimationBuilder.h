@@ -33,7 +33,7 @@ int HoldDelay(int position, int max);
 // `loopsForever`, else `loops` truncated toward zero and held to 1..65535.
 uint16_t LoopCountOf(bool loopsForever, long double loops);
 
-// The steps the renderers are called with, in order. `letters` is the length
+// The steps the effect layers are drawn at, in order. `letters` is the length
 // of the animated line (letter by letter only). The entrance of teNone has no
 // step; an alternation of teNone has one frame (its step is not used). An
 // effect value outside the known ones counts as teNone.

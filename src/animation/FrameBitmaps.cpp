@@ -8,26 +8,6 @@
 
 namespace qv {
 
-void CopyBitmap32ToBitmap(const TBitmap32& src, TBitmap& dst)
-{
-    // Every pixel is written below: the rows are not cleared first. A table
-    // set on a direct-colour bitmap stays; an indexed one goes.
-    const TPixelFormat old = dst.PixelFormat();
-    const bool indexed = old == pf1bit || old == pf4bit || old == pf8bit;
-    dst.PrepareForWriting(src.Width(), src.Height(), pf24bit,
-                          indexed ? std::vector<TPaletteEntry>{} : dst.ColorTable());
-    for (int y = 0; y < src.Height(); ++y) {
-        const TColor32* in = src.ScanLine(y);
-        uint8_t* out = dst.ScanLine(y);
-        for (int x = 0; x < src.Width(); ++x) {
-            // Rows of a 24-bit bitmap hold blue, green, red.
-            out[3 * x] = static_cast<uint8_t>(in[x]);
-            out[3 * x + 1] = static_cast<uint8_t>(in[x] >> 8);
-            out[3 * x + 2] = static_cast<uint8_t>(in[x] >> 16);
-        }
-    }
-}
-
 void CopyBitmapToBitmap32(const TBitmap& src, TBitmap32& dst)
 {
     // Every pixel is written below: nothing is cleared first.
@@ -54,11 +34,6 @@ void CopyBitmapToBitmap32(const TBitmap& src, TBitmap32& dst)
                 out[x] = Color32(src.Pixel(x, y));
         }
     }
-}
-
-std::unique_ptr<TBitmap> ReduceFrameColors(TBitmap& source)
-{
-    return ReduceBitmapColors(source, crmOptimized, dtmNearest, 8, HPALETTE());
 }
 
 std::unique_ptr<TBitmap> ReduceFrame32Colors(const TBitmap32& source)

@@ -34,7 +34,7 @@ TFrameLine FrameLineOf(const TBanner& banner, TFrameFamily family, int k)
     return l;
 }
 
-void DrawFrameSkeleton(TBitmap32& frame, const TBanner& banner, TFrameFamily family)
+void DrawFrameSkeleton(TBitmap32& frame, const TBanner& banner)
 {
     // Texts are set up from the canvas's font, whose style a style line
     // that names no style leaves as it was.
@@ -42,21 +42,12 @@ void DrawFrameSkeleton(TBitmap32& frame, const TBanner& banner, TFrameFamily fam
     RenderBackgroundTo(frame, banner);
     if (banner.Composition == cnTextsImages)
         DrawImageItems(frame, banner);
-    if (family == ffAlternation)
-        DrawAlternationSkeletonText(frame, banner);
 }
 
 void DrawAlternationSkeletonText(TBitmap32& frame, const TBanner& banner)
 {
     if (banner.Composition == cnTextsImages || banner.Composition == cnTwoTexts)
         DrawFirstText(frame, banner);
-}
-
-std::unique_ptr<TBitmap32> NewFrameSkeleton(const TBanner& banner, TFrameFamily family)
-{
-    auto frame = std::make_unique<TBitmap32>();
-    DrawFrameSkeleton(*frame, banner, family);
-    return frame;
 }
 
 void DrawImageItems(TBitmap32& frame, const TBanner& banner)

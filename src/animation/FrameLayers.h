@@ -1,7 +1,7 @@
 #pragma once
 // What every animation frame shares: the frame skeleton, the text line that
 // a frame animates, its attributes and its still position. The text effect
-// renderers are built on these; all of them draw from a banner value.
+// layers are built on these; all of them draw from a banner value.
 
 #include "compositions/AutoPosition.h"
 #include "compositions/CompositionRender.h"
@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <array>
-#include <memory>
 
 namespace qv {
 
@@ -37,15 +36,12 @@ struct TFrameLine {
 // alternating text, slot 0, 1 or 3.
 TFrameLine FrameLineOf(const TBanner& banner, TFrameFamily family, int k);
 
-// Skeleton of a frame: the banner's size and the design canvas's font, the
-// background, the pictures (composition 2) and, for alternation frames of
-// compositions 2 and 3, text #1. The frame's own text and the borders come
-// after.
-std::unique_ptr<TBitmap32> NewFrameSkeleton(const TBanner& banner, TFrameFamily family);
-// The same skeleton drawn into a bitmap (resized to the banner, its font
-// set to the canvas's), so that one skeleton can serve every frame of a
-// phase: the steps of a phase differ only in the layers drawn over it.
-void DrawFrameSkeleton(TBitmap32& frame, const TBanner& banner, TFrameFamily family);
+// Skeleton of an entrance frame drawn into a bitmap (resized to the banner,
+// its font set to the design canvas's): the background and the pictures
+// (composition 2). One skeleton serves every frame of a phase: the steps of
+// a phase differ only in the layers drawn over it, the frame's own text and
+// the borders.
+void DrawFrameSkeleton(TBitmap32& frame, const TBanner& banner);
 // What the alternation skeleton adds to the entrance skeleton: text #1 in
 // compositions 2 and 3.
 void DrawAlternationSkeletonText(TBitmap32& frame, const TBanner& banner);

@@ -1,7 +1,7 @@
-// The text effect frame renderers: one frame of the entrance of text #1 or
-// of one alternation of the alternating text, for one step of its effect.
-// Every renderer draws the frame from scratch; the effects differ only in
-// the size, the alpha, the part of the line drawn and where it is drawn.
+// The text effect layers: the line of the entrance of text #1 or of one
+// alternation of the alternating text, for one step of its effect, drawn
+// over the frame's skeleton. The effects differ only in the size, the
+// alpha, the part of the line drawn and where it is drawn.
 
 #include "animation/TextEffects.h"
 
@@ -157,13 +157,6 @@ void DrawEffectLayer(TBitmap32& B, const TBanner& banner, TFrameFamily family, i
     DrawFrameBorders(B, banner);
 }
 
-std::unique_ptr<TBitmap32> RenderEffectFrame(const TBanner& banner, TFrameFamily family, int k, const TEffectLayer& e)
-{
-    auto frame = NewFrameSkeleton(banner, family);
-    DrawEffectLayer(*frame, banner, family, k, e);
-    return frame;
-}
-
 TEffectLayer Zoom(int step, int (*sizeOf)(int, int))
 {
     TEffectLayer e;
@@ -269,106 +262,6 @@ void DrawAlternationLayer(TBitmap32& frame, const TBanner& banner, TTextEffect e
     // defaults.
     DrawEffectLayer(frame, banner, ffAlternation, k,
                     EffectLayerOf(effect, step, AlternationSweepDivisor).value_or(TEffectLayer{}));
-}
-
-std::unique_ptr<TBitmap32> RenderEntranceFrame(const TBanner& banner, TTextEffect effect, int step)
-{
-    auto frame = NewFrameSkeleton(banner, ffEntrance);
-    if (!DrawEntranceLayer(*frame, banner, effect, step))
-        return nullptr;
-    return frame;
-}
-
-std::unique_ptr<TBitmap32> RenderAlternationFrame(const TBanner& banner, TTextEffect effect, int step, int k)
-{
-    auto frame = NewFrameSkeleton(banner, ffAlternation);
-    DrawAlternationLayer(*frame, banner, effect, step, k);
-    return frame;
-}
-
-std::unique_ptr<TBitmap32> IntroFrameZoomIn(const TBanner& banner, int step)
-{
-    return RenderEntranceFrame(banner, teZoomIn, step);
-}
-
-std::unique_ptr<TBitmap32> IntroFrameZoomOut(const TBanner& banner, int step)
-{
-    return RenderEntranceFrame(banner, teZoomOut, step);
-}
-
-std::unique_ptr<TBitmap32> IntroFrameLetters(const TBanner& banner, int step)
-{
-    return RenderEntranceFrame(banner, teLetterByLetter, step);
-}
-
-std::unique_ptr<TBitmap32> IntroFrameFade(const TBanner& banner, int step, bool fadeOut)
-{
-    return RenderEntranceFrame(banner, fadeOut ? teFadeOut : teFadeIn, step);
-}
-
-std::unique_ptr<TBitmap32> IntroFrameDoubleFade(const TBanner& banner, int step)
-{
-    return RenderEntranceFrame(banner, teDoubleFade, step);
-}
-
-std::unique_ptr<TBitmap32> IntroFrameFadeZoom(const TBanner& banner, int step)
-{
-    return RenderEntranceFrame(banner, teFadeAndZoom, step);
-}
-
-std::unique_ptr<TBitmap32> IntroFrameScroll(const TBanner& banner, int step)
-{
-    return RenderEntranceFrame(banner, teScroll, step);
-}
-
-std::unique_ptr<TBitmap32> IntroFrameSweep(const TBanner& banner, int step, int stepCount)
-{
-    return RenderEffectFrame(banner, ffEntrance, 0, Sweep(step, stepCount));
-}
-
-std::unique_ptr<TBitmap32> AltFrameStatic(const TBanner& banner, int k)
-{
-    return RenderAlternationFrame(banner, teNone, 0, k);
-}
-
-std::unique_ptr<TBitmap32> AltFrameZoomIn(const TBanner& banner, int step, int k)
-{
-    return RenderAlternationFrame(banner, teZoomIn, step, k);
-}
-
-std::unique_ptr<TBitmap32> AltFrameZoomOut(const TBanner& banner, int step, int k)
-{
-    return RenderAlternationFrame(banner, teZoomOut, step, k);
-}
-
-std::unique_ptr<TBitmap32> AltFrameLetters(const TBanner& banner, int step, int k)
-{
-    return RenderAlternationFrame(banner, teLetterByLetter, step, k);
-}
-
-std::unique_ptr<TBitmap32> AltFrameFade(const TBanner& banner, int step, bool fadeOut, int k)
-{
-    return RenderAlternationFrame(banner, fadeOut ? teFadeOut : teFadeIn, step, k);
-}
-
-std::unique_ptr<TBitmap32> AltFrameDoubleFade(const TBanner& banner, int step, int k)
-{
-    return RenderAlternationFrame(banner, teDoubleFade, step, k);
-}
-
-std::unique_ptr<TBitmap32> AltFrameFadeZoom(const TBanner& banner, int step, int k)
-{
-    return RenderAlternationFrame(banner, teFadeAndZoom, step, k);
-}
-
-std::unique_ptr<TBitmap32> AltFrameScroll(const TBanner& banner, int step, int k)
-{
-    return RenderAlternationFrame(banner, teScroll, step, k);
-}
-
-std::unique_ptr<TBitmap32> AltFrameSweep(const TBanner& banner, int step, int k)
-{
-    return RenderAlternationFrame(banner, teSweep, step, k);
 }
 
 }  // namespace qv

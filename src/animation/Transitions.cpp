@@ -159,18 +159,16 @@ int SplitHalf(int size) { return static_cast<int>(Round(size / 2.0L)); }
 
 int SplitOffset(int size, int n) { return static_cast<int>(Round(-(size / 28.0L) * n)); }
 
-namespace {
-
-// Appends a frame through `append` and makes it a transition frame at the
-// position (see AddTransitionFrame); `transparent` is the colour of the
-// source bitmap's transparent pixels.
-template <typename Append>
-bool InsertTransitionFrame(TGIFImage* image, TColor transparent, uint16_t delay, int position, Append append)
+bool AddTransitionFrame(TGIFImage* image, std::unique_ptr<TBitmap> bitmap, uint16_t delay, int position)
 {
+    if (!bitmap)
+        bitmap = std::make_unique<TBitmap>();
+    // The colour of the source bitmap's transparent pixels.
+    const TColor transparent = bitmap->TransparentColor();
     TGIFImageList* frames = image->Frames();
     const int countBefore = frames->ItemCount();
     try {
-        const int index = append();
+        const int index = image->AppendBitmap(std::move(bitmap));
         TGIFSubImage* frame = frames->FrameAt(index);
         frame->SetInterlaceFlag(true);
         auto control = std::make_unique<TGIFGraphicControlExtension>(frame);
@@ -192,23 +190,6 @@ bool InsertTransitionFrame(TGIFImage* image, TColor transparent, uint16_t delay,
         }
         return false;
     }
-}
-
-}  // namespace
-
-bool AddTransitionFrame(TGIFImage* image, TBitmap& bitmap, uint16_t delay, int position)
-{
-    return InsertTransitionFrame(image, bitmap.TransparentColor(), delay, position,
-                                 [&] { return image->AppendFrame(&bitmap); });
-}
-
-bool AddTransitionFrame(TGIFImage* image, std::unique_ptr<TBitmap> bitmap, uint16_t delay, int position)
-{
-    if (!bitmap)
-        bitmap = std::make_unique<TBitmap>();
-    const TColor transparent = bitmap->TransparentColor();
-    return InsertTransitionFrame(image, transparent, delay, position,
-                                 [&] { return image->AppendBitmap(std::move(bitmap)); });
 }
 
 TGIFImage* WipeTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,

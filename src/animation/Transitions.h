@@ -48,13 +48,11 @@ TGIFImage* VerticalSplitTransition(TGIFImage* image, int oldPosition, int insert
 TGIFImage* HorizontalSplitTransition(TGIFImage* image, int oldPosition, int insertPosition, int secondBoundary,
                                      bool threeAlternations, TTransitionBitmaps* work = nullptr);
 
-// Appends an 8-bit bitmap as a frame (interlaced, one graphic control
-// extension with the delay, disposal "restore background" and the bitmap's
-// transparent colour as index, the transparent flag off) and moves it to
-// `position`. A failure leaves the image as it was and gives false.
-bool AddTransitionFrame(TGIFImage* image, TBitmap& bitmap, uint16_t delay, int position);
-// The same with a bitmap the new frame keeps (as its rendered picture)
-// rather than copies.
+// Appends an 8-bit bitmap as a frame, which keeps it as its rendered
+// picture (interlaced, one graphic control extension with the delay,
+// disposal "restore background" and the bitmap's transparent colour as
+// index, the transparent flag off) and moves it to `position`. A failure
+// leaves the image as it was and gives false.
 bool AddTransitionFrame(TGIFImage* image, std::unique_ptr<TBitmap> bitmap, uint16_t delay, int position);
 
 // Distance by which the halves of a split have moved at step n (1 to 14) for

@@ -5,7 +5,6 @@
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -271,18 +270,6 @@ std::vector<uint8_t> ConvertV50Bytes(TStream& file, TConverterContext& c)
 
     GivePlaceholder(c, {slExtImage3, slExtImage4, slExtImage5});
     return ProjectFileBytes(r, c.Pictures);
-}
-
-void ConvertProjectFile(const QString& fileName, TConverterFunction converter, TConverterContext& context)
-{
-    std::vector<uint8_t> bytes;
-    {
-        // Read through the file, not whole: only the record and the
-        // pictures are taken, whatever the file's size.
-        TFileStream file(QFile::encodeName(fileName).toStdString(), fmOpenRead);
-        bytes = converter(file, context);
-    }
-    ReplaceFileContents(fileName, bytes);
 }
 
 std::vector<TConverterFunction> ConverterChain(int32_t version)

@@ -1,9 +1,9 @@
 #pragma once
 // Converters of project files of the older versions 10, 30, 40 and 50. Each
-// rewrites a file of its version as the next layout (10 -> 30 -> 40 -> 61,
-// 50 -> 61), filling the fields the next layout added with fixed defaults.
-// The pictures travel through picture components: the old streams are
-// read into them and the new file's streams are written from them.
+// turns a file of its version into the bytes of the next layout (10 -> 30 ->
+// 40 -> 61, 50 -> 61), filling the fields the next layout added with fixed
+// defaults. The pictures travel through picture components: the old streams
+// are read into them and the new file's streams are written from them.
 
 #include "document/ProjectFile.h"
 
@@ -84,11 +84,8 @@ std::vector<uint8_t> ConvertV50Bytes(TStream& file, TConverterContext& context);
 // or $0099CCFF when the file is missing, unreadable or smaller.
 QString PatternBackColorText(const QString& appDir, int32_t textureIndex);
 
-// Converts a file in place (read through, converted, written through a
-// temporary file and a rename). Raises the file error when the file cannot
-// be read or replaced; the file then keeps its previous layout.
+// One of the converters above.
 using TConverterFunction = std::vector<uint8_t> (*)(TStream&, TConverterContext&);
-void ConvertProjectFile(const QString& fileName, TConverterFunction converter, TConverterContext& context);
 
 // The converters that lead from a version to the current one, in order;
 // empty for a version that has none.

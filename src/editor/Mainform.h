@@ -117,9 +117,9 @@ public:
     void ClearItemLists();
 
     // The open banner as a document, read from the controls and fields
-    // above in this one place: what the renderers, the frame renderers, the
-    // animation builder and the save work from. Its pictures are the
-    // window's own components.
+    // above in this one place: what the canvas renderers, the animation
+    // builder and the save work from. Its pictures are the window's own
+    // components.
     TBanner CurrentBanner() const;
     // The background radios in the order of their kinds (rbColor is
     // bgColor).
@@ -131,28 +131,6 @@ public:
     // first take the transparency the frames draw them with, the state that
     // drawing frames leaves them in.
     TBanner BannerForFrames();
-
-    // ---- Animation frames ---------------------------------------------------
-    // Each renderer draws one whole frame of the open banner from scratch
-    // and returns it, W x H, owned by the caller. k is the alternation (1 to
-    // 3).
-    std::unique_ptr<TBitmap32> AltFrameStatic(int k);
-    std::unique_ptr<TBitmap32> IntroFrameZoomIn(int step);
-    std::unique_ptr<TBitmap32> IntroFrameZoomOut(int step);
-    std::unique_ptr<TBitmap32> IntroFrameLetters(int step);
-    std::unique_ptr<TBitmap32> IntroFrameFade(int step, bool fadeOut);
-    std::unique_ptr<TBitmap32> IntroFrameDoubleFade(int step);
-    std::unique_ptr<TBitmap32> IntroFrameFadeZoom(int step);
-    std::unique_ptr<TBitmap32> IntroFrameScroll(int step);
-    std::unique_ptr<TBitmap32> IntroFrameSweep(int step, int stepCount);
-    std::unique_ptr<TBitmap32> AltFrameZoomIn(int step, int k);
-    std::unique_ptr<TBitmap32> AltFrameZoomOut(int step, int k);
-    std::unique_ptr<TBitmap32> AltFrameLetters(int step, int k);
-    std::unique_ptr<TBitmap32> AltFrameFade(int step, bool fadeOut, int k);
-    std::unique_ptr<TBitmap32> AltFrameDoubleFade(int step, int k);
-    std::unique_ptr<TBitmap32> AltFrameFadeZoom(int step, int k);
-    std::unique_ptr<TBitmap32> AltFrameScroll(int step, int k);
-    std::unique_ptr<TBitmap32> AltFrameSweep(int step, int k);
 
     // ---- Start-up and shut-down ----------------------------------------
     void FormCreate(QObject* Sender);
@@ -405,12 +383,6 @@ public:
     // The seven picture components in project-file order (Image1,
     // extimage, Extimage1, extimage2, ExtImage3, ExtImage4, ExtImage5).
     TProjectPictures ProjectPictures();
-    // Rewrite a project file of an older version in place as the next one,
-    // through the window's picture components.
-    void ConvertV10(const QString& fileName);
-    void ConvertV30(const QString& fileName);
-    void ConvertV40(const QString& fileName);
-    void ConvertV50(const QString& fileName);
 
     // ---- Editing canvas and banner size ----------------------------------
     // Hover frames of text #1, text #2 and pictures #1 to #6 (inside img32,

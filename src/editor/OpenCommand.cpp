@@ -223,19 +223,4 @@ void TMainform::ApplyProject(const QString& fileName, TLoadedProject& project)
     Fichier1Click(Fichier1);
 }
 
-namespace {
-
-void ConvertWithWindow(TMainform& form, const QString& fileName, TConverterFunction converter)
-{
-    TConverterContext context{form.ProjectPictures(), &form.Image2.Bitmap(), TMainform::GetAppDir()};
-    ConvertProjectFile(fileName, converter, context);
-}
-
-}  // namespace
-
-void TMainform::ConvertV10(const QString& fileName) { ConvertWithWindow(*this, fileName, ConvertV10Bytes); }
-void TMainform::ConvertV30(const QString& fileName) { ConvertWithWindow(*this, fileName, ConvertV30Bytes); }
-void TMainform::ConvertV40(const QString& fileName) { ConvertWithWindow(*this, fileName, ConvertV40Bytes); }
-void TMainform::ConvertV50(const QString& fileName) { ConvertWithWindow(*this, fileName, ConvertV50Bytes); }
-
 }  // namespace qv

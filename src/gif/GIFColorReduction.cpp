@@ -402,13 +402,6 @@ void MapRowNearest(TSlowColorLookup& lookup, const uint8_t* srcRow, uint8_t* dst
 
 }  // namespace
 
-void MapRows(TDitherEngine& ditherer, const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, int width,
-             int height)
-{
-    for (int y = 0; y < height; ++y)
-        MapRow<3>(ditherer, src + ptrdiff_t(y) * srcStride, dst + ptrdiff_t(y) * dstStride, width);
-}
-
 // ---------------------------------------------------------------------------
 // Over platform bitmaps
 

@@ -107,12 +107,6 @@ HPALETTE OptimizedPaletteOfBitmap(TBitmap& bitmap);
 std::unique_ptr<TColorLookup> CreateColorLookup(TColorReductionMode mode, const HPALETTE& palette);
 std::unique_ptr<TDitherEngine> CreateDitherer(TDitherMethod method, int width, TColorLookup& lookup);
 
-// Maps 24-bit rows (blue, green, red) to 8-bit indices through a ditherer in
-// its serpentine order. Row y of the source starts at src + y * srcStride, of
-// the result at dst + y * dstStride.
-void MapRows(TDitherEngine& ditherer, const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, int width,
-             int height);
-
 // The reduction. Returns a new bitmap owned by the caller: for crmNone a
 // 24-bit copy of the source; otherwise an 8-bit bitmap whose colour table
 // holds the mode's palette followed by zero entries up to 256. Every mode but

@@ -15,7 +15,6 @@ namespace qv {
 HPALETTE WebSafePalette();
 
 const unsigned GIFClipboardFormat = 0xC0DE;
-bool DisplayNeedsDithering = false;
 
 void CheckImageDimensions(int64_t width, int64_t height)
 {
@@ -626,7 +625,9 @@ int TGIFImage::BitsPerPixel() const
 
 bool TGIFImage::DoesDither() const
 {
-    return (FPaintOptions & gpoDither) && (!(FPaintOptions & gpoAutoDither) || DisplayNeedsDithering);
+    // Automatic dithering dithers only for a screen of 256 colours or fewer,
+    // which no display the program runs on is.
+    return (FPaintOptions & gpoDither) && !(FPaintOptions & gpoAutoDither);
 }
 
 HPALETTE TGIFImage::GetPalette()

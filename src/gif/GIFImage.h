@@ -463,8 +463,6 @@ protected:
 // Clipboard format id of "GIF Image" blocks, and the platform's bitmap format.
 extern const unsigned GIFClipboardFormat;
 constexpr unsigned CF_BITMAP = 2;
-// Set when the screen shows 256 colours or fewer (never on today's displays).
-extern bool DisplayNeedsDithering;
 
 // Raises "Invalid image dimensions" for sides or a pixel count that the unit
 // refuses to allocate (see GIFMaxImageSide / GIFMaxImagePixels).

@@ -1,10 +1,11 @@
 #pragma once
 // A small banner whose texts, colours and pictures the frame tests choose,
-// drawn by the frame renderers as the main window draws the open banner
+// its frames drawn as the animation builder draws those of the open banner
 // (without any window), and comparisons of frames.
 
+#include "DrawnFrames.h"
+
 #include "animation/FrameLayers.h"
-#include "animation/TextEffects.h"
 #include "compositions/CompositionDefaults.h"
 #include "document/Banner.h"
 #include "document/BannerTypes.h"
@@ -59,35 +60,38 @@ struct TFrameBanner {
         return b;
     }
 
-    std::unique_ptr<TBitmap32> AltFrameStatic(int k) { return qv::AltFrameStatic(CurrentBanner(), k); }
-    std::unique_ptr<TBitmap32> IntroFrameZoomIn(int step) { return qv::IntroFrameZoomIn(CurrentBanner(), step); }
-    std::unique_ptr<TBitmap32> IntroFrameZoomOut(int step) { return qv::IntroFrameZoomOut(CurrentBanner(), step); }
-    std::unique_ptr<TBitmap32> IntroFrameLetters(int step) { return qv::IntroFrameLetters(CurrentBanner(), step); }
+    // The frames of each effect, drawn as the animation builder draws them.
+    std::unique_ptr<TBitmap32> Entrance(TTextEffect effect, int step)
+    {
+        return DrawnEntranceFrame(CurrentBanner(), effect, step);
+    }
+    std::unique_ptr<TBitmap32> Alternation(TTextEffect effect, int step, int k)
+    {
+        return DrawnAlternationFrame(CurrentBanner(), effect, step, k);
+    }
+    std::unique_ptr<TBitmap32> IntroFrameZoomIn(int step) { return Entrance(teZoomIn, step); }
+    std::unique_ptr<TBitmap32> IntroFrameZoomOut(int step) { return Entrance(teZoomOut, step); }
+    std::unique_ptr<TBitmap32> IntroFrameLetters(int step) { return Entrance(teLetterByLetter, step); }
     std::unique_ptr<TBitmap32> IntroFrameFade(int step, bool fadeOut)
     {
-        return qv::IntroFrameFade(CurrentBanner(), step, fadeOut);
+        return Entrance(fadeOut ? teFadeOut : teFadeIn, step);
     }
-    std::unique_ptr<TBitmap32> IntroFrameDoubleFade(int step) { return qv::IntroFrameDoubleFade(CurrentBanner(), step); }
-    std::unique_ptr<TBitmap32> IntroFrameFadeZoom(int step) { return qv::IntroFrameFadeZoom(CurrentBanner(), step); }
-    std::unique_ptr<TBitmap32> IntroFrameScroll(int step) { return qv::IntroFrameScroll(CurrentBanner(), step); }
-    std::unique_ptr<TBitmap32> IntroFrameSweep(int step, int stepCount)
-    {
-        return qv::IntroFrameSweep(CurrentBanner(), step, stepCount);
-    }
-    std::unique_ptr<TBitmap32> AltFrameZoomIn(int step, int k) { return qv::AltFrameZoomIn(CurrentBanner(), step, k); }
-    std::unique_ptr<TBitmap32> AltFrameZoomOut(int step, int k) { return qv::AltFrameZoomOut(CurrentBanner(), step, k); }
-    std::unique_ptr<TBitmap32> AltFrameLetters(int step, int k) { return qv::AltFrameLetters(CurrentBanner(), step, k); }
+    std::unique_ptr<TBitmap32> IntroFrameDoubleFade(int step) { return Entrance(teDoubleFade, step); }
+    std::unique_ptr<TBitmap32> IntroFrameFadeZoom(int step) { return Entrance(teFadeAndZoom, step); }
+    std::unique_ptr<TBitmap32> IntroFrameScroll(int step) { return Entrance(teScroll, step); }
+    std::unique_ptr<TBitmap32> IntroFrameSweep(int step) { return Entrance(teSweep, step); }
+    std::unique_ptr<TBitmap32> AltFrameStatic(int k) { return Alternation(teNone, 0, k); }
+    std::unique_ptr<TBitmap32> AltFrameZoomIn(int step, int k) { return Alternation(teZoomIn, step, k); }
+    std::unique_ptr<TBitmap32> AltFrameZoomOut(int step, int k) { return Alternation(teZoomOut, step, k); }
+    std::unique_ptr<TBitmap32> AltFrameLetters(int step, int k) { return Alternation(teLetterByLetter, step, k); }
     std::unique_ptr<TBitmap32> AltFrameFade(int step, bool fadeOut, int k)
     {
-        return qv::AltFrameFade(CurrentBanner(), step, fadeOut, k);
+        return Alternation(fadeOut ? teFadeOut : teFadeIn, step, k);
     }
-    std::unique_ptr<TBitmap32> AltFrameDoubleFade(int step, int k)
-    {
-        return qv::AltFrameDoubleFade(CurrentBanner(), step, k);
-    }
-    std::unique_ptr<TBitmap32> AltFrameFadeZoom(int step, int k) { return qv::AltFrameFadeZoom(CurrentBanner(), step, k); }
-    std::unique_ptr<TBitmap32> AltFrameScroll(int step, int k) { return qv::AltFrameScroll(CurrentBanner(), step, k); }
-    std::unique_ptr<TBitmap32> AltFrameSweep(int step, int k) { return qv::AltFrameSweep(CurrentBanner(), step, k); }
+    std::unique_ptr<TBitmap32> AltFrameDoubleFade(int step, int k) { return Alternation(teDoubleFade, step, k); }
+    std::unique_ptr<TBitmap32> AltFrameFadeZoom(int step, int k) { return Alternation(teFadeAndZoom, step, k); }
+    std::unique_ptr<TBitmap32> AltFrameScroll(int step, int k) { return Alternation(teScroll, step, k); }
+    std::unique_ptr<TBitmap32> AltFrameSweep(int step, int k) { return Alternation(teSweep, step, k); }
 };
 
 struct FrameFixture : ::testing::Test {

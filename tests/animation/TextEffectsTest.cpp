@@ -307,8 +307,8 @@ TEST_F(TextEffects, EntranceSweepShowsTheWholePatchAtItsLastStep)
     Open(cnTwoTexts);
     f->Banner.TextRows.SetSubItem(0, tcSize, "48");  // tall text: the alternation's eighths would cut it
     const auto still = f->IntroFrameFade(7, false);
-    EXPECT_TRUE(SameFrame(*f->IntroFrameSweep(7, 7), *still));
-    EXPECT_FALSE(SameFrame(*f->IntroFrameSweep(6, 7), *still));
+    EXPECT_TRUE(SameFrame(*f->IntroFrameSweep(7), *still));
+    EXPECT_FALSE(SameFrame(*f->IntroFrameSweep(6), *still));
 }
 
 // Entrance frames animate text #1 alone: no alternating text is drawn.
@@ -342,7 +342,7 @@ TEST_F(TextEffects, EntranceFramesShowOnlyTextOne)
             {"double fade, middle", f->IntroFrameDoubleFade(4), textOne.get()},
             {"fade and zoom, last", f->IntroFrameFadeZoom(7), textOne.get()},
             {"scroll, last", f->IntroFrameScroll(7), textOne.get()},
-            {"sweep, last", f->IntroFrameSweep(7, 7), textOne.get()},
+            {"sweep, last", f->IntroFrameSweep(7), textOne.get()},
             {"letters, none", f->IntroFrameLetters(0), bare.get()},
             {"letters, all", f->IntroFrameLetters(6), textOne.get()},
         };
@@ -404,7 +404,7 @@ TEST_F(TextEffects, EachEffectsFramesInTheAnimationsOrder)
         ASSERT_EQ(int(steps.size()), c.frames) << c.effect;
         std::unique_ptr<TBitmap32> frame;
         for (int step : steps) {
-            frame = RenderAlternationFrame(f->CurrentBanner(), c.effect, step, k);
+            frame = f->Alternation(c.effect, step, k);
             ASSERT_EQ(frame->Width(), 468);
             ASSERT_EQ(frame->Height(), 60);
         }
@@ -414,7 +414,7 @@ TEST_F(TextEffects, EachEffectsFramesInTheAnimationsOrder)
     SetLine(1, -1, k - 1, "");
     const std::vector<int> steps = AlternationSteps(teLetterByLetter, 0);
     ASSERT_EQ(steps.size(), 1u);
-    EXPECT_TRUE(SameFrame(*RenderAlternationFrame(f->CurrentBanner(), teLetterByLetter, steps[0], k), *bare));
+    EXPECT_TRUE(SameFrame(*f->Alternation(teLetterByLetter, steps[0], k), *bare));
 }
 
 // Every effect's frames with a picture, a shadow and a coloured background:

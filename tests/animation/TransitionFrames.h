@@ -17,10 +17,7 @@ namespace qv {
 // extension.
 inline void AppendPicture(TGIFImage& gif, const TBitmap32& picture, uint16_t delay = 0)
 {
-    TBitmap work;
-    CopyBitmap32ToBitmap(picture, work);
-    auto reduced = ReduceFrameColors(work);
-    const int i = gif.AppendFrame(reduced.get());
+    const int i = gif.AppendBitmap(ReduceFrame32Colors(picture));
     TGIFSubImage* frame = gif.Frames()->FrameAt(i);
     auto* gce = new TGIFGraphicControlExtension(frame);
     frame->FFrameExtensions->AppendItem(gce);

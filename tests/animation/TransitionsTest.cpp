@@ -287,20 +287,18 @@ TEST(Transitions, AddTransitionFrameThatFailsLeavesTheImageAsItWas)
 {
     Animation a(20, 28);
     const auto before = FrameList(a.gif);
-    TBitmap work;
-    CopyBitmap32ToBitmap(a.pictures[0], work);
-    auto reduced = ReduceFrameColors(work);
+    const auto reduced = [&] { return ReduceFrame32Colors(a.pictures[0]); };
     // A position past the list: the frame was appended, then cannot move.
-    EXPECT_FALSE(AddTransitionFrame(&a.gif, *reduced, 0, 50));
+    EXPECT_FALSE(AddTransitionFrame(&a.gif, reduced(), 0, 50));
     EXPECT_EQ(FrameList(a.gif), before);
     // Refused by the document itself.
     FailingAppends failing;
     failing.failOn = {1};
     failing.Install(a.gif);
-    EXPECT_FALSE(AddTransitionFrame(&a.gif, *reduced, 0, 3));
+    EXPECT_FALSE(AddTransitionFrame(&a.gif, reduced(), 0, 3));
     EXPECT_EQ(FrameList(a.gif), before);
     // And then accepted.
-    EXPECT_TRUE(AddTransitionFrame(&a.gif, *reduced, 7, 3));
+    EXPECT_TRUE(AddTransitionFrame(&a.gif, reduced(), 7, 3));
     ASSERT_EQ(a.gif.Frames()->ItemCount(), 8);
     EXPECT_EQ(a.gif.Frames()->FrameAt(3)->FControlExtension->FrameDelay(), 7);
     EXPECT_EQ(a.gif.Frames()->FrameAt(4), before[3]);

@@ -338,16 +338,27 @@ TEST(ProjectConverters, ShortFilesAndDamagedPicturesConvertWithZerosAndEmptyPict
     EXPECT_TRUE(DecodeProjectRecord(RecordOf(out2), ProjectRecordSize, d));
 }
 
-TEST(ProjectConverters, ConvertingAFileReplacesItOrLeavesItWhole)
+// The open's road for an older file: read through and converted in memory,
+// whatever the conversion gives the file is not written, and a file that
+// cannot be read raises the file error.
+TEST(ProjectConverters, AnOlderFileIsConvertedInMemoryAndLeftAsItWas)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("ancien.qvnt"));
-    const Bytes v40 = FileOf(40, Record10(ProjectRecord40Size), {});
+    TRecordBytes record = Record10(ProjectRecord40Size);
+    record.SetString(prf10::TextureColor, QStringLiteral("clWhite"));
+    record.SetInt(prf10::BannerHeight, 60);
+    record.SetInt(prf10::BannerWidth, 468);
+    const Bytes v40 = FileOf(40, record, {});
     ReplaceFileContents(file, v40);
     Components c;
-    ConvertProjectFile(file, ConvertV40Bytes, c.Context);
-    EXPECT_EQ(VersionOf(ReadWholeFile(file)), 61);
-    EXPECT_THROW(ConvertProjectFile(dir.filePath(QStringLiteral("absent.qvnt")), ConvertV40Bytes, c.Context),
+    TLoadedProject project(c.Slots);
+    Bytes converted;
+    EXPECT_TRUE(ReadConvertedProject(file, ConverterChain(40), project, &c.Placeholder, c.Context.AppDir, converted));
+    EXPECT_EQ(VersionOf(converted), 61);
+    EXPECT_EQ(ReadWholeFile(file), v40);
+    EXPECT_THROW(ReadConvertedProject(dir.filePath(QStringLiteral("absent.qvnt")), ConverterChain(40), project,
+                                      &c.Placeholder, c.Context.AppDir, converted),
                  EStreamError);
     EXPECT_TRUE(ConverterChain(61).empty());
     EXPECT_TRUE(ConverterChain(20).empty());

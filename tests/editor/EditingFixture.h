@@ -3,6 +3,7 @@
 // registry and scripted dialogs, and helpers that make a banner through the
 // new-banner dialog and read the text rows.
 
+#include "common/ScriptedDialogService.h"
 #include "document/BannerState.h"
 #include "document/ItemStrings.h"
 #include "editor/Mainform.h"

@@ -1164,21 +1164,27 @@ TEST_F(ProjectCommands, AConversionThatCannotBeWrittenBackChangesNothing)
     EXPECT_EQ(F->windowTitle(), caption);
 }
 
-TEST_F(ProjectCommands, WindowConvertersWorkThroughThePictureComponents)
+// What the open writes back holds the pictures the window then shows in
+// every component: the converted picture, and the placeholder given to the
+// slots version 10 did not have.
+TEST_F(ProjectCommands, AConvertedFileHoldsWhatTheWindowShows)
 {
     const TBitmap32 picture = TestPicture(3, 3, 2);
     const QString file = Path(QStringLiteral("chaine.qvnt"));
     ReplaceFileContents(file, Version10File(picture));
-    F->ConvertV10(file);
-    EXPECT_EQ(FileBytes(file)[0], 30);
-    F->ConvertV30(file);
-    EXPECT_EQ(FileBytes(file)[0], 40);
-    EXPECT_TRUE(F->extimage.Bitmap().Empty());
-    F->ConvertV40(file);
-    EXPECT_EQ(FileBytes(file)[0], 61);
+    Dialogs->AnswerMessage(mrOk);
+    Open(file);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    const Bytes written = FileBytes(file);
+    EXPECT_EQ(written[0], 61);
+    TSampleComponents read;
+    TBanner banner;
+    ASSERT_TRUE(ParseProjectFile(written, banner, read.Slots));
+    for (size_t i = 0; i < read.Holders.size(); ++i)
+        EXPECT_EQ(PixelsOf(read.Holders[i].Bitmap()), PixelsOf(F->ProjectPictures()[i]->Bitmap())) << i;
     EXPECT_EQ(PixelsOf(F->Image1.Bitmap()), PixelsOf(picture));
+    EXPECT_TRUE(F->extimage.Bitmap().Empty());
     EXPECT_EQ(PixelsOf(F->ExtImage5.Bitmap()), PixelsOf(F->Image2.Bitmap()));
-    EXPECT_THROW(F->ConvertV50(Path(QStringLiteral("absent.qvnt"))), EStreamError);
 }
 
 // ---- Every version: check then apply ---------------------------------------
@@ -1836,8 +1842,7 @@ TEST_F(ProjectCommands, SavingOntoWhatIsNoRegularFileIsRefused)
 // An older project converted after the question, whose name is given to a
 // pipe (or to a link to a socket) while the converted bytes are written:
 // the write-back is refused at its last look with the error box, the node
-// stays as it was, no temporary file is left and the open banner stays; the
-// converters of the window refuse the same.
+// stays as it was, no temporary file is left and the open banner stays.
 TEST_F(ProjectCommands, AConvertedFileWhoseNameWasGivenToASpecialFileIsNotWrittenBack)
 {
     NewBanner(3, 0, 0, 0, QStringLiteral("reste"));
@@ -1848,25 +1853,12 @@ TEST_F(ProjectCommands, AConvertedFileWhoseNameWasGivenToASpecialFileIsNotWritte
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = folder + QStringLiteral("/ancien.qvnt");
     const QString elsewhere = folder + QStringLiteral("/prise");
-    const auto open = [&] {
-        Dialogs->AnswerMessage(mrOk);
-        Open(file);
-    };
-    // The converters of the window work on its picture components, so only
-    // the open keeps the whole banner.
     const struct {
         const char* What;
         bool ThroughALink;
-        bool KeepsTheBanner;
-        std::function<void()> Convert;
     } cases[] = {
-        {"open, a pipe in place", false, true, open},
-        {"open, a link to a socket in place", true, true, open},
-        {"converter of the window, a pipe in place", false, false,
-         [&] {
-             const TNotifyEvent convert = [&](QObject*) { F->ConvertV10(file); };
-             SafeInvoke(convert, F);
-         }},
+        {"a pipe in place", false},
+        {"a link to a socket in place", true},
     };
     const TFileHooksScope hooks;
     for (const auto& c : cases) {
@@ -1888,16 +1880,15 @@ TEST_F(ProjectCommands, AConvertedFileWhoseNameWasGivenToASpecialFileIsNotWritte
             entries = FolderEntries(folder);
         };
         Errors.clear();
-        c.Convert();
+        Dialogs->AnswerMessage(mrOk);
+        Open(file);
         FileHooksOfThisThread().BeforeReplacing = nullptr;
         ExpectNotARegularFile(Errors, file);
         EXPECT_TRUE(NodeState(file) == made);
         EXPECT_EQ(entries.filter(QStringLiteral(".ancien.qvnt.")).size(), 1);
         entries.removeIf([](const QString& name) { return name.startsWith(QStringLiteral(".ancien.qvnt.")); });
         EXPECT_EQ(FolderEntries(folder), entries);
-        if (c.KeepsTheBanner) {
-            EXPECT_TRUE(Snapshot(F) == before);
-        }
+        EXPECT_TRUE(Snapshot(F) == before);
         EXPECT_EQ(F->windowTitle(), caption);
     }
 }

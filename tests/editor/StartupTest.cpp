@@ -1,4 +1,5 @@
 #include "common/PumpUntil.h"
+#include "common/ScriptedDialogService.h"
 #include "editor/AboutBox.h"
 #include "editor/BbForm.h"
 #include "editor/ExamplesForm.h"

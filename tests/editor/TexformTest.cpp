@@ -1,5 +1,6 @@
 #include "editor/TexForm.h"
 
+#include "common/ScriptedDialogService.h"
 #include "document/ColorText.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "BannerMaker.h"
 
 #include "animation/AnimationBuilder.h"
-#include "animation/FrameBitmaps.h"
-#include "animation/TextEffects.h"
+#include "animation/DrawnFrames.h"
+#include "gif/GIFColorReduction.h"
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
 #include "platform/graphics/Bitmap.h"
@@ -260,13 +260,32 @@ TEST_F(BuilderTest, TransitionsInsertTheirFramesBeforeAlternationsTwoAndThree)
     }
 }
 
-// Every frame of a built animation shows what its renderer draws on its own
-// (a new skeleton per frame), reduced through a 24-bit copy: drawing every
-// frame of a build from one skeleton in one reused bitmap, and reducing it
-// straight from its 32-bit rows, changes no pixel. A style line that names
-// no style keeps the font the skeleton left (text #1's, bold here), so the
-// font a frame starts from counts as well as its pixels.
-TEST_F(BuilderTest, FramesShowWhatTheirRenderersDrawOneByOne)
+// The colour channels of a drawn frame, alpha dropped, in a 24-bit platform
+// bitmap: the colour reduction's own form of a picture.
+std::unique_ptr<TBitmap> TwentyFourBitCopy(const TBitmap32& frame)
+{
+    auto copy = std::make_unique<TBitmap>();
+    copy->PrepareForWriting(frame.Width(), frame.Height(), pf24bit, {});
+    for (int y = 0; y < frame.Height(); ++y) {
+        uint8_t* row = copy->ScanLine(y);
+        for (int x = 0; x < frame.Width(); ++x) {
+            const TColor32 c = frame.Pixel(x, y);
+            row[3 * x] = uint8_t(c);            // blue
+            row[3 * x + 1] = uint8_t(c >> 8);   // green
+            row[3 * x + 2] = uint8_t(c >> 16);  // red
+        }
+    }
+    return copy;
+}
+
+// Every frame of a built animation shows what its layer draws over a
+// skeleton of its own (a new skeleton per frame), reduced through a 24-bit
+// copy: drawing every frame of a build from one skeleton in one reused
+// bitmap, and reducing it straight from its 32-bit rows, changes no pixel. A
+// style line that names no style keeps the font the skeleton left (text
+// #1's, bold here), so the font a frame starts from counts as well as its
+// pixels.
+TEST_F(BuilderTest, FramesShowWhatTheirLayersDrawOneByOne)
 {
     const struct {
         int composition;
@@ -302,18 +321,19 @@ TEST_F(BuilderTest, FramesShowWhatTheirRenderersDrawOneByOne)
         int position = 0;
         const auto expectFrame = [&](const std::unique_ptr<TBitmap32>& drawn) {
             ASSERT_LT(position, Frames(gif));
-            TBitmap work;
-            CopyBitmap32ToBitmap(*drawn, work);
-            const QImage expected = ReduceFrameColors(work)->ToQImage().convertToFormat(QImage::Format_RGB888);
+            const QImage expected =
+                ReduceBitmapColors(*TwentyFourBitCopy(*drawn), crmOptimized, dtmNearest, 8, HPALETTE())
+                    ->ToQImage()
+                    .convertToFormat(QImage::Format_RGB888);
             EXPECT_EQ(Picture(gif, position), expected) << "frame " << position;
             ++position;
         };
         for (int step : EntranceSteps(c.intro, EntranceLetterCount(banner)))
-            expectFrame(RenderEntranceFrame(banner, c.intro, step));
+            expectFrame(DrawnEntranceFrame(banner, c.intro, step));
         for (int k = 1; k <= 3; ++k) {
             const TTextEffect effect = c.alternations[size_t(k - 1)];
             for (int step : AlternationSteps(effect, AlternationLetterCount(banner, k)))
-                expectFrame(RenderAlternationFrame(banner, effect, step, k));
+                expectFrame(DrawnAlternationFrame(banner, effect, step, k));
         }
         EXPECT_EQ(position, Frames(gif));
     }

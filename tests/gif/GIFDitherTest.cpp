@@ -1,5 +1,6 @@
 #include "gif/GIFColorReduction.h"
 #include "gif/GIFDither.h"
+#include "platform/graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -283,17 +284,20 @@ struct Recorder : TColorLookup {
     std::vector<RGB> Seen;
 };
 
+// The rows go through the ditherer as the colour reduction sends them: each
+// pixel of a row where the ditherer's column stands, then the row's end.
 std::vector<uint8_t> Map(TDitherEngine& d, const std::vector<RGB>& pixels, int width, int height)
 {
-    std::vector<uint8_t> src(size_t(width) * size_t(height) * 3);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        src[i * 3] = pixels[i].b;
-        src[i * 3 + 1] = pixels[i].g;
-        src[i * 3 + 2] = pixels[i].r;
+    std::vector<uint8_t> out(size_t(width) * size_t(height), 0xEE);
+    uint8_t r, g, b;
+    for (int y = 0; y < height; ++y) {
+        while (d.FColumnIndex >= 0 && d.FColumnIndex < width) {
+            const size_t i = size_t(y) * size_t(width) + size_t(d.FColumnIndex);
+            out[i] = d.MapPixel(pixels[i].r, pixels[i].g, pixels[i].b, r, g, b);
+        }
+        d.EndRow();
     }
-    std::vector<uint8_t> dst(size_t(width) * size_t(height), 0xEE);
-    MapRows(d, src.data(), width * 3, dst.data(), width, width, height);
-    return dst;
+    return out;
 }
 
 TEST(Ditherer, FloydSteinbergMonochromeOnFourGreys)
@@ -405,6 +409,8 @@ std::vector<uint8_t> ReferenceDither(const TDitherFilter& f, TColorLookup& looku
     return out;
 }
 
+// Every method over whole pictures, through the ditherer and through the
+// colour reduction of a 24-bit bitmap with the mode of the same lookup.
 TEST(Ditherer, EveryMethodMatchesAWholeImageReference)
 {
     std::mt19937 rng(11);
@@ -412,20 +418,42 @@ TEST(Ditherer, EveryMethodMatchesAWholeImageReference)
         std::vector<RGB> px(size_t(w) * size_t(h));
         for (auto& p : px)
             p = RGB{uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+        TBitmap bitmap;
+        bitmap.PrepareForWriting(w, h, pf24bit, {});
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const RGB& p = px[size_t(y) * size_t(w) + size_t(x)];
+                uint8_t* q = bitmap.ScanLine(y) + 3 * x;
+                q[0] = p.b;
+                q[1] = p.g;
+                q[2] = p.r;
+            }
         for (TDitherMethod m : {dtmFloydSteinberg, dtmStucki, dtmSierra, dtmJaJuNi, dtmSteveArche, dtmBurkes}) {
             for (int lookupKind = 0; lookupKind < 3; ++lookupKind) {
                 std::unique_ptr<TColorLookup> lookup;
-                if (lookupKind == 0)
+                TColorReductionMode mode;
+                if (lookupKind == 0) {
                     lookup = std::make_unique<TNetscapeColorLookup>();
-                else if (lookupKind == 1)
+                    mode = crmWebPalette;
+                } else if (lookupKind == 1) {
                     lookup = std::make_unique<TMonochromeLookup>();
-                else
+                    mode = crmMonochrome;
+                } else {
                     lookup = std::make_unique<TSlowColorLookup>(FourGrayPalette());
+                    mode = crmWindowsGray;
+                }
+                SCOPED_TRACE(testing::Message() << "method " << int(m) << " lookup " << lookupKind << " size " << w
+                                                << "x" << h);
                 auto d = CreateDitherer(m, w, *lookup);
-                const auto got = Map(*d, px, w, h);
                 const auto& filter = dynamic_cast<TErrorDiffusionDitherer&>(*d).Filter();
-                EXPECT_EQ(got, ReferenceDither(filter, *lookup, px, w, h))
-                    << "method " << int(m) << " lookup " << lookupKind << " size " << w << "x" << h;
+                const std::vector<uint8_t> reference = ReferenceDither(filter, *lookup, px, w, h);
+                EXPECT_EQ(Map(*d, px, w, h), reference);
+                const auto reduced = ReduceBitmapColors(bitmap, mode, m, 8, nullptr);
+                ASSERT_EQ(reduced->PixelFormat(), pf8bit);
+                std::vector<uint8_t> indices;
+                for (int y = 0; y < h; ++y)
+                    indices.insert(indices.end(), reduced->ScanLine(y), reduced->ScanLine(y) + w);
+                EXPECT_EQ(indices, reference);
             }
         }
     }

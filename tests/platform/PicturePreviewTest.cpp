@@ -3,6 +3,7 @@
 // program does (transparency composed onto white, large pictures reduced
 // with their proportions), and showing nothing for what it cannot read.
 
+#include "common/ScriptedDialogService.h"
 #include "pictures/PictureFormats.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PicturePreview.h"

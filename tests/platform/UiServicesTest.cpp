@@ -2,6 +2,7 @@
 // hidden list views and the thread synchronisation.
 
 #include "TimerWait.h"
+#include "common/ScriptedDialogService.h"
 
 #include "platform/system/SysUtils.h"
 #include "platform/system/Threads.h"

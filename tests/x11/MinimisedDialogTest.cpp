@@ -6,6 +6,7 @@
 
 #include "XFixture.h"
 
+#include "common/ScriptedDialogService.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QFileDialog>

@@ -6,6 +6,7 @@
 
 #include "BannerMaker.h"
 
+#include "common/ScriptedDialogService.h"
 #include "document/ColorText.h"
 #include "document/ItemStrings.h"
 #include "editor/BbForm.h"

@@ -8,6 +8,7 @@
 //
 // The example banners must already lie beside this tool (Examples/).
 
+#include "common/ScriptedDialogService.h"
 #include "document/BannerState.h"
 #include "editor/BbForm.h"
 #include "editor/ExamplesForm.h"

@@ -8,6 +8,7 @@
 #include "BuiltFrames.h"
 
 #include "animation/AnimationBuilder.h"
+#include "common/ScriptedDialogService.h"
 #include "document/BannerTypes.h"
 #include "document/ItemStrings.h"
 #include "editor/BbForm.h"

@@ -11,6 +11,7 @@
 // message box ("message: TEXT"), then "caption: TEXT", "modified: 0|1" and
 // "done". The registry is a file beside PROJECT.
 
+#include "common/ScriptedDialogService.h"
 #include "editor/Mainform.h"
 #include "editor/Startup.h"
 #include "platform/system/Registry.h"

@@ -308,13 +308,6 @@ void TBitmap32::HorzLineS(int x1, int y, int x2, TColor32 color)
     FillRectS(x1, y, int(std::min<int64_t>(int64_t(x2) + 1, INT32_MAX)), y + 1, color);
 }
 
-void TBitmap32::VertLineS(int x, int y1, int y2, TColor32 color)
-{
-    if (y1 > y2)
-        std::swap(y1, y2);
-    FillRectS(x, y1, x + 1, int(std::min<int64_t>(int64_t(y2) + 1, INT32_MAX)), color);
-}
-
 void TBitmap32::Draw(int x, int y, const TBitmap32& src) { Draw(x, y, src.BoundsRect(), src); }
 
 void TBitmap32::Draw(int x, int y, const TRect& srcRect, const TBitmap32& src)

@@ -105,15 +105,14 @@ public:
 
     // Lines, pixels replaced, clipped to the bitmap. LineS runs from (x1, y1)
     // to (x2, y2) stepping one pixel along the longer axis (Bresenham); the
-    // end point is drawn only when drawLast is true. HorzLineS and VertLineS
-    // include both ends (x1..x2, y1..y2, in either order).
+    // end point is drawn only when drawLast is true. HorzLineS includes both
+    // ends (x1..x2, in either order).
     void LineS(int x1, int y1, int x2, int y2, TColor32 color, bool drawLast = false);
     void Line(int x1, int y1, int x2, int y2, TColor32 color, bool drawLast = false)
     {
         LineS(x1, y1, x2, y2, color, drawLast);
     }
     void HorzLineS(int x1, int y, int x2, TColor32 color);
-    void VertLineS(int x, int y1, int y2, TColor32 color);
 
     // Drawing another bitmap onto this one with the source's drawing mode,
     // clipped to this bitmap. (x, y) is where the source's top-left corner

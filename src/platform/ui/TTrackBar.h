@@ -14,7 +14,6 @@ public:
 
     int Position() const { return value(); }
     void SetPosition(int value);
-    int Min() const { return minimum(); }
     int Max() const { return maximum(); }
     void SetMin(int value);
     void SetMax(int value);
