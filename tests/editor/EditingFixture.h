@@ -3,7 +3,6 @@
 // registry and scripted dialogs, and helpers that make a banner through the
 // new-banner dialog and read the text rows.
 
-#include "document/BannerState.h"
 #include "document/ItemStrings.h"
 #include "editor/Mainform.h"
 #include "editor/NewForm.h"

@@ -8,7 +8,7 @@
 //
 // The example banners must already lie beside this tool (Examples/).
 
-#include "document/BannerState.h"
+#include "compositions/ItemRects.h"
 #include "editor/BbForm.h"
 #include "editor/ExamplesForm.h"
 #include "editor/LoadForm.h"
