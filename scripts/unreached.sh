@@ -27,7 +27,7 @@ if [ "${1:-}" = --no-inline ]; then
     shift
 fi
 build="${1:-$build}"
-programs=(quintavore banner-export banner-export-core size-limit-session transition-sheets gif-roundtrip
+programs=(quintavore banner-export-window banner-export-core size-limit-session transition-sheets gif-roundtrip
           qv_examplesgen qv_helppictures)
 
 launcher=()

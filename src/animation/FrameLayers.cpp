@@ -6,7 +6,7 @@
 
 #include "compositions/BackgroundRender.h"
 #include "compositions/CompositionRender.h"
-#include "document/BannerState.h"
+#include "document/PositionsAndEffects.h"
 #include "document/ItemStrings.h"
 #include "platform/graphics/Bitmap32.h"
 #include "platform/system/SysUtils.h"

@@ -1,5 +1,6 @@
 #include "compositions/CompositionDefaults.h"
 
+#include "document/ColorText.h"
 #include "platform/system/TListView.h"
 
 namespace qv {
@@ -72,6 +73,68 @@ bool CompositionDefaultsFor(int composition, int preset, TCompositionDefaults& o
         break;
     }
     return true;
+}
+
+TBackgroundSettings StartupBackground()
+{
+    TBackgroundSettings bg;
+    bg.Kind = bgColor;
+    bg.Solid = TColor(0x00C4FFC4);
+    bg.Gradient1 = clWhite;
+    bg.Gradient2 = TColor(0x006FFFFF);
+    bg.GradientDirection = gdHorizontal;
+    bg.Composed1 = clWhite;
+    bg.Composed2 = TColor(0x00FFDDBB);
+    return bg;
+}
+
+TBorderSettings StartupBorders()
+{
+    return TBorderSettings{false, false, false, false, TColor(0x00969696)};
+}
+
+void SetCompositionBackground(int composition, const TCompositionDefaults& d, TBackgroundSettings& bg,
+                              TBorderSettings& borders)
+{
+    bg.Kind = bgColor;
+    bg.Solid = clWhite;
+    switch (composition) {
+    case cnOneText:
+        bg.Gradient1 = TColor(0x0099CCFF);
+        bg.Gradient2 = clWhite;
+        bg.GradientDirection = gdVertical;
+        borders.Left = borders.Right = borders.Top = borders.Bottom = false;
+        break;
+    case cnTextsImages:
+        borders.Left = borders.Right = borders.Top = borders.Bottom = false;
+        break;
+    case cnTwoTexts:
+        // The sides stay as they were; the colour goes back to the first one.
+        bg.Composed1 = clWhite;
+        bg.Composed2 = d.Composed2;
+        borders.Color = StartupBorders().Color;
+        break;
+    default:
+        break;
+    }
+}
+
+TAnimationSettings NewBannerAnimation()
+{
+    TAnimationSettings a;
+    a.Forever = 1;
+    a.Loops = 1;
+    a.Transition = tnNone;
+    a.Speed = 8;
+    a.SpeedMax = 15;
+    return a;
+}
+
+QStringList NewPictureRow(TPoint at)
+{
+    return QStringList{NewPictureTransparent ? QStringLiteral("1") : QStringLiteral("0"),
+                       ColorToText(NewPictureTransColor), QString::number(at.X), QString::number(at.Y),
+                       QStringLiteral("0")};
 }
 
 void WriteTextRows(TListView& tlv, const std::vector<TTextRowDefaults>& rows)

@@ -4,8 +4,8 @@
 // each item went, for the canvas's hit-testing; and the text drawing that
 // the animation frames share with them.
 
+#include "compositions/ItemRects.h"
 #include "document/Banner.h"
-#include "document/BannerState.h"
 #include "platform/graphics/Bitmap32.h"
 #include "platform/graphics/Geometry.h"
 

@@ -5,7 +5,7 @@
 // one place; the project file's writer and reader turn it into bytes and
 // back; a tool or a test fills it without any window.
 
-#include "document/BannerState.h"
+#include "document/PositionsAndEffects.h"
 #include "document/BannerTypes.h"
 #include "platform/graphics/Bitmap32.h"
 #include "platform/graphics/Colors.h"

@@ -26,7 +26,26 @@ TBanner TMainform::CurrentBanner() const
     for (size_t k = 0; k < b.Pictures.size(); ++k)
         b.Pictures[k] = &(this->*PictureComponents[k]);
 
-    TBackgroundSettings& bg = b.Background;
+    b.Background = BackgroundControls();
+    b.Borders = BorderControls();
+    b.ThreeAlternations = three->Checked();
+
+    TAnimationSettings& a = b.Animation;
+    a.Forever = forever->Checked() ? 1 : 0;
+    a.Loops = loops->ClampedValue();
+    a.Transition = effectcombo->ItemIndex();
+    a.Speed = Slider->Position();
+    a.SpeedMax = Slider->Max();
+
+    const TBitmap32& canvas = img32->Bitmap();
+    b.CanvasFont = canvas.Font();
+    b.CanvasSize = TSize{canvas.Width(), canvas.Height()};
+    return b;
+}
+
+TBackgroundSettings TMainform::BackgroundControls() const
+{
+    TBackgroundSettings bg;
     // The radios form one group: at most one is checked. None gives 0.
     bg.Kind = 0;
     const std::array<TRadioButton*, 5> radios = BackgroundRadios();
@@ -46,22 +65,13 @@ TBanner TMainform::CurrentBanner() const
     }
     bg.Pattern = &Tex.Bitmap();
     bg.Picture = &extimage;
+    return bg;
+}
 
-    b.Borders = TBorderSettings{BrLeft->Checked(), BrRight->Checked(), BrTop->Checked(), BrBottom->Checked(),
-                                clbord->SelectionColor()};
-    b.ThreeAlternations = three->Checked();
-
-    TAnimationSettings& a = b.Animation;
-    a.Forever = forever->Checked() ? 1 : 0;
-    a.Loops = loops->ClampedValue();
-    a.Transition = effectcombo->ItemIndex();
-    a.Speed = Slider->Position();
-    a.SpeedMax = Slider->Max();
-
-    const TBitmap32& canvas = img32->Bitmap();
-    b.CanvasFont = canvas.Font();
-    b.CanvasSize = TSize{canvas.Width(), canvas.Height()};
-    return b;
+TBorderSettings TMainform::BorderControls() const
+{
+    return TBorderSettings{BrLeft->Checked(), BrRight->Checked(), BrTop->Checked(), BrBottom->Checked(),
+                           clbord->SelectionColor()};
 }
 
 TCanvasSelection TMainform::CanvasSelection() const

@@ -4,7 +4,8 @@
 // centring and picking. The handlers themselves are members of TMainform
 // (EditingCanvas.cpp).
 
-#include "document/BannerState.h"
+#include "compositions/ItemRects.h"
+#include "document/BannerTypes.h"
 
 #include <array>
 #include <cstdint>

@@ -176,15 +176,13 @@ void TMainform::SetLayoutValues()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    const QString more = QStringLiteral("Autres couleurs...");
-    const struct { TColorPickerButton* picker; TColor color; } pickers[] = {
-        {Cl, 0x00C4FFC4}, {cg1, clWhite}, {cg2, 0x006FFFFF}, {cc1, clWhite}, {cc2, 0x00FFDDBB},
-        {clbord, 0x00969696}, {ct, clBlack}, {transclimg, clWhite},
-    };
-    for (const auto& p : pickers) {
-        p.picker->SetDefaultText(more);
-        p.picker->SetSelectionColor(p.color);
-    }
+    for (TColorPickerButton* picker : {Cl, cg1, cg2, cc1, cc2, clbord, ct, transclimg})
+        picker->SetDefaultText(QStringLiteral("Autres couleurs..."));
+    // The background, the borders and the animation start with the values a
+    // new banner keeps where its composition sets nothing.
+    SetBackgroundControls(StartupBackground(), StartupBorders());
+    ct->SetSelectionColor(clBlack);
+    transclimg->SetSelectionColor(clWhite);
 
     // The design canvas takes the size of the banner it shows.
     img32->SetAutoSize(true);
@@ -200,12 +198,11 @@ void TMainform::SetLayoutValues()
     imgy->SetBounds(-99999999, 99999999);
     imgy->SetIncrement(2);
     loops->SetBounds(1, 65535);
-    loops->SetValue(1);
+    const TAnimationSettings animation = NewBannerAnimation();
     Slider->SetMin(1);
-    Slider->SetMax(15);
-    Slider->SetPosition(8);
+    Slider->SetMax(animation.SpeedMax);
+    SetAnimationControls(animation);
     TextEffectCombo->SetItemIndex(0);
-    effectcombo->SetItemIndex(0);
 
     Statusbar->SetPanelCount(2);
     Statusbar->SetPanelWidth(0, 400);

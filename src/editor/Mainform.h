@@ -124,6 +124,17 @@ public:
     // The background radios in the order of their kinds (rbColor is
     // bgColor).
     std::array<TRadioButton*, 5> BackgroundRadios() const;
+    // The background and the borders as the controls hold them (their part
+    // of CurrentBanner), and the controls set from such values: the kind
+    // (another value than 1 to 5 leaves the radios), the colours, the
+    // gradient direction (another value leaves both boxes) and the borders.
+    // The pattern lives in the pattern dialog.
+    TBackgroundSettings BackgroundControls() const;
+    TBorderSettings BorderControls() const;
+    void SetBackgroundControls(const TBackgroundSettings& bg, const TBorderSettings& borders);
+    // The animation controls set from settings (the maximum speed is the
+    // track bar's own).
+    void SetAnimationControls(const TAnimationSettings& a);
     // What the design canvas shows of the editing state (the selected
     // alternation and the text being edited).
     TCanvasSelection CanvasSelection() const;

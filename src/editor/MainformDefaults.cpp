@@ -27,12 +27,14 @@ void LoadSelectedPattern(TMainform& f)
     f.Tex.Bitmap().Assign(Texform->tx->Bitmap());
 }
 
-void UncheckBorders(TMainform& f)
+// The background and the borders that a new banner of the composition
+// sets; the rest stays as it was.
+void ApplyCompositionBackground(TMainform& f, int composition, const TCompositionDefaults& d)
 {
-    f.BrLeft->SetChecked(false);
-    f.BrRight->SetChecked(false);
-    f.BrTop->SetChecked(false);
-    f.BrBottom->SetChecked(false);
+    TBackgroundSettings bg = f.BackgroundControls();
+    TBorderSettings borders = f.BorderControls();
+    SetCompositionBackground(composition, d, bg, borders);
+    f.SetBackgroundControls(bg, borders);
 }
 
 }  // namespace
@@ -45,12 +47,7 @@ void TMainform::ApplyComposition1Defaults()
     WriteTextRows(tlv, d.TextRows);
     if (FSizePreset == spStandard)
         SelectPattern(d.PatternIndex);
-    rbColor->SetChecked(true);
-    Cl->SetSelectionColor(clWhite);
-    cg1->SetSelectionColor(TColor(0x0099CCFF));
-    cg2->SetSelectionColor(clWhite);
-    dxV->SetChecked(true);  // its click handler unchecks dxH
-    UncheckBorders(*this);
+    ApplyCompositionBackground(*this, cnOneText, d);
     for (const QString& s : d.Texts)
         Texts->Add(s);
     FillValuesTree(tlv.Item(0).Caption);
@@ -74,19 +71,15 @@ void TMainform::ApplyComposition2Defaults()
     for (TImage32Holder* pic : {&Image1, &Extimage1, &extimage2, &ExtImage3, &ExtImage4, &ExtImage5})
         pic->Bitmap().Assign(Image2.Bitmap());
     WriteTextRows(tlv, d.TextRows);
-    rbColor->SetChecked(true);
-    Cl->SetSelectionColor(clWhite);
+    ApplyCompositionBackground(*this, cnTextsImages, d);
     SelectPattern(d.PatternIndex);
     LoadSelectedPattern(*this);
-    UncheckBorders(*this);
     imgx->SetValue(d.Picture1.X);
     imgy->SetValue(d.Picture1.Y);
-    transclimg->SetSelectionColor(clWhite);
-    Imgtrans->SetChecked(true);
+    transclimg->SetSelectionColor(NewPictureTransColor);
+    Imgtrans->SetChecked(NewPictureTransparent);
     ilv.Clear();
-    TListItem& row = ilv.Add();
-    row.SubItems = QStringList{QStringLiteral("1"), QStringLiteral("clWhite"), QString::number(d.Picture1.X),
-                               QString::number(d.Picture1.Y), QStringLiteral("0")};
+    ilv.Add().SubItems = NewPictureRow(d.Picture1);
     FillValuesTree(tlv.Item(0).Caption);
     ClearTextEffects();
 }
@@ -99,11 +92,7 @@ void TMainform::ApplyComposition3Defaults()
     for (const QString& s : d.Texts)
         Texts->Add(s);
     WriteTextRows(tlv, d.TextRows);
-    rbColor->SetChecked(true);
-    Cl->SetSelectionColor(clWhite);
-    cc1->SetSelectionColor(clWhite);
-    cc2->SetSelectionColor(d.Composed2);
-    clbord->SetSelectionColor(TColor(0x00969696));
+    ApplyCompositionBackground(*this, cnTwoTexts, d);
     FillValuesTree(tlv.Item(0).Caption);
     ClearTextEffects();
     SelectPattern(d.PatternIndex);

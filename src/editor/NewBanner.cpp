@@ -1,6 +1,7 @@
 // The new-banner command and the animation defaults. The close command and
 // the status bar live with the main window.
 
+#include "compositions/CompositionDefaults.h"
 #include "editor/Mainform.h"
 #include "editor/NewForm.h"
 #include "editor/TexForm.h"
@@ -10,15 +11,7 @@
 
 namespace qv {
 
-void TMainform::AnimationDefaults()
-{
-    // The count first: writing it runs its change handler, which chooses
-    // the count; looping forever is chosen after it.
-    loops->SetValue(1);
-    forever->SetChecked(true);
-    effectcombo->SetItemIndex(tnNone);
-    Slider->SetPosition(Slider->Max() / 2 + 1);
-}
+void TMainform::AnimationDefaults() { SetAnimationControls(NewBannerAnimation()); }
 
 // ---- Steps that the new-banner, open and create-from-example commands share
 

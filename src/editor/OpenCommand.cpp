@@ -130,30 +130,35 @@ void TMainform::ApplyBanner(const TBanner& b)
     three->SetChecked(b.ThreeAlternations);
     ThreeVisibility();
 
-    // The background kind: any other value leaves the radio buttons.
+    // The background and the borders, and the pattern with its recolouring.
     const TBackgroundSettings& bg = b.Background;
-    if (bg.Kind >= bgColor && bg.Kind <= bgImage)
-        BackgroundRadios()[size_t(bg.Kind - bgColor)]->SetChecked(true);
-
-    // The pattern, the background colours and the borders.
+    SetBackgroundControls(bg, b.Borders);
     Texform->list->SetItemIndex(bg.PatternIndex);
     Texform->listClick(Texform->list);
+    Texform->cp1->SetSelectionColor(bg.PatternColor);
+    Texform->cp1Change(Texform->cp1);
+
+    // Positions and effects.
+    static_cast<TPositionsAndEffects&>(*this) = b;
+
+    if (composition != cnOneText)
+        TextEffectCombo->SetItemIndex(0);
+
+    SetAnimationControls(b.Animation);
+
+    Tex.Bitmap().Assign(Texform->tx->Bitmap());
+    ValuesChange(Values, Values->Node(0));
+}
+
+void TMainform::SetBackgroundControls(const TBackgroundSettings& bg, const TBorderSettings& borders)
+{
+    if (bg.Kind >= bgColor && bg.Kind <= bgImage)
+        BackgroundRadios()[size_t(bg.Kind - bgColor)]->SetChecked(true);
     Cl->SetSelectionColor(bg.Solid);
     cg1->SetSelectionColor(bg.Gradient1);
     cg2->SetSelectionColor(bg.Gradient2);
     cc1->SetSelectionColor(bg.Composed1);
     cc2->SetSelectionColor(bg.Composed2);
-    BrLeft->SetChecked(b.Borders.Left);
-    BrRight->SetChecked(b.Borders.Right);
-    BrTop->SetChecked(b.Borders.Top);
-    BrBottom->SetChecked(b.Borders.Bottom);
-    clbord->SetSelectionColor(b.Borders.Color);
-
-    // Positions and effects.
-    static_cast<TPositionsAndEffects&>(*this) = b;
-
-    // The gradient direction (any other value leaves both) and the
-    // pattern's recolouring.
     if (bg.GradientDirection == gdHorizontal) {
         dxH->SetChecked(true);
         dxV->SetChecked(false);
@@ -161,23 +166,23 @@ void TMainform::ApplyBanner(const TBanner& b)
         dxV->SetChecked(true);
         dxH->SetChecked(false);
     }
-    Texform->cp1->SetSelectionColor(bg.PatternColor);
-    Texform->cp1Change(Texform->cp1);
+    BrLeft->SetChecked(borders.Left);
+    BrRight->SetChecked(borders.Right);
+    BrTop->SetChecked(borders.Top);
+    BrBottom->SetChecked(borders.Bottom);
+    clbord->SetSelectionColor(borders.Color);
+}
 
-    if (composition != cnOneText)
-        TextEffectCombo->SetItemIndex(0);
-
-    // The animation. The loop count first: a count that changes checks
-    // "stop after", as typing one does, and the radios then say what the
-    // file holds whatever the banner shown before.
-    loops->SetValue(b.Animation.Loops);
-    forever->SetChecked(b.Animation.Forever != 0);
-    noforever->SetChecked((b.Animation.Forever ^ 1) != 0);
-    effectcombo->SetItemIndex(b.Animation.Transition);
-    Slider->SetPosition(b.Animation.Speed);
-
-    Tex.Bitmap().Assign(Texform->tx->Bitmap());
-    ValuesChange(Values, Values->Node(0));
+void TMainform::SetAnimationControls(const TAnimationSettings& a)
+{
+    // The loop count first: a count that changes checks "stop after", as
+    // typing one does, and the radios then say what the settings hold
+    // whatever the banner shown before.
+    loops->SetValue(a.Loops);
+    forever->SetChecked(a.Forever != 0);
+    noforever->SetChecked((a.Forever ^ 1) != 0);
+    effectcombo->SetItemIndex(a.Transition);
+    Slider->SetPosition(a.Speed);
 }
 
 void TMainform::ApplyProject(const QString& fileName, TLoadedProject& project)

@@ -1,6 +1,7 @@
 # Runs the include check on small source trees, each with one include
 # planted in one file, and on the real sources; then looks at the shared
-# libraries the window-free core programs need. Every wrong answer is listed.
+# libraries the window-free core programs need, and at what the two roads of
+# banner-export start and load when they run. Every wrong answer is listed.
 cmake_minimum_required(VERSION 3.25)
 
 set(failures)
@@ -65,9 +66,74 @@ foreach(program ${programs})
   endif()
 endforeach()
 
+# The roads of banner-export at run time: a small banner made by each. The
+# dynamic loader, asked through LD_DEBUG, names every program the road starts
+# (the launcher, then the program it replaces itself with) and every library
+# it loads, the Qt plugins included. Sets <road>_programs (the programs'
+# paths, in order) and <road>_objects (the libraries' names).
+function(run_road road)
+  set(gif ${QV_WORK}/${road}.gif)
+  file(REMOVE ${gif})
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            ${QV_BANNER_EXPORT} ${gif} --composition 1 --size 60x20 ${ARGN}
+    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE log)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${gif})
+    set(failures ${failures} "the ${road} road of banner-export made no banner (${rc})" PARENT_SCOPE)
+  endif()
+  string(REGEX MATCHALL "initialize program: [^\n]*" lines "${log}")
+  list(TRANSFORM lines REPLACE "^initialize program: " "")
+  set(${road}_programs ${lines} PARENT_SCOPE)
+  string(REGEX MATCHALL "file=[^ \n\[]+" lines "${log}")
+  list(TRANSFORM lines REPLACE "^file=" "")
+  list(REMOVE_DUPLICATES lines)
+  set(${road}_objects ${lines} PARENT_SCOPE)
+endfunction()
+
+function(check_road road expected)
+  set(names)
+  foreach(program ${${road}_programs})
+    get_filename_component(name ${program} NAME)
+    list(APPEND names ${name})
+  endforeach()
+  if(NOT names STREQUAL expected)
+    list(JOIN names ", " started)
+    list(JOIN expected ", " wanted)
+    set(failures ${failures} "the ${road} road started ${started} instead of ${wanted}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+run_road(window_free --no-window)
+check_road(window_free "banner-export;banner-export-core")
+foreach(program ${window_free_programs})
+  execute_process(COMMAND ${QV_READELF} -d ${program} RESULT_VARIABLE rc OUTPUT_VARIABLE dynamic)
+  if(NOT rc EQUAL 0)
+    list(APPEND failures "${program}: readelf failed")
+  elseif(dynamic MATCHES "libQt6Widgets")
+    list(APPEND failures "the window-free road started ${program}, which needs Qt Widgets")
+  endif()
+  # The launcher links no Qt at all.
+  get_filename_component(name ${program} NAME)
+  if(name STREQUAL "banner-export" AND dynamic MATCHES "libQt6")
+    list(APPEND failures "${program} needs a Qt library")
+  endif()
+endforeach()
+foreach(object ${window_free_objects})
+  if(object MATCHES "libQt6Widgets")
+    list(APPEND failures "the window-free road loaded ${object}")
+  endif()
+endforeach()
+# The window road, seen the same way, loads Qt Widgets: the look at the
+# window-free road's libraries would have seen them.
+run_road(window)
+check_road(window "banner-export;banner-export-window")
+if(NOT window_objects MATCHES "libQt6Widgets")
+  list(APPEND failures "the window road loaded no Qt Widgets, so the look at the window-free road proves nothing")
+endif()
+
 if(failures)
   list(JOIN failures "\n  " text)
   message(FATAL_ERROR "boundary:\n  ${text}")
 endif()
 list(LENGTH programs count)
-message(STATUS "boundary: every planted include refused or accepted as it should, the sources pass, ${count} core programs need no Qt Widgets")
+message(STATUS "boundary: every planted include refused or accepted as it should, the sources pass, ${count} core programs need no Qt Widgets, the window-free road of banner-export starts and loads none")

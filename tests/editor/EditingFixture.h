@@ -4,7 +4,6 @@
 // new-banner dialog and read the text rows.
 
 #include "common/ScriptedDialogService.h"
-#include "document/BannerState.h"
 #include "document/ItemStrings.h"
 #include "editor/Mainform.h"
 #include "editor/NewForm.h"

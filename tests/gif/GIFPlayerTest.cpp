@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GIFOptimizerTestSupport.h"
+#include "PlayedClock.h"
 #include "common/PlayerThreads.h"
 #include "common/PumpUntil.h"
 #include "gif/GIFExtensions.h"
@@ -505,6 +506,56 @@ TEST_F(GIFPlayerTest, FramesLastTheirDelaysInTwelveMillisecondUnits)
         ASSERT_TRUE(PumpUntil([&] { return log.Ended.load(); }));
         EXPECT_EQ(log.Drawn.load(), 6);
         EXPECT_EQ(time.Clock->Waits(), c.Waits);
+    }
+}
+
+TEST_F(GIFPlayerTest, APlayedClockShowsTheFrameOfTheTimePlayedHoweverLateThePlayer)
+{
+    // The clock the help pictures are taken with. The frames last 10 units
+    // (delay 0), 150, 10 and 5: they show at 0, 120, 1920 and 2040 ms, and
+    // the first again at 2100. Each step plays on by some time, then the
+    // frame last shown and the count of frames shown so far are checked,
+    // also when every frame makes its player late (in real time the next
+    // wait would be shortened by it).
+    const struct {
+        int Played;
+        int Frame;
+        int Drawn;
+    } steps[] = {{0, 0, 1},    {119, 0, 1}, {1, 1, 2},   {1799, 1, 2}, {1, 2, 3},
+                 {119, 2, 3},  {1, 3, 4},   {59, 3, 4},  {1, 0, 5},    {2099, 3, 8}};
+    for (const int lateMs : {0, 40}) {
+        SCOPED_TRACE(lateMs);
+        const auto clock = std::make_shared<TPlayedClock>();
+        const std::shared_ptr<TPlayerClock> previous = SetPlayerClock(clock);
+        auto image = MakeImage({{0, 0, 4, 2, 0xFF0000, 0},
+                                {0, 0, 4, 2, 0x00FF00, 150},
+                                {0, 0, 4, 2, 0x0000FF, 10},
+                                {0, 0, 4, 2, 0xFFFFFF, 5}},
+                               0);
+        TEventLog log;
+        log.Attach(*image);
+        const TGraphicNotifyEvent draw = image->OnFrameDraw;
+        image->OnFrameDraw = [draw, lateMs](TPersistent* sender) {
+            draw(sender);
+            std::this_thread::sleep_for(std::chrono::milliseconds(lateMs));
+        };
+        TScreen screen(4, 2, 0);
+        image->Draw(screen.Canvas, TRect{0, 0, 4, 2});
+        int played = 0;
+        for (const auto& step : steps) {
+            played += step.Played;
+            SCOPED_TRACE(played);
+            clock->Play(1, step.Played);
+            int shown = -1;
+            for (const TEventLog::TEntry& e : log.Entries)
+                if (e.Name == "drawn")
+                    shown = e.Frame;
+            EXPECT_EQ(shown, step.Frame);
+            EXPECT_EQ(log.Drawn.load(), step.Drawn);
+        }
+        image.reset();
+        clock->Play(0, 0);
+        SetPlayerClock(previous);
     }
 }
 

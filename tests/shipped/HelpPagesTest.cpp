@@ -1,6 +1,7 @@
 // The help page written beside the program by the build, with the pictures
 // the program took of itself: every picture and link it names is there,
-// and it names every command of the menus.
+// it names every command of the menus, and the pictures taken again are the
+// same bytes.
 
 #include "EditingFixture.h"
 
@@ -11,7 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <set>
 
@@ -130,6 +134,36 @@ TEST_F(HelpPages, FigureCaptionsPlaceThePicturesAsThePageLaysThemOut)
         }
     }
     EXPECT_GE(placed, 1);
+}
+
+// The tool that took the pictures, run again while the other tests load
+// the machine, takes the same ones to the byte: a picture of a playing
+// animation (the examples dialog's preview, the preview panel) shows the
+// frame of the animation's own time, not of the time the machine took.
+TEST(HelpPictures, TakenAgainTheyAreTheSameBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(name), dir.path());
+    tool.setProcessEnvironment(env);
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    const QString again = dir.filePath(QStringLiteral("help"));
+    tool.start(QStringLiteral(QV_HELP_PICTURES), {again});
+    ASSERT_TRUE(tool.waitForFinished(600000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAll().toStdString();
+
+    const QDir shipped = QFileInfo(TMainform::HelpFileName()).dir();
+    const QStringList pictures = QDir(again).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(pictures, shipped.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name));
+    for (const QString& name : pictures) {
+        QFile a(shipped.filePath(name));
+        QFile b(QDir(again).filePath(name));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_TRUE(a.readAll() == b.readAll()) << name.toStdString() << " differs";
+    }
 }
 
 }  // namespace

@@ -7,9 +7,15 @@
 //   qv_helppictures HELPDIR
 //
 // The example banners must already lie beside this tool (Examples/).
+//
+// The animations that the pictures show play in a time of the tool's own
+// (TPlayedClock): the frame a picture shows is the frame of the time played,
+// whatever the machine's load, and the pictures are the same at every run.
+
+#include "PlayedClock.h"
 
 #include "common/ScriptedDialogService.h"
-#include "document/BannerState.h"
+#include "compositions/ItemRects.h"
 #include "editor/BbForm.h"
 #include "editor/ExamplesForm.h"
 #include "editor/LoadForm.h"
@@ -28,7 +34,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QMenu>
 #include <QPainter>
@@ -56,16 +61,8 @@ void Settle()
     }
 }
 
-// Lets an animation play for a while (the picture then shows a later frame).
-void Play(int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        CheckSynchronize(10);
-        QCoreApplication::processEvents();
-    }
-}
+// The time of every animation player of the program.
+std::shared_ptr<TPlayedClock> GClock;
 
 void Save(const QPixmap& picture, const char* name)
 {
@@ -143,7 +140,7 @@ void TakePictures()
         Examplesform->Exlist->SetItemIndex(0);
         Examplesform->ExlistClick(Examplesform->Exlist);
         // The preview plays on to its first alternation.
-        Play(2500);
+        GClock->Play(1, 2500);
     });
     m.CreatefromClick(m.Createfrom);
     if (m.Tag() != cnTextsImages)
@@ -201,8 +198,9 @@ void TakePictures()
     AnswerWithPicture("taille.png", mrCancel);
     m.MODIFClick(m.MODIF);
 
-    // The preview.
+    // The preview, on its first frame.
     m.PreviewanimbtnClick(m.Previewanimbtn);
+    GClock->Play(1, 0);
     Grab(&m, "apercu.png");
     m.closeprvbtnClick(m.closeprvbtn);
 
@@ -239,6 +237,8 @@ int main(int argc, char** argv)
             throw std::runtime_error("no folder to work in");
         SetRegistryFileName(registry.filePath(QStringLiteral("registry.ini")));
         SetFontPixelsPerInch(96);
+        GClock = std::make_shared<TPlayedClock>();
+        SetPlayerClock(GClock);
         TDialogServiceScope scope(std::make_unique<TScriptedDialogService>());
         StartProgram({});
         try {

@@ -4,6 +4,8 @@
 // settings. BannerMaker.h makes it through the editor's windows, BannerValue.h
 // directly as a banner value.
 
+#include "compositions/CompositionDefaults.h"
+#include "document/Banner.h"
 #include "document/BannerTypes.h"
 
 #include <QString>
@@ -25,7 +27,7 @@ struct TBannerOptions {
     std::array<TTextEffect, 3> Alternations{teNone, teNone, teNone};
     bool Three = true;
     int Transition = tnNone;          // effectcombo item index
-    int Speed = 8;                    // Slider position
+    int Speed = NewBannerAnimation().Speed;  // Slider position
     int Loops = 0;                    // 0: forever, else the loop count
     // Lines of the alternating text (kept as the defaults when empty) and
     // the text #1 line (compositions 2 and 3).
@@ -35,18 +37,11 @@ struct TBannerOptions {
     int Pictures = 1;                 // picture items of composition 2 (1 to 6)
 };
 
-// The item row of a picture: transparent on white at (x, y), no effect.
-inline QStringList PictureRow(int x, int y)
-{
-    return QStringList{QStringLiteral("1"), QStringLiteral("clWhite"), QString::number(x), QString::number(y),
-                       QStringLiteral("0")};
-}
-
-// The item row of picture k (2 to 6) of composition 2: the pictures after
-// the first are spread over the banner.
+// The item row of picture k (2 to 6) of composition 2: new pictures, the
+// ones after the first spread over the banner.
 inline QStringList ExtraPictureRow(int k, int bannerWidth, int bannerHeight)
 {
-    return PictureRow((k - 1) * bannerWidth / 6, (k % 2) * bannerHeight / 3);
+    return NewPictureRow(TPoint{(k - 1) * bannerWidth / 6, (k % 2) * bannerHeight / 3});
 }
 
 // Names accepted on command lines for effects and transitions.

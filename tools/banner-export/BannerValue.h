@@ -46,37 +46,25 @@ public:
             throw std::invalid_argument("no defaults for this banner");
         WriteTextRows(b.TextRows, d.TextRows);
 
-        // The controls' first values, then what the composition's defaults
-        // set of them.
+        // The background and borders of a window just started, then what
+        // the composition's defaults set of them.
         TBackgroundSettings& bg = b.Background;
-        bg = TBackgroundSettings{};
-        bg.Kind = bgColor;
-        bg.Solid = clWhite;
-        bg.Gradient1 = clWhite;
-        bg.Gradient2 = TColor(0x006FFFFF);
-        bg.GradientDirection = gdHorizontal;
-        bg.Composed1 = clWhite;
-        bg.Composed2 = TColor(0x00FFDDBB);
-        if (o.Composition == cnOneText) {
-            bg.Gradient1 = TColor(0x0099CCFF);
-            bg.Gradient2 = clWhite;
-            bg.GradientDirection = gdVertical;
-        } else if (o.Composition == cnTwoTexts) {
-            bg.Composed1 = clWhite;
-            bg.Composed2 = d.Composed2;
-        }
-        b.Borders = TBorderSettings{};
-        FPattern = LoadPattern(programDir, b.SizePreset, d.PatternIndex);
+        bg = StartupBackground();
+        b.Borders = StartupBorders();
+        SetCompositionBackground(o.Composition, d, bg, b.Borders);
+        LoadPattern(programDir, d.PatternIndex);
         bg.Pattern = &FPattern;
         bg.Picture = &FPicture;
 
+        // The six pictures start as the placeholder in every composition;
+        // composition 2 lists the first.
+        const TBitmap32 placeholder = Placeholder();
+        for (size_t i = 0; i < FPictures.size(); ++i) {
+            FPictures[i].Bitmap() = placeholder;
+            b.Pictures[i] = &FPictures[i];
+        }
         if (o.Composition == cnTextsImages) {
-            const TBitmap32 placeholder = Placeholder();
-            for (size_t i = 0; i < FPictures.size(); ++i) {
-                FPictures[i].Bitmap() = placeholder;
-                b.Pictures[i] = &FPictures[i];
-            }
-            b.ImageRows.Add().SubItems = PictureRow(d.Picture1.X, d.Picture1.Y);
+            b.ImageRows.Add().SubItems = NewPictureRow(d.Picture1);
             b.PictureItems = 1;
             for (int k = 2; k <= std::min(o.Pictures, MaxPictureItems); ++k) {
                 b.ImageRows.Add().SubItems = ExtraPictureRow(k, b.Width, b.Height);
@@ -89,7 +77,7 @@ public:
         if (o.Text1 && o.Composition != cnOneText && b.TextRows.Count() > 0)
             b.TextRows[0].Caption = *o.Text1;
         if (o.Pattern >= 0) {
-            FPattern = LoadPattern(programDir, b.SizePreset, o.Pattern);
+            LoadPattern(programDir, o.Pattern);
             bg.Kind = bgTexture;
         }
 
@@ -97,11 +85,13 @@ public:
         for (int k = 1; k <= 3; ++k)
             b.AlternationEffects[k] = o.Alternations[static_cast<size_t>(k - 1)];
         b.ThreeAlternations = o.Three;
+        b.Animation = NewBannerAnimation();
         b.Animation.Transition = o.Transition;
         b.Animation.Speed = o.Speed;
-        b.Animation.SpeedMax = 15;
-        b.Animation.Forever = o.Loops <= 0;
-        b.Animation.Loops = o.Loops > 0 ? o.Loops : 1;
+        if (o.Loops > 0) {
+            b.Animation.Forever = 0;
+            b.Animation.Loops = o.Loops;
+        }
 
         DrawCanvas(d);
     }
@@ -119,14 +109,18 @@ private:
         return picture;
     }
 
-    static TBitmap32 LoadPattern(const QString& programDir, int preset, int item)
+    // The pattern of an item of the size preset's pattern list as the
+    // pattern dialog loads it, with its place and its back colour.
+    void LoadPattern(const QString& programDir, int item)
     {
         TPatternChooser chooser;
         chooser.SetProgramDir(programDir);
-        chooser.FillPatternList(preset);
+        chooser.FillPatternList(FBanner.SizePreset);
         chooser.SetItemIndex(item);
         chooser.ListClick();
-        return chooser.Pattern();
+        FPattern = chooser.Pattern();
+        FBanner.Background.PatternIndex = chooser.ItemIndex();
+        FBanner.Background.PatternColor = chooser.BackColor();
     }
 
     // The design canvas as the editor draws it after New: the frames start

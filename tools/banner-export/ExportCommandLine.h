@@ -1,8 +1,9 @@
 #pragma once
-// The command line of banner-export, shared by its two roads: the program
-// that makes the banner through the editor's windows (main.cpp) and the one
-// that makes it directly as a banner value, linking only the window-free
-// core (main-core.cpp), which the first runs for --no-window.
+// The command line of banner-export, shared by its two roads, which the
+// launcher banner-export (main.cpp) runs with the same command line: the
+// program that makes the banner through the editor's windows
+// (main-window.cpp) and, for --no-window, the one that makes it directly as
+// a banner value, linking only the window-free core (main-core.cpp).
 //
 //   banner-export OUT.gif [options]
 //     --composition 1|2|3      composition (default 2)
@@ -27,6 +28,7 @@
 
 #include "BannerOptions.h"
 #include "BuiltFrames.h"
+#include "ExportRoads.h"
 
 #include "animation/AnimationBuilder.h"
 #include "gif/GIFExtensions.h"
@@ -45,9 +47,6 @@
 #include <stdexcept>
 
 namespace qv::bannermaker {
-
-// The option that sends banner-export to the window-free program.
-inline constexpr const char* NoWindowOption = "--no-window";
 
 struct TExportCommand {
     TBannerOptions Options;
@@ -125,7 +124,7 @@ inline std::optional<TExportCommand> ParseExportCommand(const QStringList& args)
         else if (a == "--frames")
             c.FramesDir = value();
         else if (a == QLatin1String(NoWindowOption))
-            ;  // the road, chosen before the arguments are read
+            ;  // the road, chosen by banner-export before the program started
         else if (a.startsWith("--") || !c.Output.isEmpty())
             return std::nullopt;
         else

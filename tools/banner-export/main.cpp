@@ -1,54 +1,40 @@
-// banner-export: makes a banner as the New command does, builds its
-// animation, optimises it (unless --no-optimize) and writes the GIF file.
-// The options are in ExportCommandLine.h. With --no-window the banner is
-// made directly as a banner value by the sibling program
-// banner-export-core, which links only the window-free core libraries; this
-// program hands its whole command line over to it.
+// banner-export: the command that scripts and tests run. It only chooses the
+// road and hands its whole command line over to the program beside it that
+// takes it: banner-export-core for --no-window, banner-export-window
+// otherwise (both in ExportRoads.h; their options are in
+// ExportCommandLine.h). It is plain C++ and POSIX and links no Qt, so the
+// window-free road loads no window library at any step, and neither road
+// pays for starting a program it does not use.
 
-#include "BannerMaker.h"
-#include "ExportCommandLine.h"
-
-#include <QApplication>
+#include "ExportRoads.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
-using namespace qv;
 using namespace qv::bannermaker;
-
-namespace {
-
-// Replaces this process by banner-export-core beside it, with the same
-// arguments; returns only when that fails.
-int RunWindowFree(char** argv)
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::string core = (self.parent_path() / "banner-export-core").string();
-    if (!error) {
-        argv[0] = const_cast<char*>(core.c_str());
-        ::execv(core.c_str(), argv);
-    }
-    std::fprintf(stderr, "banner-export: cannot run %s: %s\n", core.c_str(),
-                 error ? error.message().c_str() : std::strerror(errno));
-    return 1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
+    const char* road = WindowProgram;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], NoWindowOption) == 0)
-            return RunWindowFree(argv);
-    return RunExportCommand<QApplication>(argc, argv, [](const TExportCommand& command) {
-        TBannerSession session;
-        session.NewBanner(command.Options);
-        Preview->BuildAnimation();
-        return std::move(Preview->Gif);
-    });
+            road = WindowFreeProgram;
+
+    // Replaces this process by the program, with the same arguments; returns
+    // only when that fails.
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string program = (self.parent_path() / road).string();
+    if (!error) {
+        argv[0] = const_cast<char*>(program.c_str());
+        ::execv(program.c_str(), argv);
+    }
+    std::fprintf(stderr, "banner-export: cannot run %s: %s\n", program.c_str(),
+                 error ? error.message().c_str() : std::strerror(errno));
+    return 1;
 }

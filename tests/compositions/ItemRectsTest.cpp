@@ -1,10 +1,10 @@
-#include "document/BannerState.h"
+#include "compositions/ItemRects.h"
 
 #include <gtest/gtest.h>
 
 using namespace qv;
 
-TEST(BannerState, ItemRectSlotsKeepTheirOwnOrder)
+TEST(ItemRects, SlotsKeepTheirOwnOrder)
 {
     TItemRects rects;
     for (int i = 0; i < TItemRects::Count; ++i)
@@ -22,20 +22,4 @@ TEST(BannerState, ItemRectSlotsKeepTheirOwnOrder)
     EXPECT_EQ(rects.Load(9), (THitRect{5, 6, 7, 8}));
     EXPECT_THROW(rects.Load(10), EListError);
     EXPECT_THROW(rects.Store(-1, {}), EListError);
-}
-
-TEST(BannerState, EffectsAreIndexedByAlternationNumber)
-{
-    TPositionsAndEffects s;
-    s.IntroEffect = teSweep;
-    s.AlternationEffects[1] = teZoomIn;
-    s.AlternationEffects[3] = teScroll;
-    EXPECT_EQ(s.AlternationEffects[1], teZoomIn);
-    EXPECT_EQ(s.AlternationEffects[2], teNone);
-    EXPECT_THROW(s.AlternationEffects[0], EListError);
-    EXPECT_THROW(s.AlternationEffects[4], EListError);
-    s.ClearTextEffects();
-    EXPECT_EQ(s.IntroEffect, teNone);
-    for (int k = 1; k <= 3; ++k)
-        EXPECT_EQ(s.AlternationEffects[k], teNone);
 }

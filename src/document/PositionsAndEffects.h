@@ -1,15 +1,14 @@
 #pragma once
 // The parts of a banner that no control of the editor holds: the own text
-// positions with their automatic flags and the text effects (a banner value
-// holds them, and so does the main window for the open banner), and where
-// the design canvas last drew every item.
+// positions with their automatic flags and the text effects. A banner value
+// holds them, and so does the main window for the open banner.
 
 #include "document/BannerTypes.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/system/SysUtils.h"
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 
 namespace qv {
 
@@ -62,35 +61,6 @@ struct TPositionsAndEffects {
     void ClearTextEffects();
 
     friend bool operator==(const TPositionsAndEffects&, const TPositionsAndEffects&) = default;
-};
-
-// A hit rectangle of the design canvas.
-struct THitRect {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Width = 0;
-    int32_t Height = 0;
-    friend bool operator==(const THitRect&, const THitRect&) = default;
-};
-
-// Ten hit rectangles: slot 0 text #1 (in composition 1 the alternating text),
-// slots 1 to 3 the alternations of text #2, slots 4 to 9 pictures #1 to #6.
-// Each slot is four integers; slots 0 to 3 hold left, top, width, height and
-// slots 4 to 9 left, width, top, height. Store and Load do that reordering;
-// Raw gives the four integers as held.
-class TItemRects {
-public:
-    static constexpr int Count = 10;
-    static constexpr int FirstPicture = 4;
-
-    void Store(int slot, const THitRect& r);
-    THitRect Load(int slot) const;
-    std::array<int32_t, 4>& Raw(int slot);
-    const std::array<int32_t, 4>& Raw(int slot) const;
-
-private:
-    static size_t CheckedSlot(int slot);
-    std::array<std::array<int32_t, 4>, Count> FSlots{};
 };
 
 }  // namespace qv

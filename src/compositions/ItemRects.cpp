@@ -1,19 +1,6 @@
-#include "document/BannerState.h"
+#include "compositions/ItemRects.h"
 
 namespace qv {
-
-TPoint TPositionsAndEffects::TextPlace(TPoint automatic, int slot) const
-{
-    if (slot >= 0 && slot < PositionSlotCount && !AutoPositions[size_t(slot)])
-        return TextPositions[size_t(slot)];
-    return automatic;
-}
-
-void TPositionsAndEffects::ClearTextEffects()
-{
-    IntroEffect = teNone;
-    AlternationEffects = TAlternationEffects{};
-}
 
 size_t TItemRects::CheckedSlot(int slot)
 {
