@@ -11,7 +11,7 @@
 #include "../tools/banner-export/BannerMaker.h"
 
 #include "editor/Mainform.h"
-#include "platform/ui/Image32.h"
+#include "ui/Image32.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "editor/Startup.h"
 #include "platform/graphics/Fonts.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
 
 int main(int argc, char** argv)
 {

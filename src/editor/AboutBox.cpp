@@ -2,9 +2,9 @@
 
 #include "editor/Mainform.h"
 #include "editor/ShellSettings.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/TButton.h"
-#include "platform/ui/TLabel.h"
+#include "ui/Dialogs.h"
+#include "ui/TButton.h"
+#include "ui/TLabel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

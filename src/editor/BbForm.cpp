@@ -2,7 +2,7 @@
 
 #include "editor/Mainform.h"
 #include "editor/ShapeLibrary.h"
-#include "platform/ui/Windows.h"
+#include "ui/Windows.h"
 
 #include <QHBoxLayout>
 #include <QPalette>

@@ -3,9 +3,9 @@
 // reused: the list position and the shape shown carry over from one use to
 // the next. The caller reads img32's bitmap after OK.
 
-#include "platform/ui/Image32.h"
-#include "platform/ui/TButton.h"
-#include "platform/ui/TListBox.h"
+#include "ui/Image32.h"
+#include "ui/TButton.h"
+#include "ui/TListBox.h"
 
 #include <QDialog>
 

@@ -7,7 +7,7 @@
 #include "pictures/PictureFormats.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
-#include "platform/ui/Windows.h"
+#include "ui/Windows.h"
 
 #include <QFileInfo>
 #include <QStyle>

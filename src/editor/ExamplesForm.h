@@ -5,16 +5,16 @@
 // name keep the user's last choice; the main window's create-from-example
 // command reads the fields after OK.
 
-#include "platform/ui/Events.h"
-#include "platform/ui/TButton.h"
-#include "platform/ui/TComboBox.h"
-#include "platform/ui/TEdit.h"
-#include "platform/ui/TImage.h"
-#include "platform/ui/TLabel.h"
-#include "platform/ui/TListBox.h"
-#include "platform/ui/TPanel.h"
-#include "platform/ui/TRxSpinEdit.h"
-#include "platform/ui/TTimer.h"
+#include "ui/Events.h"
+#include "ui/TButton.h"
+#include "ui/TComboBox.h"
+#include "ui/TEdit.h"
+#include "ui/TImage.h"
+#include "ui/TLabel.h"
+#include "ui/TListBox.h"
+#include "ui/TPanel.h"
+#include "ui/TRxSpinEdit.h"
+#include "ui/TTimer.h"
 
 #include <QDialog>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "editor/Mainform.h"
 #include "pictures/PictureFormats.h"
-#include "platform/ui/Windows.h"
+#include "ui/Windows.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

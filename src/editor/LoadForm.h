@@ -4,9 +4,9 @@
 // the user may replace from a file or the clipboard, copy to the clipboard or
 // empty; the caller copies the result into the picture item.
 
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/Image32.h"
-#include "platform/ui/TButton.h"
+#include "ui/Dialogs.h"
+#include "ui/Image32.h"
+#include "ui/TButton.h"
 
 #include <QDialog>
 

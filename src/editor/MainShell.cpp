@@ -10,9 +10,9 @@
 #include "platform/graphics/Bitmap32.h"
 #include "platform/graphics/Colors.h"
 #include "platform/system/SysUtils.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/Events.h"
-#include "platform/ui/Windows.h"
+#include "ui/Dialogs.h"
+#include "ui/Events.h"
+#include "ui/Windows.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "compositions/CompositionDefaults.h"
 #include "document/ItemStrings.h"
-#include "platform/ui/FormStorage.h"
+#include "ui/FormStorage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "editor/Mainform.h"
 #include "editor/NewForm.h"
 #include "editor/TexForm.h"
-#include "platform/ui/Windows.h"
+#include "ui/Windows.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "editor/NewForm.h"
 
 #include "editor/Mainform.h"
-#include "platform/ui/Windows.h"
+#include "ui/Windows.h"
 
 #include <QListWidget>
 #include <QStyle>

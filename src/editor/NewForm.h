@@ -6,7 +6,7 @@
 // reads the fields after OK.
 
 #include "document/BannerTypes.h"
-#include "platform/ui/Events.h"
+#include "ui/Events.h"
 
 #include <QDialog>
 

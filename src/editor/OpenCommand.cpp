@@ -9,7 +9,7 @@
 #include "document/ProjectDocument.h"
 #include "editor/TexForm.h"
 #include "platform/system/Files.h"
-#include "platform/ui/Windows.h"
+#include "ui/Windows.h"
 
 #include <QFileInfo>
 

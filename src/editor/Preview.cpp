@@ -7,7 +7,7 @@
 #include "animation/AnimationBuilder.h"
 #include "editor/Mainform.h"
 #include "gif/GIFImage.h"
-#include "platform/ui/Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QProgressBar>
 

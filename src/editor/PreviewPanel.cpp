@@ -5,7 +5,7 @@
 #include "editor/Preview.h"
 #include "gif/GIFImage.h"
 #include "platform/system/SysUtils.h"
-#include "platform/ui/TImage.h"
+#include "ui/TImage.h"
 
 #include <climits>
 

@@ -3,8 +3,8 @@
 #include "editor/EditingCanvas.h"
 #include "editor/Mainform.h"
 #include "platform/system/SysUtils.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/Windows.h"
+#include "ui/Dialogs.h"
+#include "ui/Windows.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

@@ -4,10 +4,10 @@
 // while "Aperçu" is checked. Created once at start-up and reused; the main
 // window's size command (TMainform::MODIFClick) shows it modally.
 
-#include "platform/ui/TButton.h"
-#include "platform/ui/TCheckBox.h"
-#include "platform/ui/TLabel.h"
-#include "platform/ui/TRxSpinEdit.h"
+#include "ui/TButton.h"
+#include "ui/TCheckBox.h"
+#include "ui/TLabel.h"
+#include "ui/TRxSpinEdit.h"
 
 #include <QDialog>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 
 #include "editor/Mainform.h"
 #include "platform/graphics/Resamplers.h"
-#include "platform/ui/Windows.h"
+#include "ui/Windows.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

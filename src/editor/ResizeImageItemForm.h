@@ -6,11 +6,11 @@
 // backupImage on Cancel. Tag is 0 while the caller loads the sizes (no live
 // resize), 1 otherwise.
 
-#include "platform/ui/Events.h"
-#include "platform/ui/Image32.h"
-#include "platform/ui/TButton.h"
-#include "platform/ui/TLabel.h"
-#include "platform/ui/TRxSpinEdit.h"
+#include "ui/Events.h"
+#include "ui/Image32.h"
+#include "ui/TButton.h"
+#include "ui/TLabel.h"
+#include "ui/TRxSpinEdit.h"
 
 #include <QDialog>
 

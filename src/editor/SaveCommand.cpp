@@ -5,7 +5,7 @@
 #include "document/FileNames.h"
 #include "document/ProjectDocument.h"
 #include "platform/system/Registry.h"
-#include "platform/ui/Windows.h"
+#include "ui/Windows.h"
 
 #include <QLayout>
 #include <QMenu>

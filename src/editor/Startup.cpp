@@ -11,7 +11,7 @@
 #include "editor/ResizeImageItemForm.h"
 #include "editor/SplashForm.h"
 #include "editor/TexForm.h"
-#include "platform/ui/Application.h"
+#include "ui/Application.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "editor/TexForm.h"
 
 #include "editor/Mainform.h"
-#include "platform/ui/Windows.h"
+#include "ui/Windows.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

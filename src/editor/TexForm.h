@@ -6,13 +6,13 @@
 // position, the back colour in cp1 and the recoloured pattern bitmap of tx.
 
 #include "compositions/PatternChooser.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/Image32.h"
-#include "platform/ui/TButton.h"
-#include "platform/ui/TColorPickerButton.h"
-#include "platform/ui/TLabel.h"
-#include "platform/ui/TListBox.h"
-#include "platform/ui/TPanel.h"
+#include "ui/Dialogs.h"
+#include "ui/Image32.h"
+#include "ui/TButton.h"
+#include "ui/TColorPickerButton.h"
+#include "ui/TLabel.h"
+#include "ui/TListBox.h"
+#include "ui/TPanel.h"
 
 #include <QDialog>
 

@@ -41,7 +41,7 @@ check_include(gui_in_core        src/compositions/Gui.cpp      "#include <QGuiAp
 check_include(gui_module_in_core src/animation/GuiModule.cpp   "#include <QtGui/QImage>" accepted)
 check_include(shared_with_gui    src/gif/Action.cpp            "#include <qaction.h>" accepted)
 check_include(commented_out      src/pictures/Comment.cpp      "// #include <QWidget>" accepted)
-check_include(widgets_in_ui      src/platform/ui/Widget.cpp    "#include <QWidget>" accepted)
+check_include(widgets_in_ui      src/ui/Widget.cpp             "#include <QWidget>" accepted)
 check_include(widgets_in_editor  src/editor/Dialog.cpp         "#include <QtWidgets/QDialog>" accepted)
 
 # The real sources.

@@ -3,7 +3,7 @@
 // seconds) is up, which a slow run may reach before the step that is to
 // withdraw it, or before the tip has been looked at.
 
-#include "platform/ui/TBalloonHint.h"
+#include "ui/TBalloonHint.h"
 
 #include <QTimer>
 

@@ -4,7 +4,7 @@
 // editor with it too.
 
 #include "platform/graphics/Colors.h"
-#include "platform/ui/Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QImage>
 #include <QString>

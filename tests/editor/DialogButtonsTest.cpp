@@ -8,7 +8,7 @@
 #include "editor/LoadForm.h"
 #include "editor/ResizeForm.h"
 #include "editor/ResizeImageItemForm.h"
-#include "platform/ui/TButton.h"
+#include "ui/TButton.h"
 
 #include <QDialog>
 

@@ -10,8 +10,8 @@
 #include "editor/Startup.h"
 #include "editor/TexForm.h"
 #include "platform/system/Registry.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

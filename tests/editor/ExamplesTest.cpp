@@ -9,7 +9,7 @@
 #include "editor/ExamplesForm.h"
 #include "gif/GIFImage.h"
 #include "platform/system/Classes.h"
-#include "platform/ui/Application.h"
+#include "ui/Application.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "platform/system/Registry.h"
-#include "platform/ui/FormStorage.h"
+#include "ui/FormStorage.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

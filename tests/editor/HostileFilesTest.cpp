@@ -15,8 +15,8 @@
 #include "pictures/JPEGReader.h"
 #include "pictures/PictureFormats.h"
 #include "platform/system/Files.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/PicturePreview.h"
+#include "ui/Application.h"
+#include "ui/PicturePreview.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "editor/AboutBox.h"
 #include "editor/MainShell.h"
 #include "editor/ShellSettings.h"
-#include "platform/ui/TButton.h"
-#include "platform/ui/TLabel.h"
+#include "ui/TButton.h"
+#include "ui/TLabel.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,7 +8,7 @@
 
 #include "editor/ResizeForm.h"
 #include "platform/system/Registry.h"
-#include "platform/ui/FormStorage.h"
+#include "ui/FormStorage.h"
 
 #include <QApplication>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "document/ProjectFile.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
-#include "platform/ui/Application.h"
+#include "ui/Application.h"
 
 #include <QDir>
 #include <QFile>

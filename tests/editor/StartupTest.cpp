@@ -14,8 +14,8 @@
 #include "editor/TexForm.h"
 #include "platform/SpecialFiles.h"
 #include "platform/system/Registry.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include "gif/GIFImage.h"
 #include "gif/GIFSave.h"
-#include "platform/ui/Application.h"
+#include "ui/Application.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,8 +12,8 @@
 #include "gif/GIFImage.h"
 #include "gif/GIFPlayer.h"
 #include "platform/system/Threads.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/TImage.h"
+#include "ui/Application.h"
+#include "ui/TImage.h"
 
 #include <QCoreApplication>
 #include <QEvent>

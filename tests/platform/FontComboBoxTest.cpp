@@ -4,7 +4,7 @@
 // reads a list.
 
 #include "platform/graphics/Fonts.h"
-#include "platform/ui/TFontComboBox.h"
+#include "ui/TFontComboBox.h"
 
 #include <QFontDatabase>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "platform/ui/Image32.h"
+#include "ui/Image32.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "common/ScriptedDialogService.h"
 #include "pictures/PictureFormats.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/PicturePreview.h"
+#include "ui/Dialogs.h"
+#include "ui/PicturePreview.h"
 
 #include <QApplication>
 #include <QDir>

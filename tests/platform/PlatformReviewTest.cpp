@@ -6,12 +6,12 @@
 #include "platform/graphics/Bitmap32.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/TCheckBox.h"
-#include "platform/ui/TComboBox.h"
-#include "platform/ui/TEdit.h"
-#include "platform/ui/TRxSpinEdit.h"
-#include "platform/ui/TTreeView.h"
+#include "ui/Application.h"
+#include "ui/TCheckBox.h"
+#include "ui/TComboBox.h"
+#include "ui/TEdit.h"
+#include "ui/TRxSpinEdit.h"
+#include "ui/TTreeView.h"
 
 #include <QFile>
 #include <QFocusEvent>

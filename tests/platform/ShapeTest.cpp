@@ -1,7 +1,7 @@
 // The rectangle shape: bounds, mouse events in its own pixels, and hiding
 // during a held button.
 
-#include "platform/ui/TShape.h"
+#include "ui/TShape.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -6,8 +6,8 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/system/SysUtils.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/TImage.h"
+#include "ui/Application.h"
+#include "ui/TImage.h"
 
 #include <QCoreApplication>
 #include <QEvent>

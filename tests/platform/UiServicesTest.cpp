@@ -6,12 +6,12 @@
 
 #include "platform/system/SysUtils.h"
 #include "platform/system/Threads.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/TBalloonHint.h"
-#include "platform/ui/THintTracker.h"
-#include "platform/ui/TStatusBar.h"
-#include "platform/ui/Windows.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+#include "ui/TBalloonHint.h"
+#include "ui/THintTracker.h"
+#include "ui/TStatusBar.h"
+#include "ui/Windows.h"
 #include "platform/system/TListView.h"
 
 #include <QApplication>

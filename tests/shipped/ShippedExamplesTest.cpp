@@ -7,7 +7,7 @@
 #include "document/ProjectDocument.h"
 #include "editor/ExamplesForm.h"
 #include "gif/GIFImage.h"
-#include "platform/ui/Application.h"
+#include "ui/Application.h"
 
 #include <QFileInfo>
 

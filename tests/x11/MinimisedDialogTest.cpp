@@ -7,7 +7,7 @@
 #include "XFixture.h"
 
 #include "common/ScriptedDialogService.h"
-#include "platform/ui/Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "XServer.h"
 #include "common/TestHome.h"
-#include "platform/ui/Application.h"
+#include "ui/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "editor/Mainform.h"
 #include "editor/ResizeImageItemForm.h"
 #include "editor/TexForm.h"
-#include "platform/ui/Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QDir>
 #include <QImage>

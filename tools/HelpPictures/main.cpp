@@ -28,8 +28,8 @@
 #include "platform/graphics/Fonts.h"
 #include "platform/system/Registry.h"
 #include "platform/system/Threads.h"
-#include "platform/ui/Events.h"
-#include "platform/ui/Dialogs.h"
+#include "ui/Events.h"
+#include "ui/Dialogs.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -20,7 +20,7 @@
 #include "editor/Startup.h"
 #include "editor/TexForm.h"
 #include "platform/system/Registry.h"
-#include "platform/ui/Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QString>
 #include <QStringList>

@@ -15,8 +15,8 @@
 #include "editor/Mainform.h"
 #include "editor/Startup.h"
 #include "platform/system/Registry.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
 
 #include <QFileInfo>
 

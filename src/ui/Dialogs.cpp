@@ -1,0 +1,556 @@
+#include "ui/Dialogs.h"
+
+#include "ui/PicturePreview.h"
+#include "ui/Windows.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QUrl>
+
+namespace qv {
+
+// ---- Texts ----------------------------------------------------------------
+
+QString MsgDlgTitle(TMsgDlgType type)
+{
+    switch (type) {
+    case TMsgDlgType::mtWarning: return QStringLiteral("Avertissement");
+    case TMsgDlgType::mtError: return QStringLiteral("Erreur");
+    case TMsgDlgType::mtInformation: return QStringLiteral("Information");
+    case TMsgDlgType::mtConfirmation: return QStringLiteral("Confirmation");
+    case TMsgDlgType::mtCustom: break;
+    }
+    return {};
+}
+
+QString MsgDlgButtonCaption(TMsgDlgBtn button)
+{
+    switch (button) {
+    case mbYes: return QStringLiteral("&Oui");
+    case mbNo: return QStringLiteral("&Non");
+    case mbOK: return QStringLiteral("OK");
+    case mbCancel: return QStringLiteral("Annuler");
+    }
+    return {};
+}
+
+int MsgDlgButtonResult(TMsgDlgBtn button)
+{
+    switch (button) {
+    case mbYes: return mrYes;
+    case mbNo: return mrNo;
+    case mbOK: return mrOk;
+    case mbCancel: return mrCancel;
+    }
+    return mrNone;
+}
+
+int TMessageBoxRequest::EscapeResult() const
+{
+    auto has = [this](TMsgDlgBtn b) { return std::find(Buttons.begin(), Buttons.end(), b) != Buttons.end(); };
+    if (has(mbCancel))
+        return mrCancel;
+    if (has(mbNo))
+        return mrNo;
+    if (has(mbOK))
+        return mrOk;
+    return Buttons.empty() ? mrCancel : MsgDlgButtonResult(Buttons.front());
+}
+
+// ---- Filters ------------------------------------------------------------------
+
+std::vector<std::pair<QString, QStringList>> ParseFilter(const QString& filter)
+{
+    std::vector<std::pair<QString, QStringList>> result;
+    const QStringList parts = filter.split(u'|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList masks;
+        for (const QString& m : parts[i + 1].split(u';', Qt::SkipEmptyParts))
+            masks << m.trimmed();
+        result.emplace_back(parts[i], masks);
+    }
+    return result;
+}
+
+QString FilterToQt(const QString& filter)
+{
+    QStringList entries;
+    for (const auto& [description, masks] : ParseFilter(filter)) {
+        const QString joined = masks.join(u' ');
+        // Qt reads the masks from the last parentheses of an entry.
+        if (description.endsWith(QStringLiteral("(") + joined + QStringLiteral(")")))
+            entries << description;
+        else
+            entries << description + QStringLiteral(" (") + joined + QStringLiteral(")");
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+QString ApplyDefaultExt(const QString& fileName, const QString& defaultExt)
+{
+    if (fileName.isEmpty() || defaultExt.isEmpty())
+        return fileName;
+    if (!QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    if (fileName.endsWith(u'.'))
+        return fileName + defaultExt;
+    return fileName + u'.' + defaultExt;
+}
+
+int CursorShape(TCursor cursor)
+{
+    switch (cursor) {
+    case crDefault:
+    case crArrow: return Qt::ArrowCursor;
+    case crCross: return Qt::CrossCursor;
+    case crSizeNS: return Qt::SizeVerCursor;
+    case crSizeWE: return Qt::SizeHorCursor;
+    case crHourGlass: return Qt::WaitCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    case crSizeAll: return Qt::SizeAllCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
+// ---- The installed service ------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<TDialogService>& Installed()
+{
+    static std::unique_ptr<TDialogService> service;
+    return service;
+}
+
+}  // namespace
+
+TDialogService& DialogService()
+{
+    auto& service = Installed();
+    if (!service)
+        service = std::make_unique<TQtDialogService>();
+    return *service;
+}
+
+std::unique_ptr<TDialogService> SetDialogService(std::unique_ptr<TDialogService> service)
+{
+    auto previous = std::move(Installed());
+    Installed() = std::move(service);
+    return previous;
+}
+
+TDialogServiceScope::TDialogServiceScope(std::unique_ptr<TDialogService> service)
+    : FPrevious(SetDialogService(std::move(service)))
+{
+}
+
+TDialogServiceScope::~TDialogServiceScope()
+{
+    SetDialogService(std::move(FPrevious));
+}
+
+// ---- Qt service ---------------------------------------------------------------
+
+int TQtDialogService::ShowModal(QDialog* form)
+{
+    if (!form)
+        return mrCancel;
+    const int result = form->exec();
+    // QDialog gives 1 for accept and 0 for reject; results set through
+    // done() (TButton.ModalResult) come back as they were set.
+    if (result == QDialog::Rejected)
+        return mrCancel;
+    return result;
+}
+
+namespace {
+
+const char* const kButtonResult = "qvButtonResult";
+
+// A message box whose text wraps within the screen. Qt's box wraps its text
+// at word boundaries only: a long file name without a space or a folder
+// separator makes it as wide as the screen (past it, with the window's
+// frame) and the name is cut off at the box's edge. This box lets such a
+// word break anywhere and keeps itself within three quarters of the screen.
+//
+// The text is selectable, so Qt's label lays it out in a document of its
+// own. The label sets the document's wrapping back to word boundaries
+// whenever it changes size or text, and Qt's box works out its size again
+// at every layout request: the wrapping is set again after each, and before
+// each painting of the label.
+class TWrappingMessageBox : public QMessageBox {
+public:
+    explicit TWrappingMessageBox(QWidget* parent) : QMessageBox(parent)
+    {
+        FLabel = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (FLabel)
+            FLabel->installEventFilter(this);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            FitToScreen();
+        return handled;
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        FitToScreen();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FLabel && event->type() == QEvent::Paint)
+            WrapAnywhere();
+        return QMessageBox::eventFilter(watched, event);
+    }
+
+private:
+    // The document of a label that wraps (Qt wraps only a text that does
+    // not fit on one line), null otherwise.
+    QTextDocument* WrappedText() const
+    {
+        return FLabel && FLabel->wordWrap() ? FLabel->findChild<QTextDocument*>() : nullptr;
+    }
+
+    void WrapAnywhere()
+    {
+        QTextDocument* text = WrappedText();
+        if (!text)
+            return;
+        // Measuring lets the label put in its own wrapping first.
+        FLabel->heightForWidth(FLabel->width());
+        QTextOption option = text->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        text->setDefaultTextOption(option);
+    }
+
+    void FitToScreen()
+    {
+        if (!isVisible() || !WrappedText() || !layout())
+            return;
+        WrapAnywhere();
+        FLabel->updateGeometry();
+        const int width = std::min(this->width(), AvailableScreenWidth(this) * 3 / 4);
+        const QRect before = geometry();
+        setFixedSize(width, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                           : layout()->totalMinimumSize().height());
+        WrapAnywhere();
+        // As Qt's box does after working out its size: the requests its
+        // own changes made are answered already.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        // The box keeps its centre (where Qt centred it, on its parent or
+        // on the screen) as its size changes, within the screen.
+        if (testAttribute(Qt::WA_Moved) || !screen())
+            return;
+        const QRect area = screen()->availableGeometry();
+        QPoint to = pos() + before.center() - geometry().center();
+        to.setX(std::clamp(to.x(), area.left(), std::max(area.left(), area.right() + 1 - this->width())));
+        to.setY(std::clamp(to.y(), area.top(), std::max(area.top(), area.bottom() + 1 - this->height())));
+        move(to);
+        setAttribute(Qt::WA_Moved, false);
+    }
+
+    QLabel* FLabel = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const TMessageBoxRequest& request, QWidget* parent)
+{
+    auto box = std::make_unique<TWrappingMessageBox>(parent);
+    box->setWindowTitle(request.Title);
+    // The text often holds a file name or the user's own words: shown as it
+    // is, never read as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setTextInteractionFlags(box->textInteractionFlags() | Qt::TextSelectableByMouse);
+    box->setText(request.Text);
+    switch (request.Type) {
+    case TMsgDlgType::mtWarning: box->setIcon(QMessageBox::Warning); break;
+    case TMsgDlgType::mtError: box->setIcon(QMessageBox::Critical); break;
+    case TMsgDlgType::mtInformation: box->setIcon(QMessageBox::Information); break;
+    case TMsgDlgType::mtConfirmation: box->setIcon(QMessageBox::Question); break;
+    case TMsgDlgType::mtCustom: box->setIcon(QMessageBox::NoIcon); break;
+    }
+    for (TMsgDlgBtn b : request.Buttons) {
+        QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
+        if (b == mbNo)
+            role = QMessageBox::NoRole;
+        else if (b == mbCancel)
+            role = QMessageBox::RejectRole;
+        else if (b == mbYes)
+            role = QMessageBox::YesRole;
+        QPushButton* button = box->addButton(MsgDlgButtonCaption(b), role);
+        button->setProperty(kButtonResult, MsgDlgButtonResult(b));
+        if (box->buttons().size() == 1)
+            box->setDefaultButton(button);
+    }
+    return box;
+}
+
+int TQtDialogService::MessageBox(const TMessageBoxRequest& request)
+{
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(request, QApplication::activeWindow());
+    box->exec();
+    if (const QAbstractButton* clicked = box->clickedButton()) {
+        const QVariant result = clicked->property(kButtonResult);
+        if (result.isValid())
+            return result.toInt();
+    }
+    return request.EscapeResult();
+}
+
+std::unique_ptr<QFileDialog> MakeFileDialog(const TFileDialogRequest& request, QWidget* parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, request.Title, request.InitialDir);
+    // Set first: the dialog's own widgets are the ones the preview joins.
+    if (request.PicturePreview)
+        dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    const bool save = request.Kind == TFileDialogKind::Save;
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = FilterToQt(request.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+        dialog->setNameFilters(filters);
+        const int index = std::clamp(request.FilterIndex, 1, static_cast<int>(filters.size())) - 1;
+        dialog->selectNameFilter(filters[index]);
+    }
+    if (!request.DefaultExt.isEmpty())
+        dialog->setDefaultSuffix(request.DefaultExt);
+    if (!(request.Options & ofOverwritePrompt))
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (request.PicturePreview) {
+        auto* preview = new TPicturePreview(dialog.get());
+        // The dialog's grid: the preview takes a column of its own at the
+        // right, over all its rows.
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
+            grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+        QObject::connect(dialog.get(), &QFileDialog::currentChanged, preview, &TPicturePreview::ShowFile);
+        if (!request.FileName.isEmpty())
+            preview->ShowFile(QFileInfo(request.FileName).isAbsolute()
+                                  ? request.FileName
+                                  : QDir(request.InitialDir).filePath(request.FileName));
+    }
+    if (!request.FileName.isEmpty())
+        dialog->selectFile(request.FileName);
+    return dialog;
+}
+
+bool TQtDialogService::ExecuteFileDialog(TFileDialogRequest& request)
+{
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(request, QApplication::activeWindow());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return false;
+    const QStringList filters = dialog->nameFilters();
+    request.FileName = ApplyDefaultExt(dialog->selectedFiles().front(), request.DefaultExt);
+    request.FilterIndex = std::max(1, static_cast<int>(filters.indexOf(dialog->selectedNameFilter())) + 1);
+    request.InitialDir = QFileInfo(request.FileName).absolutePath();
+    return true;
+}
+
+bool TQtDialogService::ExecuteColorDialog(TColor& color)
+{
+    const TColor rgb = ColorToRGB(color);
+    const QColor chosen = QColorDialog::getColor(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)),
+                                                 QApplication::activeWindow());
+    if (!chosen.isValid())
+        return false;
+    color = RGBToColor(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                       static_cast<uint8_t>(chosen.blue()));
+    return true;
+}
+
+bool TQtDialogService::ClipboardHasBitmap()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasImage();
+}
+
+QImage TQtDialogService::ClipboardBitmap()
+{
+    return QGuiApplication::clipboard()->image();
+}
+
+void TQtDialogService::SetClipboardBitmap(const QImage& image)
+{
+    QGuiApplication::clipboard()->setImage(image);
+}
+
+void TQtDialogService::ShellOpen(const QString& target, const std::function<void()>& onFailure)
+{
+    const bool isAddress = target.contains(QStringLiteral("://")) || target.startsWith(QStringLiteral("mailto:"));
+    const QUrl url = isAddress ? QUrl(target) : QUrl::fromLocalFile(target);
+    const auto fail = [onFailure] {
+        if (onFailure)
+            onFailure();
+    };
+    // Qt hands the address to the desktop's launcher, xdg-open, and reports
+    // only whether the launcher started; whether anything could open the
+    // address is xdg-open's exit status, so the launcher is started and
+    // watched here. It may run as long as the browser it started (with no
+    // desktop environment it waits for it), so nothing waits for it.
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (launcher.isEmpty()) {
+        if (!QDesktopServices::openUrl(url))
+            fail();
+        return;
+    }
+    auto* process = new QProcess(qApp);
+    // A launcher still running when the program ends is left to run (as a
+    // detached one would be): the program lets go of it, instead of
+    // killing it with a warning as it frees its children.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, process, [process] { process->setParent(nullptr); });
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, fail](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            fail();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, fail](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        fail();
+    });
+    process->start(launcher, {QString::fromLatin1(url.toEncoded())});
+}
+
+int TQtDialogService::PixelsPerInch()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        return qRound(screen->logicalDotsPerInch());
+    return 96;
+}
+
+void TQtDialogService::SetScreenCursor(TCursor cursor)
+{
+    if (cursor == FCursor)
+        return;
+    if (FCursor != crDefault)
+        QApplication::restoreOverrideCursor();
+    FCursor = cursor;
+    if (cursor != crDefault)
+        QApplication::setOverrideCursor(QCursor(static_cast<Qt::CursorShape>(CursorShape(cursor))));
+}
+
+TCursor TQtDialogService::ScreenCursor()
+{
+    return FCursor;
+}
+
+// ---- Helpers --------------------------------------------------------------------
+
+namespace {
+
+std::vector<TMsgDlgBtn> ButtonsInOrder(TMsgDlgButtons buttons)
+{
+    std::vector<TMsgDlgBtn> result;
+    for (TMsgDlgBtn b : {mbYes, mbNo, mbOK, mbCancel})
+        if (buttons & b)
+            result.push_back(b);
+    return result;
+}
+
+}  // namespace
+
+int MessageBox(const QString& text, const QString& title, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    TMessageBoxRequest request;
+    request.Text = text;
+    request.Title = title;
+    request.Type = type;
+    request.Buttons = ButtonsInOrder(buttons);
+    return DialogService().MessageBox(request);
+}
+
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    return MessageBox(text, MsgDlgTitle(type), type, buttons);
+}
+
+int ShowModal(QDialog* form)
+{
+    return DialogService().ShowModal(form);
+}
+
+void ShellOpen(const QString& target, const std::function<void()>& onFailure)
+{
+    DialogService().ShellOpen(target, onFailure);
+}
+
+int ScreenPixelsPerInch()
+{
+    return DialogService().PixelsPerInch();
+}
+
+void SetScreenCursor(TCursor cursor)
+{
+    DialogService().SetScreenCursor(cursor);
+}
+
+TCursor ScreenCursor()
+{
+    return DialogService().ScreenCursor();
+}
+
+THourGlass::THourGlass() : FPrevious(ScreenCursor())
+{
+    SetScreenCursor(crHourGlass);
+}
+
+THourGlass::~THourGlass()
+{
+    SetScreenCursor(FPrevious);
+}
+
+bool TOpenDialog::Execute()
+{
+    if (OnShow)
+        OnShow(this);
+    FRequest.Title = Title;
+    FRequest.Filter = Filter;
+    FRequest.FilterIndex = FilterIndex;
+    FRequest.InitialDir = InitialDir;
+    FRequest.FileName = FileName;
+    FRequest.DefaultExt = DefaultExt;
+    FRequest.Options = Options;
+    FRequest.PicturePreview = PicturePreview;
+    if (!DialogService().ExecuteFileDialog(FRequest))
+        return false;
+    FileName = FRequest.FileName;
+    FilterIndex = FRequest.FilterIndex;
+    return true;
+}
+
+bool TColorDialog::Execute()
+{
+    TColor color = Color;
+    if (!DialogService().ExecuteColorDialog(color))
+        return false;
+    Color = color;
+    return true;
+}
+
+}  // namespace qv

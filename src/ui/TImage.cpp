@@ -1,0 +1,122 @@
+#include "ui/TImage.h"
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Graphic.h"
+
+#include <QHideEvent>
+#include <QImage>
+#include <QPainter>
+
+#include <cstring>
+
+namespace qv {
+
+TImage::TImage(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TImage::~TImage()
+{
+    // The picture goes while the control is still whole: an animation that
+    // is ending may still report a change.
+    ReleaseGraphic();
+}
+
+void TImage::ReleaseGraphic()
+{
+    std::unique_ptr<TGraphic> old = std::move(FGraphic);
+    if (!old)
+        return;
+    old->OnChange = nullptr;
+    old.reset();
+}
+
+void TImage::SetGraphic(std::unique_ptr<TGraphic> graphic)
+{
+    ReleaseGraphic();
+    FGraphic = std::move(graphic);
+    if (FGraphic)
+        FGraphic->OnChange = [this](TPersistent*) {
+            // What the picture draws during a paint is shown by that paint.
+            if (!FPainting)
+                update();
+        };
+    FitToGraphic();
+    update();
+}
+
+void TImage::FitToGraphic()
+{
+    if (!FAutoSize || !FGraphic || FGraphic->GetEmpty())
+        return;
+    const QSize s(FGraphic->GetWidth(), FGraphic->GetHeight());
+    if (s != size())
+        resize(s);
+    updateGeometry();
+}
+
+void TImage::SetAutoSize(bool on)
+{
+    FAutoSize = on;
+    FitToGraphic();
+}
+
+void TImage::SetColor(TColor color)
+{
+    FColor = color;
+    update();
+}
+
+QSize TImage::sizeHint() const
+{
+    if (FAutoSize && FGraphic && !FGraphic->GetEmpty())
+        return QSize(FGraphic->GetWidth(), FGraphic->GetHeight());
+    return QWidget::sizeHint();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    if (!FBuffer) {
+        FBuffer = std::make_unique<TBitmap>(width(), height(), pf32bit);
+        FCanvas = std::make_unique<TCanvas>(*FBuffer);
+    } else if (FBuffer->Width() != width() || FBuffer->Height() != height()) {
+        FBuffer->SetSize(width(), height());
+    }
+
+    // Background colour (rows of blue, green, red, unused), then the picture
+    // at its own size from the top-left corner.
+    const TColor rgb = ColorToRGB(FColor);
+    const uint8_t pixel[4] = {uint8_t((rgb >> 16) & 0xFF), uint8_t((rgb >> 8) & 0xFF), uint8_t(rgb & 0xFF), 0};
+    for (int y = 0; y < FBuffer->Height(); ++y) {
+        uint8_t* row = FBuffer->ScanLine(y);
+        for (int x = 0; x < FBuffer->Width(); ++x)
+            std::memcpy(row + 4 * x, pixel, 4);
+    }
+    if (FGraphic && !FGraphic->GetEmpty()) {
+        FPainting = true;
+        try {
+            FGraphic->Draw(*FCanvas, TRect{0, 0, FGraphic->GetWidth(), FGraphic->GetHeight()});
+        } catch (...) {
+            FPainting = false;
+            HandleException(std::current_exception());
+        }
+        FPainting = false;
+    }
+    const QImage image = FBuffer->ToQImage();
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+}
+
+void TImage::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A minimised window hides its controls only for the time being.
+    if (!event->spontaneous())
+        SafeInvoke(OnHide, static_cast<QObject*>(this));
+}
+
+}  // namespace qv
