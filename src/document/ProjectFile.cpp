@@ -610,12 +610,6 @@ std::vector<uint8_t> ProjectFileBytes(const TProjectRecord& record, const TProje
     return ProjectFileBytes(ProjectFileVersion, record, {pictures.begin(), pictures.end()});
 }
 
-bool ReadProjectVersion(const std::vector<uint8_t>& bytes, int32_t& version)
-{
-    TReadOnlyMemoryStream s(bytes.data(), static_cast<int64_t>(bytes.size()));
-    return ReadProjectVersion(s, version);
-}
-
 bool ReadProjectVersion(TStream& stream, int32_t& version)
 {
     uint8_t b[4];

@@ -160,6 +160,5 @@ std::vector<uint8_t> ProjectFileBytes(const TProjectRecord& record, const TProje
 // The version number at the start of a file: the first 4 bytes, nothing
 // more is read. False when the file holds fewer.
 bool ReadProjectVersion(TStream& stream, int32_t& version);
-bool ReadProjectVersion(const std::vector<uint8_t>& bytes, int32_t& version);
 
 }  // namespace qv

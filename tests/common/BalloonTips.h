@@ -5,9 +5,16 @@
 
 #include "ui/TBalloonHint.h"
 
+#include <QFrame>
 #include <QTimer>
 
 namespace qv::test {
+
+// Whether a tip shows now: its window is there and visible.
+inline bool TipShowing(const TBalloonHint& tip)
+{
+    return tip.Window() != nullptr && tip.Window()->isVisible();
+}
 
 // Keeps the tip that shows now on screen until something else withdraws it.
 inline void HoldTip(TBalloonHint& tip)

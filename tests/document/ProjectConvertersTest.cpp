@@ -60,7 +60,8 @@ Bytes Convert(TConverterFunction converter, const Bytes& file, TConverterContext
 int32_t VersionOf(const Bytes& file)
 {
     int32_t v = 0;
-    EXPECT_TRUE(ReadProjectVersion(file, v));
+    TReadOnlyMemoryStream s(file.data(), static_cast<int64_t>(file.size()));
+    EXPECT_TRUE(ReadProjectVersion(s, v));
     return v;
 }
 

@@ -529,7 +529,9 @@ TEST(ProjectFile, ParsingChecksTheVersionAndEmptiesThePicturesOfAShortFile)
     wrong[0] = 60;
     EXPECT_FALSE(ParseProjectFile(wrong, data, into));
     int32_t version = 0;
-    EXPECT_FALSE(ReadProjectVersion(Bytes{61, 0, 0}, version));
+    const Bytes threeBytes{61, 0, 0};
+    TReadOnlyMemoryStream cutStream(threeBytes.data(), int64_t(threeBytes.size()));
+    EXPECT_FALSE(ReadProjectVersion(cutStream, version));
 
     // Cut inside the record, after the banner's size: the pictures are
     // emptied.

@@ -2,6 +2,9 @@
 // older project files, through the running program with scripted dialogs.
 
 #include "EditingFixture.h"
+#include "common/ListItems.h"
+#include "common/RegistryFile.h"
+#include "common/SpinEditTyping.h"
 #include "document/DocumentMembers.h"
 #include "document/ProjectFileSamples.h"
 #include "platform/SpecialFiles.h"
@@ -115,8 +118,8 @@ TBannerSnapshot Snapshot(TMainform* F)
     s.Texts = RowsOf(F->tlv, 5);
     // The picture items' effect (sub-item 4) is not in the file.
     s.Images = RowsOf(F->ilv, 4);
-    s.TextList = F->Texts->Items();
-    s.ImageList = F->images->Items();
+    s.TextList = test::ItemTexts(*F->Texts);
+    s.ImageList = test::ItemTexts(*F->images);
     for (auto* c : {F->BrLeft, F->BrRight, F->BrTop, F->BrBottom, F->dxH, F->dxV, F->three})
         s.Checks.push_back(c->Checked());
     for (auto* r : {F->rbColor, F->rbTexture, F->rbgrad, F->rbcomposed, F->rbImage, F->forever, F->noforever})
@@ -406,7 +409,7 @@ TEST_F(ProjectCommands, PushingAPathMovesOnlyItsFirstPlaceToTheTop)
         {{}, "rel/x.qvnt", {"rel/x.qvnt", "", "", ""}},       // stored as given
     };
     for (const Case& t : cases) {
-        TRegIniFile(QString{}).EraseSection(kRecent);
+        EraseRegistryKey(kRecent);
         SetRecent(t.Before);
         TMainform::PushRecentFile(t.Path);
         EXPECT_EQ((QStringList{Recent(1), Recent(2), Recent(3), Recent(4)}), t.After) << t.Path.toStdString();
@@ -822,7 +825,7 @@ TEST_F(ProjectCommands, TextSizesPastTheSizeBoxOpenWithOneDrawOfBoundedCost)
     SetMember(0, mShadow, QStringLiteral("1"));
     SetMember(1, mShadow, QStringLiteral("1\r\n1\r\n1\r\n"));
     ChooseText(1);
-    F->fsize->SetText(QStringLiteral("3000"));
+    test::TypeText(*F->fsize, QStringLiteral("3000"));
     const QString typed = Path(QStringLiteral("tape.qvnt"));
     Save(typed);
     ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
@@ -1087,7 +1090,7 @@ TEST_F(ProjectCommands, OldVersionIsConvertedWhenTheUserAgrees)
     ASSERT_EQ(F->ilv.Count(), 1);
     EXPECT_EQ(F->ilv[0].SubItems.mid(0, 4),
               (QStringList{QStringLiteral("1"), QStringLiteral("clWhite"), QStringLiteral("-5"), QStringLiteral("3")}));
-    EXPECT_EQ(F->images->Items(), QStringList{QStringLiteral("Image #1")});
+    EXPECT_EQ(test::ItemTexts(*F->images), QStringList{QStringLiteral("Image #1")});
     EXPECT_EQ(F->Image1.Bitmap().Width(), 8);
     EXPECT_TRUE(std::equal(picture.Bits(), picture.Bits() + 48, F->Image1.Bitmap().Bits()));
     EXPECT_TRUE(F->extimage.Bitmap().Empty());
@@ -1518,7 +1521,9 @@ TEST_F(ProjectCommands, ThreeAlternationsWithTwoLinesOpenWithTheThirdLineTheBoxG
             EXPECT_EQ(F->Values->Count(), 3) << what;
             // Written back as the current version; opened again, the same.
             int32_t version = 0;
-            EXPECT_TRUE(ReadProjectVersion(FileBytes(file), version));
+            const Bytes written = FileBytes(file);
+            TReadOnlyMemoryStream stream(written.data(), int64_t(written.size()));
+            EXPECT_TRUE(ReadProjectVersion(stream, version));
             EXPECT_EQ(version, ProjectFileVersion) << what;
             F->Tbsave->setEnabled(true);
             Save(again, F->svs);
