@@ -105,11 +105,6 @@ void TColorPickerButton::CloseUp()
         FPopup->hide();
 }
 
-bool TColorPickerButton::IsDroppedDown() const
-{
-    return FPopup && FPopup->isVisible();
-}
-
 void TColorPickerButton::CellClicked(int index)
 {
     CloseUp();

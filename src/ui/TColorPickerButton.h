@@ -33,7 +33,6 @@ public:
     // Opens the grid below the button (what a click on the button does).
     void DropDown();
     void CloseUp();
-    bool IsDroppedDown() const;
     // The grid while it is built (null before the first drop-down); its
     // colour cells are buttons named "cell0".."cell39", the default button
     // "defaultButton".

@@ -38,13 +38,6 @@ QString TComboBox::Text() const
     return currentIndex() >= 0 ? itemText(currentIndex()) : QString();
 }
 
-QString TComboBox::Item(int index) const
-{
-    if (index < 0 || index >= count())
-        return {};
-    return itemText(index);
-}
-
 int TComboBox::Add(const QString& text)
 {
     TUpdating guard(FUpdating);
@@ -54,20 +47,6 @@ int TComboBox::Add(const QString& text)
     if (wasEmpty)
         setCurrentIndex(-1);
     return count() - 1;
-}
-
-void TComboBox::Clear()
-{
-    TUpdating guard(FUpdating);
-    clear();
-}
-
-QStringList TComboBox::Items() const
-{
-    QStringList result;
-    for (int i = 0; i < count(); ++i)
-        result << itemText(i);
-    return result;
 }
 
 void TComboBox::SetItems(const QStringList& items)

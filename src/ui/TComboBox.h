@@ -20,10 +20,7 @@ public:
     QString Text() const;
 
     int Count() const { return count(); }
-    QString Item(int index) const;
     int Add(const QString& text);
-    void Clear();
-    QStringList Items() const;
     void SetItems(const QStringList& items);   // keeps no selection
     // Index of the item equal to text, letter case ignored; -1 when absent.
     int IndexOfText(const QString& text) const;

@@ -84,9 +84,4 @@ void TFontComboBox::Reload()
     SetItems(MergeFontNames(families, windowsNames));
 }
 
-void TFontComboBox::SetFontName(const QString& name)
-{
-    SetItemIndex(IndexOfText(name));
-}
-
 }  // namespace qv

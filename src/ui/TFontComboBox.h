@@ -16,8 +16,6 @@ public:
     // (selection lost).
     void Reload();
     QString FontName() const { return Text(); }
-    // Selects the font (letter case ignored) or nothing when absent; no handler.
-    void SetFontName(const QString& name);
 
     // The list shown for the families as the font database names them and
     // the Windows names that are drawn with a stand-in: foundry suffixes

@@ -53,13 +53,6 @@ void TListBox::SetItemIndex(int index)
     setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
 }
 
-QString TListBox::Item(int index) const
-{
-    if (index < 0 || index >= count())
-        return {};
-    return item(index)->text();
-}
-
 int TListBox::Add(const QString& text)
 {
     addItem(text);
@@ -85,27 +78,11 @@ void TListBox::Clear()
     clear();
 }
 
-QStringList TListBox::Items() const
-{
-    QStringList result;
-    for (int i = 0; i < count(); ++i)
-        result << item(i)->text();
-    return result;
-}
-
 void TListBox::SetItems(const QStringList& items)
 {
     clear();
     addItems(items);
     setCurrentRow(-1);
-}
-
-int TListBox::IndexOf(const QString& text) const
-{
-    for (int i = 0; i < count(); ++i)
-        if (item(i)->text() == text)
-            return i;
-    return -1;
 }
 
 void TListBox::focusInEvent(QFocusEvent* event)

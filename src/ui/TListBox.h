@@ -21,13 +21,10 @@ public:
     void SetItemIndex(int index);
 
     int Count() const { return count(); }
-    QString Item(int index) const;          // empty past the ends
     int Add(const QString& text);           // returns the new index
     void Delete(int index);
     void Clear();
-    QStringList Items() const;
     void SetItems(const QStringList& items); // keeps no selection
-    int IndexOf(const QString& text) const;  // exact match, -1 when absent
 
     TNotifyEvent OnClick;
     TNotifyEvent OnEnter;

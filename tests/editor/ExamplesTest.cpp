@@ -2,6 +2,7 @@
 // the program itself into a folder of the test.
 
 #include "EditingFixture.h"
+#include "common/ListItems.h"
 #include "common/PumpUntil.h"
 
 #include "animation/AnimationBuilder.h"
@@ -103,12 +104,12 @@ TEST_F(Examples, DialogListsTheExamplesOfEachFormatAndCarriesItsSize)
     EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Créer à partir d'un exemple"));
     EXPECT_EQ(d->size(), QSize(761, 518));
     EXPECT_EQ(d->formatcombo->ItemIndex(), 3);
-    EXPECT_EQ(d->formatcombo->Items(),
+    EXPECT_EQ(test::ItemTexts(*d->formatcombo),
               (QStringList{QStringLiteral("Standard (468x60)"), QString::fromUtf8("Demi-bannière (234 x 60)"),
                            QStringLiteral("Grand rectangle (300 x 250)"),
                            QString::fromUtf8("Grande bannière (728 x 90)")}));
     EXPECT_EQ(d->Models->Count(), 3);
-    EXPECT_EQ(d->Models->Items().value(1), QString::fromUtf8("Composition 2:       2 Textes + des images (jusqu'à six)"));
+    EXPECT_EQ(test::ItemTexts(*d->Models).value(1), QString::fromUtf8("Composition 2:       2 Textes + des images (jusqu'à six)"));
     EXPECT_EQ(d->Bnedit->Text(), QStringLiteral("sans_nom"));
     EXPECT_TRUE(d->pan->isHidden());
 
@@ -120,8 +121,8 @@ TEST_F(Examples, DialogListsTheExamplesOfEachFormatAndCarriesItsSize)
         d->formatcombo->SetItemIndex(c.format);
         d->formatcomboSelect(d->formatcombo);
         ASSERT_EQ(d->Exlist->Count(), c.count) << c.format;
-        EXPECT_EQ(d->Exlist->Items().first(), QStringLiteral("Exemple 1"));
-        EXPECT_EQ(d->Exlist->Items().last(), QStringLiteral("Exemple %1").arg(c.count));
+        EXPECT_EQ(test::ItemTexts(*d->Exlist).first(), QStringLiteral("Exemple 1"));
+        EXPECT_EQ(test::ItemTexts(*d->Exlist).last(), QStringLiteral("Exemple %1").arg(c.count));
         EXPECT_EQ(d->Exlist->ItemIndex(), 0) << c.format;
         EXPECT_EQ(d->bannerwidth->Value(), c.width) << c.format;
         EXPECT_EQ(d->bannerheight->Value(), c.height) << c.format;
@@ -279,8 +280,8 @@ TShownBanner ShownBanner(TMainform* F)
         s.Texts.push_back(F->tlv[i]);
     for (int i = 0; i < F->ilv.Count(); ++i)
         s.Images.push_back(F->ilv[i]);
-    s.TextList = F->Texts->Items();
-    s.ImageList = F->images->Items();
+    s.TextList = test::ItemTexts(*F->Texts);
+    s.ImageList = test::ItemTexts(*F->images);
     for (int i = 0; i < F->Values->Count(); ++i)
         s.Nodes.append(TTreeView::NodeText(F->Values->Node(i)));
     s.Node = F->SelectedAlternation();

@@ -1,4 +1,5 @@
 #include "common/BackgroundPixels.h"
+#include "common/ListItems.h"
 #include "compositions/BackgroundRender.h"
 #include "compositions/CompositionDefaults.h"
 #include "editor/Mainform.h"
@@ -87,7 +88,7 @@ TEST_F(MainformDefaults, Composition1)
     ASSERT_EQ(f->tlv.Count(), 1);
     EXPECT_EQ(f->tlv.SubItem(0, 0), "clgray\rclgray\rclgray");
     EXPECT_EQ(f->tlv.SubItem(0, 3), "16\r16\r16");
-    EXPECT_EQ(f->Texts->Items(), QStringList{"Texte #1"});
+    EXPECT_EQ(test::ItemTexts(*f->Texts), QStringList{"Texte #1"});
     EXPECT_EQ(f->cg1->SelectionColor(), TColor(0x0099CCFF));
     EXPECT_EQ(f->cg2->SelectionColor(), clWhite);
     EXPECT_TRUE(f->dxV->Checked());
@@ -110,8 +111,8 @@ TEST_F(MainformDefaults, Composition2KeepsWhatItDoesNotName)
     EXPECT_EQ(f->cg1->SelectionColor(), clRed);
     EXPECT_TRUE(f->dxH->Checked());
     EXPECT_EQ(f->AlternationEffects[2], teNone);
-    EXPECT_EQ(f->images->Items(), QStringList{"Image #1"});
-    EXPECT_EQ(f->Texts->Items(), (QStringList{"Texte #1", "Texte #2"}));
+    EXPECT_EQ(test::ItemTexts(*f->images), QStringList{"Image #1"});
+    EXPECT_EQ(test::ItemTexts(*f->Texts), (QStringList{"Texte #1", "Texte #2"}));
     ASSERT_EQ(f->ilv.Count(), 1);
     EXPECT_EQ(f->ilv.Item(0).SubItems, (QStringList{"1", "clWhite", "100", "11", "0"}));
     EXPECT_EQ(f->imgx->Value(), 100);

@@ -1,6 +1,8 @@
 // The new-banner dialog and command, the close command and the status bar.
 
 #include "EditingFixture.h"
+#include "common/SpinEditTyping.h"
+#include "common/ListItems.h"
 
 #include <QDir>
 
@@ -24,7 +26,7 @@ TEST_F(NewBannerCommand, DialogStartsOnCompositionTwoLargeBannerAndFollowsTheFor
     EXPECT_EQ(NewForm->bannerheight->Value(), 90);
     EXPECT_EQ(NewForm->Bnedit->Text(), "sans_nom");
     EXPECT_EQ(NewForm->formatcombo->Count(), 5);
-    EXPECT_EQ(NewForm->formatcombo->Item(4), QString::fromUtf8("Personnalisé"));
+    EXPECT_EQ(test::ItemText(*NewForm->formatcombo, 4), QString::fromUtf8("Personnalisé"));
     EXPECT_EQ(NewForm->bannerwidth->Increment(), 3);
     EXPECT_EQ(NewForm->bannerheight->Increment(), 2);
 
@@ -75,8 +77,8 @@ TEST_F(NewBannerCommand, TypedSidesAreHeldToTheBannerLimits)
             NewForm->Models->SetItemIndex(2);
             NewForm->formatcombo->SetItemIndex(CustomFormatIndex);
             NewForm->formatcomboSelect(NewForm->formatcombo);
-            NewForm->bannerwidth->SetText(c.width);
-            NewForm->bannerheight->SetText(c.height);
+            test::TypeText(*NewForm->bannerwidth, c.width);
+            test::TypeText(*NewForm->bannerheight, c.height);
             return int(mrOk);
         });
         if (F->Modified())

@@ -5,6 +5,7 @@
 // picture as it was, limits, Cancel) and the shape library.
 
 #include "EditingFixture.h"
+#include "common/ListItems.h"
 #include "LayoutCheck.h"
 
 #include "compositions/CompositionDefaults.h"
@@ -93,7 +94,7 @@ TEST_F(PictureEditing, AddingGivesEachNewPictureItsRowUpToSix)
         MarkUnmodified();
         F->addimagebtnClick(F->addimagebtn);
         ASSERT_EQ(F->images->Count(), k + 1);
-        EXPECT_EQ(F->images->Item(k), a.caption);
+        EXPECT_EQ(test::ItemText(*F->images, k), a.caption);
         EXPECT_EQ(F->images->ItemIndex(), k);
         EXPECT_EQ(F->ilv.Count(), k + 1);
         EXPECT_EQ(F->ilv.Item(k).Caption, QString());
@@ -463,7 +464,7 @@ TEST_F(PictureEditing, ShapeLibraryGivesTheChosenShape)
         EXPECT_EQ(bbform->img32->Bitmap().Width(), wide ? 60 : 48);
         EXPECT_EQ(bbform->img32->Bitmap().Height(), wide ? 40 : 48);
         EXPECT_EQ(bbform->img32->Bitmap().Pixel(0, 0), clWhite32) << "opaque on white";
-        EXPECT_EQ(bbform->list->Item(p), QString::fromUtf8("Elément %1").arg(p + 1, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(test::ItemText(*bbform->list, p), QString::fromUtf8("Elément %1").arg(p + 1, 2, 10, QLatin1Char('0')));
     }
     // Shape 5 is the pictures' placeholder.
     const TBitmap32 placeholder = MakePlaceholderPicture();

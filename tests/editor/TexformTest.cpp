@@ -1,5 +1,6 @@
 #include "editor/TexForm.h"
 
+#include "common/ListItems.h"
 #include "common/ScriptedDialogService.h"
 #include "document/ColorText.h"
 
@@ -37,7 +38,7 @@ TEST_F(TexformTest, CreatedWithTheLayoutAndTheFirstPattern)
 {
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Modèle d'arrière-plan"));
     EXPECT_EQ(form->list->Count(), 40);
-    EXPECT_EQ(form->list->Item(0), "M01");
+    EXPECT_EQ(test::ItemText(*form->list, 0), "M01");
     EXPECT_EQ(form->list->ItemIndex(), 0);
     EXPECT_EQ(form->tx->Bitmap().Width(), 468);
     EXPECT_EQ(form->dxButton1->text(), QString::fromUtf8("&Rétablir"));
@@ -50,7 +51,7 @@ TEST_F(TexformTest, FillListPerPreset)
     const std::pair<int, QString> cases[] = {{0, "B46"}, {1, "DB10"}, {2, "GR10"}, {3, "LB10"}};
     for (const auto& [preset, last] : cases) {
         form->FillPatternList(preset);
-        EXPECT_EQ(form->list->Items().last(), last);
+        EXPECT_EQ(test::ItemTexts(*form->list).last(), last);
         EXPECT_EQ(form->list->ItemIndex(), -1);
     }
     form->FillPatternList(9);

@@ -3,6 +3,8 @@
 // are not installed, and the limits of the text field.
 
 #include "EditingFixture.h"
+#include "common/SpinEditTyping.h"
+#include "common/ListItems.h"
 
 #include "platform/system/CodePage.h"
 
@@ -36,7 +38,7 @@ TEST_F(TextEditing, StyleButtonsStoreTheStyleOfBothButtons)
         {F->italic, "0", false, false},
     };
     for (const auto& s : steps) {
-        s.button->Click();
+        s.button->click();
         EXPECT_EQ(Member(0, mStyle), QString(s.style) + CRLF + "0" + CRLF + "0" + CRLF) << s.style;
         EXPECT_EQ(F->Stylecombo->ItemIndex(), QString(s.style).toInt());
         EXPECT_EQ(F->bold->Down(), s.bold);
@@ -50,7 +52,7 @@ TEST_F(TextEditing, EveryAttributeHandlerRewritesLineKWithCrLfAfterEveryLine)
     ChooseText(1);
     ChooseAlternation(1);
     ASSERT_GE(F->fontbox->Count(), 2);
-    const QString secondFont = F->fontbox->Item(1);
+    const QString secondFont = test::ItemText(*F->fontbox, 1);
     const struct {
         const char* name;
         std::function<void()> edit;
@@ -61,7 +63,7 @@ TEST_F(TextEditing, EveryAttributeHandlerRewritesLineKWithCrLfAfterEveryLine)
         {"colour with a name", [&] { F->ct->SetSelectionColor(clNavy); }, mColor, "clNavy"},
         {"colour without a name", [&] { F->ct->SetSelectionColor(0x00123456); }, mColor, "$00123456"},
         {"font", [&] { F->fontbox->SetItemIndex(1); Fire(F->fontbox->OnChange, F->fontbox); }, mFontName, secondFont},
-        {"size as typed", [&] { F->fsize->SetText("023"); }, mSize, "023"},
+        {"size as typed", [&] { test::TypeText(*F->fsize, "023"); }, mSize, "023"},
         {"shadow on", [&] { F->shadowbox->SetChecked(true); }, mShadow, "1"},
         {"shadow off", [&] { F->shadowbox->SetChecked(false); }, mShadow, "0"},
     };
@@ -92,12 +94,12 @@ TEST_F(TextEditing, SizeThatIsNoIntegerKeepsTheLastSizeUntilTheBoxIsLeft)
     const QString stored = Member(0, mSize);
     for (const char* typed : {"", "-", "+"}) {
         MarkUnmodified();
-        F->fsize->SetText(typed);
+        test::TypeText(*F->fsize, typed);
         EXPECT_EQ(Member(0, mSize), stored) << typed;
         EXPECT_FALSE(F->Modified()) << typed;  // no redraw
     }
     // Typed values are not clamped while typing; leaving the box clamps.
-    F->fsize->SetText("100");
+    test::TypeText(*F->fsize, "100");
     EXPECT_EQ(Member(0, mSize), WithLine(0, mSize, 0, "100"));
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(F->fsize, &out);
@@ -338,7 +340,7 @@ TEST_F(TextEditing, MissingFontShowsTheFirstEntryAndKeepsTheStoredName)
     EXPECT_EQ(F->fontbox->ItemIndex(), 0);
     EXPECT_EQ(Member(0, mFontName), "Police Introuvable\r\nPolice Introuvable\r\nPolice Introuvable\r\n");
     // A font of the list is found whatever its letter case.
-    const QString installed = F->fontbox->Item(2);
+    const QString installed = test::ItemText(*F->fontbox, 2);
     SetMember(0, mFontName, installed.toUpper() + CRLF + installed + CRLF + installed + CRLF);
     ChooseText(0);
     EXPECT_EQ(F->fontbox->ItemIndex(), 2);

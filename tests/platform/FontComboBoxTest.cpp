@@ -3,6 +3,8 @@
 // families, each once, under the name a banner stores, sorted as a user
 // reads a list.
 
+#include "ResolvedFont.h"
+#include "common/ListItems.h"
 #include "platform/graphics/Fonts.h"
 #include "ui/TFontComboBox.h"
 
@@ -56,7 +58,7 @@ TEST(FontComboBox, MergesFamiliesAndWindowsNames)
 TEST(FontComboBox, ListsWhatTheProgramDraws)
 {
     TFontComboBox box;
-    const QStringList items = box.Items();
+    const QStringList items = test::ItemTexts(box);
     ASSERT_FALSE(items.isEmpty());
 
     // The names that banners store, the default font of a new banner among them.
@@ -68,7 +70,7 @@ TEST(FontComboBox, ListsWhatTheProgramDraws)
     // its stand-ins.
     const QStringList windowsNames = SubstitutedFontNames();
     for (const QString& item : items) {
-        const QString resolved = ResolvedFontFamily(item);
+        const QString resolved = test::ResolvedFontFamily(item);
         EXPECT_TRUE(QFontDatabase::hasFamily(resolved)) << item.toStdString() << " -> " << resolved.toStdString();
         if (windowsNames.contains(item) && !QFontDatabase::hasFamily(item)) {
             EXPECT_TRUE(QFont::substitutes(item).contains(resolved, Qt::CaseInsensitive))
@@ -123,7 +125,9 @@ TEST(FontComboBox, FindsAStoredNameWhateverItsLetterCase)
     };
     for (const Case& c : cases) {
         box.SetItemIndex(1);
-        box.SetFontName(QString::fromLatin1(c.stored));
+        // As the text page selects a stored font: its entry, letter case
+        // ignored, or nothing when absent.
+        box.SetItemIndex(box.IndexOfText(QString::fromLatin1(c.stored)));
         if (c.shown) {
             EXPECT_EQ(box.FontName(), QString::fromLatin1(c.shown)) << c.stored;
         } else {

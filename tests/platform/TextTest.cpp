@@ -1,3 +1,4 @@
+#include "ResolvedFont.h"
 #include "platform/graphics/Bitmap32.h"
 #include "platform/graphics/Fonts.h"
 
@@ -53,7 +54,7 @@ TEST_F(TextTest, StoredWindowsNamesMapToInstalledFamilies)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        EXPECT_EQ(ResolvedFontFamily(c.stored), QString(c.family));
+        EXPECT_EQ(test::ResolvedFontFamily(c.stored), QString(c.family));
         // The bitmap's font keeps the stored name.
         TBitmap32 b;
         b.Font().SetName(c.stored);

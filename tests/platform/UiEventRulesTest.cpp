@@ -46,6 +46,12 @@ TNotifyEvent Logger(TLog& log, const char* name)
     return [&log, name](QObject*) { log.push_back(name); };
 }
 
+// The picker's grid is open.
+bool DroppedDown(const TColorPickerButton& picker)
+{
+    return picker.Popup() != nullptr && picker.Popup()->isVisible();
+}
+
 void SendFocusIn(QWidget* w)
 {
     QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
@@ -184,7 +190,9 @@ std::vector<TEventRow> EventTable()
             return c;
         },
         [](QWidget* w) { As<TFontComboBox>(w)->SetItemIndex(-1); }, {},
-        [](QWidget* w) { As<TFontComboBox>(w)->SetFontName("tahoma"); }, {},
+        [](QWidget* w) { auto* c = As<TFontComboBox>(w);
+            c->SetItemIndex(c->IndexOfText("tahoma"));
+        }, {},
         [](QWidget* w) {
             SendFocusIn(w);
             QTest::keyClick(w, Qt::Key_Down);
@@ -238,11 +246,11 @@ std::vector<TEventRow> EventTable()
         [](QWidget* w) {
             auto* c = As<TColorPickerButton>(w);
             QTest::mouseClick(c, Qt::LeftButton);
-            ASSERT_TRUE(c->IsDroppedDown());
+            ASSERT_TRUE(DroppedDown(*c));
             // The colour it already has (white, the last cell), another
             // colour (black, the first), then the "Autres couleurs..." button.
             c->Popup()->findChild<QToolButton*>("cell39")->click();
-            EXPECT_FALSE(c->IsDroppedDown());
+            EXPECT_FALSE(DroppedDown(*c));
             c->DropDown();
             c->Popup()->findChild<QToolButton*>("cell0")->click();
             EXPECT_EQ(c->SelectionColor(), clBlack);
@@ -250,7 +258,7 @@ std::vector<TEventRow> EventTable()
             auto* more = c->Popup()->findChild<QPushButton*>("defaultButton");
             ASSERT_EQ(more->text(), QString("Autres couleurs..."));
             more->click();
-            EXPECT_FALSE(c->IsDroppedDown());
+            EXPECT_FALSE(DroppedDown(*c));
         },
         {"OnChange", "OnDefaultSelect"}});
 

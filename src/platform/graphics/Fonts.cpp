@@ -2,7 +2,6 @@
 
 #include "platform/system/SysUtils.h"
 
-#include <QFontInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -86,14 +85,6 @@ QStringList SubstitutedFontNames()
     for (const Substitution& s : Substitutions)
         names << QString::fromLatin1(s.windowsName);
     return names;
-}
-
-QString ResolvedFontFamily(const QString& storedName)
-{
-    TFont font;
-    font.SetName(storedName);
-    font.SetSize(12);
-    return QFontInfo(font.ToQFont()).family();
 }
 
 void TFont::SetName(const QString& name) { FName = name; }

@@ -24,8 +24,6 @@ void SetFontPixelsPerInch(int ppi);
 // first TFont::ToQFont calls it too, so measuring and drawing never run
 // without it. Calling it again does nothing. Documents keep the stored name.
 void InstallFontSubstitutions();
-// The installed family that the font engine uses for a stored name.
-QString ResolvedFontFamily(const QString& storedName);
 // The Windows font names that InstallFontSubstitutions maps, as banners
 // store them ("Arial", "Segoe UI", ...), in the order of the table.
 QStringList SubstitutedFontNames();
