@@ -515,16 +515,6 @@ TCursor ScreenCursor()
     return DialogService().ScreenCursor();
 }
 
-THourGlass::THourGlass() : FPrevious(ScreenCursor())
-{
-    SetScreenCursor(crHourGlass);
-}
-
-THourGlass::~THourGlass()
-{
-    SetScreenCursor(FPrevious);
-}
-
 bool TOpenDialog::Execute()
 {
     if (OnShow)

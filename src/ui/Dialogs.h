@@ -200,18 +200,6 @@ int ScreenPixelsPerInch();
 void SetScreenCursor(TCursor cursor);
 TCursor ScreenCursor();
 
-// Sets the hourglass for its lifetime and puts the previous cursor back.
-class THourGlass {
-public:
-    THourGlass();
-    ~THourGlass();
-    THourGlass(const THourGlass&) = delete;
-    THourGlass& operator=(const THourGlass&) = delete;
-
-private:
-    TCursor FPrevious;
-};
-
 // File dialog objects with the platform's properties; Execute goes through
 // the service. OnShow runs just before the dialog shows.
 class TOpenDialog {

@@ -101,11 +101,6 @@ void TBalloonHint::CancelHint()
         FWindow->hide();
 }
 
-bool TBalloonHint::IsShowing() const
-{
-    return FWindow && FWindow->isVisible();
-}
-
 QRect TBalloonHint::Placement(const QRect& target, const QSize& size, const QRect& screen)
 {
     QRect r(QPoint(target.left() + target.width() / 2, target.bottom() + 1), size);

@@ -39,7 +39,6 @@ public:
     void ActivateHint(QWidget* control, const QString& text, const QString& header, int visibleTime);
     void CancelHint();
 
-    bool IsShowing() const;
     // What is or was shown last (kept after the balloon is withdrawn).
     QWidget* LastControl() const { return FControl; }
     QString LastText() const { return FText; }

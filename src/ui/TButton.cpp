@@ -16,12 +16,6 @@ TButton::TButton(QWidget* parent) : QPushButton(parent)
     });
 }
 
-void TButton::Click()
-{
-    Fire(OnClick, this);
-    CloseDialog();
-}
-
 void TButton::CloseDialog()
 {
     if (FModalResult == 0)

@@ -1,5 +1,5 @@
 #pragma once
-// Push button. A click (user, or Click() in code) runs OnClick; then, when
+// Push button. A click (user, or click() in code) runs OnClick; then, when
 // ModalResult is not mrNone and the button sits in a QDialog, the dialog
 // closes with that result.
 
@@ -19,8 +19,6 @@ public:
     void SetCaption(const QString& caption) { setText(caption); }
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int result) { FModalResult = result; }
-    // What a click does, handler run directly (exceptions pass to the caller).
-    void Click();
 
     TNotifyEvent OnClick;
     TNotifyEvent OnEnter;

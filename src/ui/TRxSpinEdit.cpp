@@ -66,14 +66,6 @@ void TRxSpinEdit::SetValue(double value)
     WriteText(QString::number(clamped), false);
 }
 
-void TRxSpinEdit::SetText(const QString& value)
-{
-    int v = 0;
-    if (ParseInteger(value, v))
-        FValue = v;
-    WriteText(value, false);
-}
-
 void TRxSpinEdit::WriteText(const QString& text, bool byUser)
 {
     if (lineEdit()->text() == text)

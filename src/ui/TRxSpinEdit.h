@@ -41,8 +41,6 @@ public:
     void SetIncrement(int value) { FIncrement = value; }
 
     QString Text() const;
-    // Sets the text as if typed by code: OnChange when it differs, no clamping.
-    void SetText(const QString& value);
 
     int Clamp(long long value) const;
 

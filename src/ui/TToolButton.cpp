@@ -22,13 +22,6 @@ void TToolButton::SetDown(bool value)
         setDown(value);
 }
 
-void TToolButton::Click()
-{
-    if (isCheckable())
-        setChecked(!isChecked());
-    Fire(OnClick, this);
-}
-
 void TToolButton::mousePressEvent(QMouseEvent* event)
 {
     // A press that drops the menu down returns once the menu has closed and

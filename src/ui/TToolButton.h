@@ -26,8 +26,6 @@ public:
     void SetDown(bool value);
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
-    // What a click does (toggles a check button first), handler run directly.
-    void Click();
 
     TNotifyEvent OnClick;
 

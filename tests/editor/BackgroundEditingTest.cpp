@@ -4,6 +4,7 @@
 // the loop count.
 
 #include "EditingFixture.h"
+#include "common/SpinEditTyping.h"
 
 #include "editor/EditingCanvas.h"
 
@@ -132,7 +133,7 @@ TEST_F(BackgroundEditing, TypingALoopCountChoosesTheCount)
     NewBanner(1, 0);
     ASSERT_TRUE(F->forever->Checked());
     MarkUnmodified();
-    F->loops->SetText("5");
+    test::TypeText(*F->loops, "5");
     EXPECT_TRUE(F->noforever->Checked());
     EXPECT_FALSE(F->forever->Checked());
     EXPECT_TRUE(F->Modified());

@@ -53,7 +53,7 @@ TEST_F(DialogButtons, EveryDialogEndsWithTheOkCancelPair)
         // A click on Cancel ends the open dialog with Cancel.
         c.dialog->show();
         c.dialog->setResult(mrNone);
-        c.cancel->Click();
+        c.cancel->click();
         EXPECT_FALSE(c.dialog->isVisible());
         EXPECT_EQ(c.dialog->result(), mrCancel);
     }

@@ -465,7 +465,7 @@ TEST_F(EditingCanvas, EachXButtonPicksIntoItsPicker)
     for (const auto& p : picks) {
         // A pixel of its own, with an alpha that the pick drops.
         F->img32->Bitmap().SetPixel(400, 50, 0x7F123456u);
-        p.button->Click();
+        p.button->click();
         EXPECT_TRUE(*p.flag) << p.name;
         EXPECT_TRUE(CanvasCursorIs(Qt::CrossCursor)) << p.name;
         F->img32MouseUp(F->img32, mbRight, 0, 400, 50);

@@ -308,7 +308,7 @@ TEST_F(MainWindowLayout, PreviewTipPointsAtFermerOnceLaidOutInsideTheScreen)
     NewBanner(1, 0);
     WindowInBottomRightCorner();
     Key(F, Qt::Key_F7);
-    ASSERT_TRUE(F->bh->IsShowing());
+    ASSERT_TRUE(TipShowing(*F->bh));
     HoldTip(*F->bh);
     const QRect tip = F->bh->Window()->geometry();
     const QRect button = OnScreen(F->closeprvbtn);
@@ -318,7 +318,7 @@ TEST_F(MainWindowLayout, PreviewTipPointsAtFermerOnceLaidOutInsideTheScreen)
     // A click on the button goes to the button, and the tip goes.
     Click(F->closeprvbtn);
     EXPECT_TRUE(F->Previewpanel->isHidden());
-    EXPECT_FALSE(F->bh->IsShowing());
+    EXPECT_FALSE(TipShowing(*F->bh));
 }
 
 TEST_F(MainWindowLayout, TipsFollowTheirControlAndLeaveWithIt)
@@ -327,7 +327,7 @@ TEST_F(MainWindowLayout, TipsFollowTheirControlAndLeaveWithIt)
     Settle();
     // Shown next to the text field; the window moves, the tip with it.
     Fire(F->Timer1);
-    ASSERT_TRUE(F->bh->IsShowing());
+    ASSERT_TRUE(TipShowing(*F->bh));
     EXPECT_TRUE(NextTo(F->bh->Window()->geometry(), OnScreen(F->Txt)));
     F->move(F->pos() + QPoint(-30, -20));
     Settle();
@@ -338,25 +338,25 @@ TEST_F(MainWindowLayout, TipsFollowTheirControlAndLeaveWithIt)
     QTest::keyClick(tabs, Qt::Key_Right);
     Settle();
     ASSERT_NE(F->Pages->currentIndex(), 0);
-    EXPECT_FALSE(F->bh->IsShowing());
+    EXPECT_FALSE(TipShowing(*F->bh));
     // A tip about a control that is not on screen is not shown.
     Fire(F->Timer1);
-    EXPECT_FALSE(F->bh->IsShowing());
+    EXPECT_FALSE(TipShowing(*F->bh));
     ClickAt(tabs, tabs->tabRect(0).center());
-    EXPECT_FALSE(F->bh->IsShowing());
+    EXPECT_FALSE(TipShowing(*F->bh));
 
     // The new-banner dialog's tip: not after the dialog has gone, and gone
     // with the dialog.
     Fire(F->tim);
-    EXPECT_FALSE(F->bh->IsShowing());
+    EXPECT_FALSE(TipShowing(*F->bh));
     NewForm->show();
     Settle();
     Fire(F->tim);
-    ASSERT_TRUE(F->bh->IsShowing());
+    ASSERT_TRUE(TipShowing(*F->bh));
     EXPECT_TRUE(NextTo(F->bh->Window()->geometry(), OnScreen(NewForm->formatcombo)));
     NewForm->hide();
     Settle();
-    EXPECT_FALSE(F->bh->IsShowing());
+    EXPECT_FALSE(TipShowing(*F->bh));
 }
 
 // Where the X server sends a click under a tip is the window tests' (label
@@ -367,7 +367,7 @@ TEST_F(MainWindowLayout, ATipIsNoWidgetOfClicksAndAClickWithdrawsIt)
     NewBanner(1, 0);
     Settle();
     Fire(F->Timer1);
-    ASSERT_TRUE(F->bh->IsShowing());
+    ASSERT_TRUE(TipShowing(*F->bh));
     QWidget* tip = F->bh->Window();
     // What is under the tip is what a click there reaches.
     const QPoint inTip = tip->geometry().center();
@@ -376,7 +376,7 @@ TEST_F(MainWindowLayout, ATipIsNoWidgetOfClicksAndAClickWithdrawsIt)
     // A click anywhere goes to its control and withdraws the tip.
     Click(F->shadowbox);
     EXPECT_TRUE(F->shadowbox->isChecked());
-    EXPECT_FALSE(F->bh->IsShowing());
+    EXPECT_FALSE(TipShowing(*F->bh));
 }
 
 TEST(BalloonPlacement, BelowTheControlElseAboveAndAlwaysOnTheScreen)

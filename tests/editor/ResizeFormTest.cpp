@@ -2,6 +2,7 @@
 // sides' limits.
 
 #include "EditingFixture.h"
+#include "common/SpinEditTyping.h"
 
 #include "editor/ResizeForm.h"
 
@@ -33,7 +34,7 @@ protected:
     QSize BannerSize() const { return {F->FBannerWidth, F->FBannerHeight}; }
     QSize CanvasSize() const { return {F->img32->Bitmap().Width(), F->img32->Bitmap().Height()}; }
     // Typing replaces a field's text as the user does (no clamping).
-    static void Type(TRxSpinEdit* field, const QString& text) { field->SetText(text); }
+    static void Type(TRxSpinEdit* field, const QString& text) { test::TypeText(*field, text); }
 };
 
 TEST_F(BannerSizeDialog, Layout)

@@ -107,7 +107,7 @@ TEST_F(PreviewPanelTest, EveryWayOfInvokingDoesNothingWithNoBannerOpen)
     EXPECT_EQ(Preview->Gif, nullptr);
     EXPECT_EQ(Mainform->prv->Graphic(), nullptr);
     EXPECT_EQ(TagOf(Mainform->closeprvbtn), 0);
-    EXPECT_FALSE(Mainform->bh->IsShowing());
+    EXPECT_FALSE(test::TipShowing(*Mainform->bh));
 }
 
 TEST_F(PreviewPanelTest, PreviewPlaysItsOwnCopyOfTheBuiltAnimationOnTheUserInterfaceThread)
@@ -199,7 +199,7 @@ TEST_F(PreviewPanelTest, ClosingThePanelEndsThePlayerAndReturnsToTheEditor)
     Mainform->Timer2->SetEnabled(false);
     Mainform->Previewanimbtn->click();
     // The tip on Fermer, which the close is to withdraw, stays until then.
-    ASSERT_TRUE(Mainform->bh->IsShowing());
+    ASSERT_TRUE(test::TipShowing(*Mainform->bh));
     test::HoldTip(*Mainform->bh);
     TGIFImage* gif = Shown();
     ASSERT_NE(gif, nullptr);
@@ -209,13 +209,13 @@ TEST_F(PreviewPanelTest, ClosingThePanelEndsThePlayerAndReturnsToTheEditor)
     // One player, on a thread of its own.
     EXPECT_EQ(Clock->Threads.Started(), 1);
     EXPECT_EQ(Clock->Threads.Running(), 1);
-    ASSERT_TRUE(Mainform->bh->IsShowing());
+    ASSERT_TRUE(test::TipShowing(*Mainform->bh));
 
     Mainform->closeprvbtn->click();
     EXPECT_TRUE(InEditorState());
     EXPECT_TRUE(gif->FPainterList.empty());
     EXPECT_EQ(gif->FDrawingPainter, nullptr);
-    EXPECT_FALSE(Mainform->bh->IsShowing());
+    EXPECT_FALSE(test::TipShowing(*Mainform->bh));
     EXPECT_TRUE(Mainform->Timer1->Enabled());
     EXPECT_TRUE(Mainform->Timer2->Enabled());
     EXPECT_EQ(Mainform->Statusbar->PanelText(0), QStringLiteral("Composition 1:  (1 Texte)"));
@@ -326,7 +326,7 @@ TEST_F(PreviewPanelTest, FailedBuildReturnsToTheEditorBeforeTheErrorBox)
     EXPECT_TRUE(seen.BarHidden);
     EXPECT_EQ(Mainform->prv->Graphic(), nullptr);
     EXPECT_EQ(TagOf(Mainform->closeprvbtn), 0);
-    EXPECT_FALSE(Mainform->bh->IsShowing());
+    EXPECT_FALSE(test::TipShowing(*Mainform->bh));
 
     // Called directly, the error goes on to the caller.
     EXPECT_THROW(Mainform->PreviewanimbtnClick(Mainform), EConvertError);
@@ -401,7 +401,7 @@ TEST_F(PreviewPanelTest, TipOnTheCloseButtonAtTheFirstTwoPreviewsOfAUser)
         EXPECT_EQ(TagOf(Mainform->closeprvbtn), c.after) << c.before;
         EXPECT_EQ(Mainform->bh->ShowCount() - shows, c.tip ? 1 : 0) << c.before;
         if (c.tip) {
-            EXPECT_TRUE(Mainform->bh->IsShowing());
+            EXPECT_TRUE(test::TipShowing(*Mainform->bh));
             EXPECT_EQ(Mainform->bh->LastControl(), Mainform->closeprvbtn);
             EXPECT_EQ(Mainform->bh->LastText(),
                       QString::fromUtf8("Pour revenir à la conception, cliquez sur le bouton Fermer."));

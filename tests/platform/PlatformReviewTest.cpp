@@ -2,6 +2,7 @@
 // claim, controls whose text was set by code, clicks and popups that must not
 // count as choices or focus changes, cancellations that must stay silent.
 
+#include "common/SpinEditTyping.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Bitmap32.h"
 #include "platform/system/Classes.h"
@@ -275,7 +276,7 @@ TEST(PlatformReviewControls, APopupIsNotAFocusChange)
     box->OnExit = logger("box OnExit");
     window.show();
 
-    spin->SetText("100");
+    test::TypeText(*spin, "100");
     log.clear();
     for (QWidget* w : std::initializer_list<QWidget*>{spin, edit, combo, box}) {
         sendFocus(w, QEvent::FocusOut, Qt::PopupFocusReason);

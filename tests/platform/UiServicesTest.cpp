@@ -2,6 +2,7 @@
 // hidden list views and the thread synchronisation.
 
 #include "TimerWait.h"
+#include "common/BalloonTips.h"
 #include "common/ScriptedDialogService.h"
 
 #include "platform/system/SysUtils.h"
@@ -364,10 +365,10 @@ TEST(UiDialogService, ModalFormsColoursShellAndCursor)
     scripted.Service->ScreenPPI = 120;
     EXPECT_EQ(ScreenPixelsPerInch(), 120);
 
-    {
-        THourGlass wait;
-        EXPECT_EQ(ScreenCursor(), crHourGlass);
-    }
+    EXPECT_EQ(ScreenCursor(), crDefault);
+    SetScreenCursor(crHourGlass);
+    EXPECT_EQ(ScreenCursor(), crHourGlass);
+    SetScreenCursor(crDefault);
     EXPECT_EQ(ScreenCursor(), crDefault);
 
     EXPECT_FALSE(DialogService().ClipboardHasBitmap());
@@ -490,10 +491,10 @@ TEST(UiBalloonHint, ShowsForItsTimeThenWithdraws)
     window.show();
     TBalloonHint bh;
     bh.ActivateHint(target, "Modifiez les textes de la bannière.", 60);
-    EXPECT_TRUE(bh.IsShowing());
+    EXPECT_TRUE(test::TipShowing(bh));
     EXPECT_EQ(bh.LastHeader(), QString("Info"));
     EXPECT_EQ(bh.LastControl(), target);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bh.IsShowing(); }, test::HangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !test::TipShowing(bh); }, test::HangGuardMs));
     EXPECT_EQ(bh.LastText(), QString("Modifiez les textes de la bannière."));
 
     bh.ActivateHint(target, "ligne 1\rligne 2", 0);
@@ -504,9 +505,9 @@ TEST(UiBalloonHint, ShowsForItsTimeThenWithdraws)
     EXPECT_TRUE(found) << "a lone CR breaks the line";
     // Past the time that withdrew the first hint, this one stays.
     ASSERT_TRUE(test::ReferenceTimerFiredTwice(60));
-    EXPECT_TRUE(bh.IsShowing()) << "no time limit";
+    EXPECT_TRUE(test::TipShowing(bh)) << "no time limit";
     bh.CancelHint();
-    EXPECT_FALSE(bh.IsShowing());
+    EXPECT_FALSE(test::TipShowing(bh));
     EXPECT_EQ(bh.ShowCount(), 2);
 }
 

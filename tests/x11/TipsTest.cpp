@@ -75,7 +75,7 @@ TEST_P(TipsOnXServer, ThePointerOverATipAndAClickOnItLeaveTheTipAboveTheDialog)
     ClickAt(beyond);
     ASSERT_TRUE(MoveUntilSeen(spy, NewForm, away));
     SyncWithServer();
-    EXPECT_TRUE(F->bh->IsShowing());
+    EXPECT_TRUE(TipShowing(*F->bh));
     EXPECT_GT(StackingIndex(tip), StackingIndex(NewForm));
     HideModal(NewForm);
 }

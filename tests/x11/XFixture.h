@@ -141,7 +141,7 @@ protected:
     bool TipOnScreen() const
     {
         return WaitUntil([&] {
-            if (!F->bh->IsShowing())
+            if (!TipShowing(*F->bh))
                 return false;
             HoldTip(*F->bh);
             return Viewable(F->bh->Window());
