@@ -9,7 +9,6 @@
 #include <QResizeEvent>
 
 #include <algorithm>
-#include <cmath>
 
 namespace qv {
 
@@ -66,15 +65,10 @@ void TImage32::SetBitmap(const TBitmap32& bitmap)
     Changed();
 }
 
-QSize TImage32::ScaledBitmapSize() const
-{
-    return QSize(ScaledBitmapSide(FBitmap.Width(), FScale), ScaledBitmapSide(FBitmap.Height(), FScale));
-}
-
 void TImage32::Changed()
 {
     if (FAutoSize && !FBitmap.Empty()) {
-        const QSize s = ScaledBitmapSize();
+        const QSize s(FBitmap.Width(), FBitmap.Height());
         if (s != size())
             resize(s);
     }
@@ -94,14 +88,6 @@ void TImage32::SetBitmapAlign(TBitmapAlign align)
     update();
 }
 
-void TImage32::SetScale(double scale)
-{
-    if (!(scale > 0) || !std::isfinite(scale))
-        return;
-    FScale = scale;
-    Changed();
-}
-
 void TImage32::SetColor(TColor color)
 {
     FColor = color;
@@ -111,14 +97,14 @@ void TImage32::SetColor(TColor color)
 QSize TImage32::sizeHint() const
 {
     if (FAutoSize && !FBitmap.Empty())
-        return ScaledBitmapSize();
+        return QSize(FBitmap.Width(), FBitmap.Height());
     return QWidget::sizeHint();
 }
 
 QPoint TImage32::BitmapOffset() const
 {
     if (FBitmapAlign == baCenter) {
-        const QSize s = ScaledBitmapSize();
+        const QSize s(FBitmap.Width(), FBitmap.Height());
         // Halves truncate toward zero, as the platform's integer division.
         return QPoint((width() - s.width()) / 2, (height() - s.height()) / 2);
     }
@@ -127,16 +113,7 @@ QPoint TImage32::BitmapOffset() const
 
 QPoint TImage32::ControlToBitmap(const QPoint& p) const
 {
-    const QPoint o = BitmapOffset();
-    if (FScale == 1.0)
-        return p - o;
-    return QPoint(int(std::floor((p.x() - o.x()) / FScale)), int(std::floor((p.y() - o.y()) / FScale)));
-}
-
-QPoint TImage32::BitmapToControl(const QPoint& p) const
-{
-    const QPoint o = BitmapOffset();
-    return QPoint(o.x() + ScaledBitmapSide(p.x(), FScale), o.y() + ScaledBitmapSide(p.y(), FScale));
+    return p - BitmapOffset();
 }
 
 void TImage32::paintEvent(QPaintEvent* event)
@@ -158,21 +135,14 @@ void TImage32::paintEvent(QPaintEvent* event)
 QImage TImage32::ComposeArea(const QRect& area) const
 {
     const TColor32 background = Color32(FColor);
-    if (FBitmap.Empty() || FScale != 1.0 || FBitmapAlign == baTile) {
-        // Stretched or tiled: composed through a bitmap of the area's size,
-        // with every placement moved by the area's origin.
+    if (FBitmap.Empty() || FBitmapAlign == baTile) {
+        // Tiled: composed through a bitmap of the area's size, with every
+        // placement moved by the area's origin.
         TBitmap32 buffer(area.width(), area.height());
         buffer.Clear(background);
         if (!FBitmap.Empty()) {
-            const QSize s = ScaledBitmapSize();
-            auto put = [&](int x, int y) {
-                x -= area.left();
-                y -= area.top();
-                if (FScale == 1.0)
-                    buffer.Draw(x, y, FBitmap);
-                else
-                    buffer.Draw(Bounds(x, y, s.width(), s.height()), FBitmap.BoundsRect(), FBitmap);
-            };
+            const QSize s(FBitmap.Width(), FBitmap.Height());
+            auto put = [&](int x, int y) { buffer.Draw(x - area.left(), y - area.top(), FBitmap); };
             if (FBitmapAlign == baTile && s.width() > 0 && s.height() > 0) {
                 // The tiles that meet the area, on the grid that starts at 0.
                 for (int y = area.top() / s.height() * s.height(); y <= area.bottom(); y += s.height())
@@ -193,7 +163,7 @@ QImage TImage32::ComposeArea(const QRect& area) const
         return image;
     }
 
-    // Unscaled: each row of the area is read straight from the bitmap's row.
+    // Each row of the area is read straight from the bitmap's row.
     QImage image(area.size(), QImage::Format_RGB32);
     const TColor32 opaque = background | 0xFF000000u;
     const QPoint o = BitmapOffset();

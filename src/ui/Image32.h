@@ -52,8 +52,6 @@ public:
     void SetAutoSize(bool on);
     TBitmapAlign BitmapAlign() const { return FBitmapAlign; }
     void SetBitmapAlign(TBitmapAlign align);
-    double Scale() const { return FScale; }
-    void SetScale(double scale);
     TScaleMode ScaleMode() const { return FScaleMode; }
     void SetScaleMode(TScaleMode mode) { FScaleMode = mode; }
     TColor Color() const { return FColor; }
@@ -66,9 +64,8 @@ public:
 
     // Where the bitmap's top-left pixel lies in the control.
     QPoint BitmapOffset() const;
-    // Control coordinates to bitmap pixels, and back.
+    // Control coordinates to bitmap pixels.
     QPoint ControlToBitmap(const QPoint& p) const;
-    QPoint BitmapToControl(const QPoint& p) const;
 
     TImageMouseEvent OnMouseDown;
     TImageMouseMoveEvent OnMouseMove;
@@ -86,14 +83,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QSize ScaledBitmapSize() const;
     // The control's pixels over an area of it: background, then bitmap.
     QImage ComposeArea(const QRect& area) const;
 
     TBitmap32 FBitmap;
     bool FAutoSize = false;
     TBitmapAlign FBitmapAlign = baTopLeft;
-    double FScale = 1.0;
     TScaleMode FScaleMode = smNormal;
     TColor FColor = clWindow;
     bool FPressed = false;

@@ -86,7 +86,7 @@ TEST(Image32Test, MouseEventsInBitmapPixels)
                                                "down R 0,0",      "up R -1,-1"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(img.ControlToBitmap(QPoint(70, 35)), QPoint(40, 20));
-    EXPECT_EQ(img.BitmapToControl(QPoint(0, 0)), QPoint(30, 15));
+    EXPECT_EQ(img.BitmapOffset(), QPoint(30, 15));
 }
 
 TEST(Image32Test, PaintsTheBitmapOverItsColour)
@@ -128,7 +128,7 @@ QImage WholeControl(const TImage32& img)
     TBitmap32 buffer(img.width(), img.height());
     buffer.Clear(Color32(img.Color()));
     const TBitmap32& b = img.Bitmap();
-    const int w = int(b.Width() * img.Scale()), h = int(b.Height() * img.Scale());
+    const int w = b.Width(), h = b.Height();
     std::vector<QPoint> places;
     if (img.BitmapAlign() == baTile) {
         for (int y = 0; y < img.height(); y += h)
@@ -156,16 +156,14 @@ TEST(Image32Test, PaintsExactlyTheVisiblePartWhereverItIsScrolled)
     struct Case {
         const char* name;
         TBitmapAlign align;
-        double scale;
         TDrawMode mode;
         QSize control;
     };
     const Case cases[] = {
-        {"opaque, top left", baTopLeft, 1.0, dmOpaque, QSize(700, 500)},
-        {"blend, centred in a larger control", baCenter, 1.0, dmBlend, QSize(760, 560)},
-        {"transparent colour", baTopLeft, 1.0, dmTransparent, QSize(700, 500)},
-        {"scaled", baTopLeft, 1.5, dmOpaque, QSize(1050, 750)},
-        {"tiled", baTile, 1.0, dmOpaque, QSize(1000, 900)},
+        {"opaque, top left", baTopLeft, dmOpaque, QSize(700, 500)},
+        {"blend, centred in a larger control", baCenter, dmBlend, QSize(760, 560)},
+        {"transparent colour", baTopLeft, dmTransparent, QSize(700, 500)},
+        {"tiled", baTile, dmOpaque, QSize(1000, 900)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +181,6 @@ TEST(Image32Test, PaintsExactlyTheVisiblePartWhereverItIsScrolled)
         b.FillRectS(400, 280, 420, 300, 0xFF0000FFu);
         b.SetDrawMode(c.mode);
         img->SetBitmapAlign(c.align);
-        img->SetScale(c.scale);
         img->SetBitmap(b);
         img->resize(c.control);
         area.setWidget(img);
