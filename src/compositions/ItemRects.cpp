@@ -26,7 +26,4 @@ THitRect TItemRects::Load(int slot) const
     return {v[0], v[2], v[1], v[3]};
 }
 
-std::array<int32_t, 4>& TItemRects::Raw(int slot) { return FSlots[CheckedSlot(slot)]; }
-const std::array<int32_t, 4>& TItemRects::Raw(int slot) const { return FSlots[CheckedSlot(slot)]; }
-
 }  // namespace qv

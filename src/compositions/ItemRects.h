@@ -23,8 +23,7 @@ struct THitRect {
 // Ten hit rectangles: slot 0 text #1 (in composition 1 the alternating text),
 // slots 1 to 3 the alternations of text #2, slots 4 to 9 pictures #1 to #6.
 // Each slot is four integers; slots 0 to 3 hold left, top, width, height and
-// slots 4 to 9 left, width, top, height. Store and Load do that reordering;
-// Raw gives the four integers as held.
+// slots 4 to 9 left, width, top, height. Store and Load do that reordering.
 class TItemRects {
 public:
     static constexpr int Count = 10;
@@ -32,8 +31,6 @@ public:
 
     void Store(int slot, const THitRect& r);
     THitRect Load(int slot) const;
-    std::array<int32_t, 4>& Raw(int slot);
-    const std::array<int32_t, 4>& Raw(int slot) const;
 
 private:
     static size_t CheckedSlot(int slot);

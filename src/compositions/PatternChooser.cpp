@@ -169,14 +169,6 @@ void TPatternChooser::Recolour()
     Changed();
 }
 
-void TPatternChooser::RevertTo(int itemIndex, TColor backColor)
-{
-    SetItemIndex(itemIndex);
-    ListClick();
-    SetBackColor(backColor);
-    Recolour();
-}
-
 void TPatternChooser::Changed()
 {
     if (OnChanged)

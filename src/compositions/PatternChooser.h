@@ -81,12 +81,6 @@ public:
     // The panel with the back-colour picker (Pan).
     bool PanelVisible() const { return FPanelVisible; }
 
-    // What the main window does when the dialog is cancelled: select the
-    // remembered list position again, reload that pattern, and set the
-    // remembered back colour and recolour with it, so that the dialog shows
-    // the pattern as it was before it opened.
-    void RevertTo(int itemIndex, TColor backColor);
-
     // Run after the state changed, so that a window can repaint.
     std::function<void()> OnChanged;
 

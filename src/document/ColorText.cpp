@@ -93,8 +93,6 @@ bool IdentToColor(const QString& s, TColor& c)
 
 }  // namespace
 
-const TColorName* ColorNameTable() { return kColorNames; }
-
 QString ColorToText(TColor c)
 {
     for (const TColorName& entry : kColorNames)

@@ -16,7 +16,6 @@ struct TColorName {
 
 // The 52 named colours in their fixed order; the first entry with a given
 // value names it.
-const TColorName* ColorNameTable();
 constexpr int ColorNameCount = 52;
 
 // The name of the table when c has one, else "$" and c as eight upper-case

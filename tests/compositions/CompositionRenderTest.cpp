@@ -131,8 +131,8 @@ TEST(Composition2, DefaultPlacesPictureAndTexts)
     EXPECT_EQ(b.rects.Load(0).Top, 4);
     EXPECT_EQ(b.rects.Load(1).Left, 150);
     EXPECT_EQ(b.rects.Load(1).Top, 35);
-    // Slots 4 to 9 hold left, width, top, height.
-    EXPECT_EQ(b.rects.Raw(4), (std::array<int32_t, 4>{55, 60, 7, 40}));
+    // The picture's rectangle: left 55, top 7, its bitmap's 60 x 40.
+    EXPECT_EQ(b.rects.Load(4), (THitRect{55, 7, 60, 40}));
 }
 
 TEST(Composition2, TransparencyIsWrittenIntoThePictureAndUndone)
@@ -183,7 +183,7 @@ TEST(Composition2, SixPictureRectangles)
     b.banner.PictureItems = 6;
     const TBitmap32 B = b.Canvas(White());
     for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(b.rects.Raw(4 + k), (std::array<int32_t, 4>{70 * k, 10 + k, k, 20 + k})) << k;
+        EXPECT_EQ(b.rects.Load(4 + k), (THitRect{70 * k, k, 10 + k, 20 + k})) << k;
         EXPECT_EQ(B.Pixel(70 * k + 2, k + 2), 0xFF000000u | uint32_t(k + 1)) << k;
     }
 }

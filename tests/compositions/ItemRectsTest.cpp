@@ -4,7 +4,7 @@
 
 using namespace qv;
 
-TEST(ItemRects, SlotsKeepTheirOwnOrder)
+TEST(ItemRects, SlotsGiveBackWhatWasStored)
 {
     TItemRects rects;
     for (int i = 0; i < TItemRects::Count; ++i)
@@ -13,11 +13,11 @@ TEST(ItemRects, SlotsKeepTheirOwnOrder)
     rects.Store(3, {1, 2, 3, 4});
     rects.Store(4, {55, 7, 60, 40});
     rects.Store(9, {5, 6, 7, 8});
-    // Text slots hold left, top, width, height; picture slots left, width, top, height.
-    EXPECT_EQ(rects.Raw(0), (std::array<int32_t, 4>{10, 20, 30, 40}));
-    EXPECT_EQ(rects.Raw(3), (std::array<int32_t, 4>{1, 2, 3, 4}));
-    EXPECT_EQ(rects.Raw(4), (std::array<int32_t, 4>{55, 60, 7, 40}));
-    EXPECT_EQ(rects.Raw(9), (std::array<int32_t, 4>{5, 7, 6, 8}));
+    // Every slot gives back what was stored in it, text slots and picture
+    // slots alike, and the others stay empty.
+    EXPECT_EQ(rects.Load(0), (THitRect{10, 20, 30, 40}));
+    EXPECT_EQ(rects.Load(3), (THitRect{1, 2, 3, 4}));
+    EXPECT_EQ(rects.Load(1), THitRect{});
     EXPECT_EQ(rects.Load(4), (THitRect{55, 7, 60, 40}));
     EXPECT_EQ(rects.Load(9), (THitRect{5, 6, 7, 8}));
     EXPECT_THROW(rects.Load(10), EListError);

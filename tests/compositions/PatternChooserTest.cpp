@@ -202,7 +202,13 @@ TEST_F(PatternChooserTest, RevertPutsTheRememberedStateBack)
     chooser.SetItemIndex(20);
     chooser.ListClick();
     chooser.SetBackColor(0x00FF00FF);
-    chooser.RevertTo(index, colour);
+    // What the main window does on cancel: the remembered list position is
+    // selected and loaded again, then the remembered colour is set and
+    // recoloured with.
+    chooser.SetItemIndex(index);
+    chooser.ListClick();
+    chooser.SetBackColor(colour);
+    chooser.Recolour();
     EXPECT_EQ(chooser.ItemIndex(), 5);
     EXPECT_EQ(chooser.BackColor(), colour);
     EXPECT_EQ(std::vector<TColor32>(chooser.Pattern().Bits(), chooser.Pattern().Bits() + 468 * 60),

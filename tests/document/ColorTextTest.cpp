@@ -3,23 +3,41 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 
 using namespace qv;
 
-TEST(ColorText, TableHasItsFixedOrderAndUniqueNames)
+namespace {
+
+// Every name the table holds, in its order.
+const char* const kNames[] = {
+    "clBlack", "clMaroon", "clGreen", "clOlive", "clNavy", "clPurple", "clTeal", "clGray", "clSilver", "clRed",
+    "clLime", "clYellow", "clBlue", "clFuchsia", "clAqua", "clWhite", "clMoneyGreen", "clSkyBlue", "clCream",
+    "clMedGray", "clActiveBorder", "clActiveCaption", "clAppWorkSpace", "clBackground", "clBtnFace",
+    "clBtnHighlight", "clBtnShadow", "clBtnText", "clCaptionText", "clDefault", "clGradientActiveCaption",
+    "clGradientInactiveCaption", "clGrayText", "clHighlight", "clHighlightText", "clHotLight", "clInactiveBorder",
+    "clInactiveCaption", "clInactiveCaptionText", "clInfoBk", "clInfoText", "clMenu", "clMenuBar",
+    "clMenuHighlight", "clMenuText", "clNone", "clScrollBar", "cl3DDkShadow", "cl3DLight", "clWindow",
+    "clWindowFrame", "clWindowText",
+};
+
+}  // namespace
+
+TEST(ColorText, EveryNameReadsToAColourItNamesAlone)
 {
-    const TColorName* t = ColorNameTable();
-    EXPECT_STREQ(t[0].Name, "clBlack");
-    EXPECT_STREQ(t[19].Name, "clMedGray");
-    EXPECT_EQ(t[19].Value, 0x00A4A0A0);
-    EXPECT_STREQ(t[20].Name, "clActiveBorder");
-    EXPECT_EQ(t[20].Value, static_cast<TColor>(0xFF00000A));
-    EXPECT_STREQ(t[ColorNameCount - 1].Name, "clWindowText");
-    std::set<std::string> names;
-    for (int i = 0; i < ColorNameCount; ++i)
-        names.insert(t[i].Name);
-    EXPECT_EQ(names.size(), static_cast<size_t>(ColorNameCount));
+    ASSERT_EQ(std::size(kNames), static_cast<size_t>(ColorNameCount));
+    std::set<TColor> values;
+    for (const char* name : kNames) {
+        TColor c = 0;
+        ASSERT_TRUE(TryTextToColor(QString::fromLatin1(name), c)) << name;
+        // The value goes back to this name: no other entry before it has it.
+        EXPECT_EQ(ColorToText(c), QString::fromLatin1(name));
+        values.insert(c);
+    }
+    EXPECT_EQ(values.size(), static_cast<size_t>(ColorNameCount));
+    EXPECT_EQ(TextToColor(QStringLiteral("clMedGray")), 0x00A4A0A0);
+    EXPECT_EQ(TextToColor(QStringLiteral("clActiveBorder")), static_cast<TColor>(0xFF00000A));
 }
 
 TEST(ColorText, ColorToTextNamesOrHexDigits)
@@ -66,9 +84,9 @@ TEST(ColorText, TextToColorReadsNamesInAnyCaseThenIntegers)
 
 TEST(ColorText, EveryColourSurvivesTheRoundTrip)
 {
-    for (int i = 0; i < ColorNameCount; ++i) {
-        const TColor c = ColorNameTable()[i].Value;
-        EXPECT_EQ(TextToColor(ColorToText(c)), c) << ColorNameTable()[i].Name;
+    for (const char* name : kNames) {
+        const TColor c = TextToColor(QString::fromLatin1(name));
+        EXPECT_EQ(TextToColor(ColorToText(c)), c) << name;
     }
     for (TColor c : {0x00123456, 0x00FFDDBB, 0x0099CCFF, static_cast<TColor>(0xFF000019)})
         EXPECT_EQ(TextToColor(ColorToText(c)), c);

@@ -1,4 +1,6 @@
 #include "platform/system/Registry.h"
+
+#include "common/RegistryFile.h"
 #include "ui/FormStorage.h"
 
 #include <QCloseEvent>
@@ -135,7 +137,7 @@ TEST_F(FormStorageFixture, CloseWritesEveryValueUnderItsName)
     EXPECT_EQ(reg.ReadString(kSettings, "FormVersion", ""), "0");
     // The storage keeps no placement.
     EXPECT_FALSE(reg.ValueExists(kSettings, "NormPos"));
-    EXPECT_EQ(reg.ReadSection(kSettings).size(), 4);
+    EXPECT_EQ(test::RegistryValueNames(kKey + "\\" + kSettings).size(), 4);
 
     const QRect g(40, 50, 320, 210);
     const QString norm = QString("%1,%2,%3,%4").arg(g.left()).arg(g.top()).arg(g.right() + 1).arg(g.bottom() + 1);
@@ -208,8 +210,8 @@ TEST_F(FormStorageFixture, InactiveComponentsNeitherReadNorWrite)
         w.Form->show();
         w.Form->close();
     }
-    EXPECT_TRUE(TRegIniFile(kKey).ReadSection(kSettings).isEmpty());
-    EXPECT_TRUE(TRegIniFile(kKey).ReadSection(kPlacement).isEmpty());
+    EXPECT_TRUE(test::RegistryValueNames(kKey + "\\" + kSettings).isEmpty());
+    EXPECT_TRUE(test::RegistryValueNames(kKey + "\\" + kPlacement).isEmpty());
 }
 
 TEST_F(FormStorageFixture, UnconvertibleValuesAreSkipped)

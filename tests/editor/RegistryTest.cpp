@@ -1,5 +1,7 @@
 #include "platform/system/Registry.h"
 
+#include "common/RegistryFile.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,7 +29,7 @@ TEST_F(RegistryFixture, ValuesRoundTripThroughTheFile)
         TRegIniFile reg("Software\\Quintavore");
         reg.WriteString("Software\\Quintavore\\Mainform Settings", "od_InitialDir", "/home/anne/Bannières");
         reg.WriteInteger("Software\\Quintavore\\MainForm Placement v5", "ShowCmd", 3);
-        reg.WriteBool("", "Flag", true);
+        reg.WriteInteger("", "Flag", 1);
         reg.WriteString("\\Software\\Quintavore\\Recent", "F1", "/tmp/a b.qvnt");
         reg.UpdateFile();
     }
@@ -36,7 +38,7 @@ TEST_F(RegistryFixture, ValuesRoundTripThroughTheFile)
     EXPECT_EQ(reg.ReadString("Software\\Quintavore\\Mainform Settings", "od_InitialDir", "x"),
               QString::fromUtf8("/home/anne/Bannières"));
     EXPECT_EQ(reg.ReadInteger("Software\\Quintavore\\MainForm Placement v5", "ShowCmd", 0), 3);
-    EXPECT_TRUE(reg.ReadBool("", "Flag", false));
+    EXPECT_EQ(reg.ReadInteger("", "Flag", 0), 1);
     // A section starting with "\" is a path from the root, the others nest
     // under the key.
     TRegIniFile root("");
@@ -60,7 +62,7 @@ TEST_F(RegistryFixture, TextValuesComeBackExactly)
     TRegIniFile reg("Software\\Test");
     for (int i = 0; i < values.size(); ++i)
         EXPECT_EQ(reg.ReadString("S", QString("V%1").arg(i), "absent"), values[i]) << i;
-    EXPECT_EQ(reg.ReadSection("S").size(), values.size());
+    EXPECT_EQ(test::RegistryValueNames("Software\\Test\\S").size(), values.size());
 }
 
 TEST_F(RegistryFixture, IntegersFallBackOnTheDefault)
@@ -71,10 +73,6 @@ TEST_F(RegistryFixture, IntegersFallBackOnTheDefault)
     EXPECT_EQ(reg.ReadInteger("S", "bad", 7), 7);
     EXPECT_EQ(reg.ReadInteger("S", "missing", -1), -1);
     EXPECT_EQ(reg.ReadInteger("S", "hex", 0), 16);
-    reg.DeleteKey("S", "hex");
-    EXPECT_FALSE(reg.ValueExists("S", "hex"));
-    reg.EraseSection("S");
-    EXPECT_TRUE(reg.ReadSection("S").isEmpty());
 }
 
 TEST_F(RegistryFixture, UnwritableFileRaises)

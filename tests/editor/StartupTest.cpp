@@ -1,4 +1,5 @@
 #include "common/PumpUntil.h"
+#include "common/RegistryFile.h"
 #include "common/ScriptedDialogService.h"
 #include "editor/AboutBox.h"
 #include "editor/BbForm.h"
@@ -222,7 +223,7 @@ TEST_F(ProgramFixture, StoredStateIsWrittenAtCloseAndReadAtTheNextStart)
     for (const auto& s : stored)
         EXPECT_EQ(reg.ReadString(kSettings, s.name, "absent"), s.value) << s.name;
     EXPECT_EQ(reg.ReadString(kSettings, "od_InitialDir", ""), QString::fromUtf8("/home/anne/Bannières"));
-    EXPECT_EQ(reg.ReadSection(kSettings).size(), 19);  // 18 properties and the version
+    EXPECT_EQ(test::RegistryValueNames(key + "\\" + kSettings).size(), 19);  // 18 properties and the version
     EXPECT_EQ(reg.ReadString(kPlacement, "NormPos", ""), "30,40,790,580");
     const QSize screen = QGuiApplication::primaryScreen()->size();
     EXPECT_EQ(reg.ReadString(kPlacement, QString("NormPos(%1x%2)").arg(screen.width()).arg(screen.height()), ""),

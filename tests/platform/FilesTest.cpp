@@ -107,7 +107,6 @@ TEST(Files, SymbolicLinksAreFollowedAndStayLinks)
         EXPECT_EQ(ReadWholeFile(real), bytes) << link.toStdString();
         ++value;
     }
-    EXPECT_EQ(FollowSymbolicLinks(chained), dir.filePath(QStringLiteral("liens/../projets/vrai.qvnt")));
     ReplaceFileContents(dangling, Bytes(5, 9));
     EXPECT_TRUE(IsLink(dangling));
     EXPECT_EQ(ReadWholeFile(dir.filePath(QStringLiteral("projets/cree.qvnt"))), Bytes(5, 9));

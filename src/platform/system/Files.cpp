@@ -126,14 +126,6 @@ TFileHooks& FileHooksOfThisThread()
     return hooks;
 }
 
-QString FollowSymbolicLinks(const QString& fileName)
-{
-    std::string path = Encoded(fileName);
-    if (!FollowLinks(path))
-        CreateFailure(fileName, errno);
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 void ReplaceFileContents(const QString& fileName, const void* data, size_t size)
 {
     std::string target = Encoded(fileName);

@@ -50,11 +50,6 @@ bool ReadFileUpTo(const QString& fileName, size_t maxSize, std::vector<uint8_t>&
 // file, EReadError "... Fichier trop volumineux" past maxSize bytes.
 std::vector<uint8_t> ReadWholeFile(const QString& fileName, size_t maxSize = SIZE_MAX);
 
-// The path of the file that fileName names once its symbolic links are
-// followed (fileName itself when it is no link; the last link's target
-// when that does not exist). Raises EFCreateError for a loop of links.
-QString FollowSymbolicLinks(const QString& fileName);
-
 // What the tests watch of the functions above, on the calling thread.
 struct TFileHooks {
     // After each read of ReadFileUpTo, with the bytes it gave.

@@ -81,42 +81,10 @@ void TRegIniFile::WriteInteger(const QString& section, const QString& ident, int
     WriteString(section, ident, QString::number(value));
 }
 
-bool TRegIniFile::ReadBool(const QString& section, const QString& ident, bool def) const
-{
-    return ReadInteger(section, ident, def ? 1 : 0) != 0;
-}
-
-void TRegIniFile::WriteBool(const QString& section, const QString& ident, bool value)
-{
-    WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
 bool TRegIniFile::ValueExists(const QString& section, const QString& ident) const
 {
     const QString group = GroupOf(section);
     return FSettings->contains(group.isEmpty() ? ident : group + QLatin1Char('/') + ident);
-}
-
-QStringList TRegIniFile::ReadSection(const QString& section) const
-{
-    FSettings->beginGroup(GroupOf(section));
-    const QStringList names = FSettings->childKeys();
-    FSettings->endGroup();
-    return names;
-}
-
-void TRegIniFile::DeleteKey(const QString& section, const QString& ident)
-{
-    const QString group = GroupOf(section);
-    FSettings->remove(group.isEmpty() ? ident : group + QLatin1Char('/') + ident);
-}
-
-void TRegIniFile::EraseSection(const QString& section)
-{
-    const QString group = GroupOf(section);
-    if (group.isEmpty())
-        return;  // never the whole store
-    FSettings->remove(group);
 }
 
 void TRegIniFile::UpdateFile()

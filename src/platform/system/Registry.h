@@ -39,14 +39,8 @@ public:
     // Decimal text; a value that is absent or not an integer gives def.
     int32_t ReadInteger(const QString& section, const QString& ident, int32_t def) const;
     void WriteInteger(const QString& section, const QString& ident, int32_t value);
-    // Written as "1" / "0"; any non-zero integer reads as true.
-    bool ReadBool(const QString& section, const QString& ident, bool def) const;
-    void WriteBool(const QString& section, const QString& ident, bool value);
 
     bool ValueExists(const QString& section, const QString& ident) const;
-    QStringList ReadSection(const QString& section) const;  // value names
-    void DeleteKey(const QString& section, const QString& ident);
-    void EraseSection(const QString& section);
 
     // Writes pending changes to the file; raises ERegistryException when the
     // file cannot be written.
