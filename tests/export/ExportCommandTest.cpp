@@ -1,6 +1,7 @@
 // The export command of the main window and the file writer under it.
 
 #include "BannerMaker.h"
+#include "common/GIFFiles.h"
 #include "platform/SpecialFiles.h"
 
 #include "gif/GIFImage.h"
@@ -123,7 +124,7 @@ TEST_F(ExportTest, EveryExportControlRunsTheCommandAndWritesTheFile)
     ASSERT_FALSE(bytes.isEmpty());
     EXPECT_TRUE(bytes.startsWith("GIF89a"));
     TGIFImage back;
-    back.LoadFromFile((name + QStringLiteral(".gif")).toStdString());
+    test::LoadGIFFile(back, name + QStringLiteral(".gif"));
     EXPECT_EQ(back.Frames()->ItemCount(), Preview->Gif->Frames()->ItemCount());
 
     Session.Dialogs->AnswerFile(false);

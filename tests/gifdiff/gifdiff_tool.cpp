@@ -6,6 +6,7 @@
 
 #include "gif/GIFExtensions.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFSave.h"
 
 #include <cstdio>
 #include <fstream>
@@ -145,11 +146,7 @@ int Write(const std::string& dir)
     for (const ImageSpec& spec : Specs()) {
         TGIFImage image;
         Build(spec, image);
-        {
-            TFileStream out(dir + "/" + spec.name + ".gif", fmCreate);
-            image.SaveToStream(out);
-            out.Flush();
-        }
+        SaveGIFFile(image, QString::fromStdString(dir + "/" + spec.name + ".gif"));
         std::ofstream(dir + "/" + spec.name + ".json") << Json(image, spec.loop);
     }
     return 0;

@@ -2,7 +2,9 @@
 // the same to independent decoders (Pillow, ImageMagick), and the optimised
 // file must read back with our reader to the frames that were written.
 
+#include "common/GIFFiles.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFSave.h"
 #include "gif/GIFOptimizerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -103,9 +105,9 @@ TEST(OptimizerDiff, IndependentDecodersSeeTheSameAnimation)
             image.FFrames->FrameAt(i)->SetInterlaceFlag(true);
         const std::filesystem::path before = dir / (std::string(s.Name) + "-before.gif");
         const std::filesystem::path after = dir / (std::string(s.Name) + "-after.gif");
-        image.SaveToFile(before.string());
+        SaveGIFFile(image, QString::fromStdString(before.string()));
         image.OptimizeFrames(optCrop | optMerge | optCleanup | optColorMaps, crmNone, dtmNearest, 8);
-        image.SaveToFile(after.string());
+        SaveGIFFile(image, QString::fromStdString(after.string()));
         EXPECT_LT(std::filesystem::file_size(after), std::filesystem::file_size(before)) << s.Name;
 
         int status = 0;
@@ -114,7 +116,7 @@ TEST(OptimizerDiff, IndependentDecodersSeeTheSameAnimation)
 
         // Our own reader gives back the frames that were written.
         TGIFImage reread;
-        reread.LoadFromFile(after.string());
+        test::LoadGIFFile(reread, QString::fromStdString(after.string()));
         ASSERT_EQ(reread.FFrames->ItemCount(), image.FFrames->ItemCount()) << s.Name;
         const std::vector<TShown> written = Play(image, 2);
         const std::vector<TShown> read = Play(reread, 2);
@@ -166,13 +168,13 @@ TEST(OptimizerDiff, FileOptimisedByGifsicleOptimisesAgainToTheSameAnimation)
         AddLoop(AddPictureFrame(image, Bands(0), {.Delay = 100}));
         for (int step = 1; step <= 3; ++step)
             AddPictureFrame(image, Bands(step), {.Delay = 50});
-        image.SaveToFile(ours.string());
+        SaveGIFFile(image, QString::fromStdString(ours.string()));
     }
     ASSERT_EQ(RunCommand("gifsicle -O3 --colors 64 '" + ours.string() + "' -o '" + reduced.string() + "' 2>/dev/null"), 0)
         << "gifsicle is needed";
 
     TGIFImage image;
-    image.LoadFromFile(reduced.string());
+    test::LoadGIFFile(image, QString::fromStdString(reduced.string()));
     int pastTable = 0;
     for (int i = 0; i < image.FFrames->ItemCount(); ++i) {
         const TGIFSubImage* frame = image.FFrames->FrameAt(i);
@@ -182,12 +184,12 @@ TEST(OptimizerDiff, FileOptimisedByGifsicleOptimisesAgainToTheSameAnimation)
     EXPECT_GT(pastTable, 0) << "gifsicle no longer writes an index past the table: the file checks nothing special";
     const std::vector<TShown> before = Timeline(image);
     image.OptimizeFrames(optCrop | optMerge | optCleanup | optColorMaps, crmNone, dtmNearest, 8);
-    image.SaveToFile(again.string());
+    SaveGIFFile(image, QString::fromStdString(again.string()));
 
     int status = 0;
     const std::string output = RunDiff(reduced, again, status);
     EXPECT_EQ(status, 0) << output;
     TGIFImage reread;
-    reread.LoadFromFile(again.string());
+    test::LoadGIFFile(reread, QString::fromStdString(again.string()));
     ExpectSameAnimation(before, reread, "read back");
 }

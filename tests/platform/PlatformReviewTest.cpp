@@ -6,6 +6,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Bitmap32.h"
 #include "platform/system/Classes.h"
+#include "platform/system/Files.h"
 #include "platform/system/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/TCheckBox.h"
@@ -164,19 +165,16 @@ TEST(PlatformReviewFiles, AFolderCannotBeOpenedAsAFile)
     const std::string path = dir.path().toStdString();
     EXPECT_THROW(TFileStream(path, fmOpenRead), EFOpenError);
     EXPECT_THROW(TFileStream(path, fmOpenReadWrite), EFOpenError);
-    TMemoryStream memory;
-    EXPECT_THROW(memory.LoadFromFile(path), EFOpenError);
-    EXPECT_EQ(memory.Size(), 0);
+    // Nor when the whole file is read, as the program reads its files.
+    EXPECT_THROW(ReadWholeFile(dir.path()), EFOpenError);
 
     // An ordinary file still opens, and reads back what was written.
     const std::string file = path + "/a.bin";
     {
         TFileStream out(file, fmCreate);
         out.WriteBuffer("abc", 3);
-        out.Flush();
     }
-    memory.LoadFromFile(file);
-    EXPECT_EQ(memory.Size(), 3);
+    EXPECT_EQ(ReadWholeFile(QString::fromStdString(file)), (std::vector<uint8_t>{'a', 'b', 'c'}));
 }
 
 // The edit refuses a user edit that its Accept test rejects, also after code

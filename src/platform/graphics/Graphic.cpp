@@ -23,19 +23,6 @@ void TPersistent::AssignError(const TPersistent* source) const
     throw EConvertError("Impossible d'affecter un " + sourceName + " à un " + ClassName());
 }
 
-void TGraphic::LoadFromFile(const std::string& fileName)
-{
-    TFileStream stream(fileName, fmOpenRead);
-    LoadFromStream(stream);
-}
-
-void TGraphic::SaveToFile(const std::string& fileName)
-{
-    TFileStream stream(fileName, fmCreate);
-    SaveToStream(stream);
-    stream.Flush();
-}
-
 void TGraphic::Changed(TPersistent* sender)
 {
     Modified = true;

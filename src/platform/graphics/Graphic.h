@@ -59,11 +59,6 @@ public:
     virtual void LoadFromStream(TStream& stream) = 0;
     virtual void SaveToStream(TStream& stream) = 0;
 
-    void LoadFromFile(const std::string& fileName);
-    // Writes the whole file directly; callers that must not lose an older
-    // file write to a temporary name and rename (see the export).
-    void SaveToFile(const std::string& fileName);
-
     bool Modified = false;
     bool PaletteModified = false;
     bool Transparent = false;

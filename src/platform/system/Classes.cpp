@@ -71,38 +71,6 @@ void TMemoryStream::SetSize(int64_t newSize)
     FPos = std::min<int64_t>(FPos, static_cast<int64_t>(FData.size()));
 }
 
-void TMemoryStream::Clear()
-{
-    FData.clear();
-    FPos = 0;
-}
-
-void TMemoryStream::LoadFromStream(TStream& s)
-{
-    s.SetPosition(0);
-    const int64_t n = s.Size();
-    if (n < 0)
-        throw EReadError("Erreur de lecture du flux");
-    FData.assign(static_cast<size_t>(n), 0);
-    s.ReadBuffer(FData.data(), n);
-    FPos = 0;
-}
-
-void TMemoryStream::LoadFromFile(const std::string& fileName)
-{
-    TFileStream f(fileName, fmOpenRead);
-    LoadFromStream(f);
-}
-
-void TMemoryStream::SaveToStream(TStream& s) { s.WriteBuffer(FData.data(), static_cast<int64_t>(FData.size())); }
-
-void TMemoryStream::SaveToFile(const std::string& fileName)
-{
-    TFileStream f(fileName, fmCreate);
-    SaveToStream(f);
-    f.Flush();
-}
-
 // --- TReadOnlyMemoryStream ---------------------------------------------------
 
 int64_t TReadOnlyMemoryStream::Read(void* buffer, int64_t count)
@@ -177,12 +145,6 @@ void TFileStream::SetSize(int64_t newSize)
 {
     std::fflush(FFile);
     if (ftruncate(fileno(FFile), static_cast<off_t>(newSize)) != 0)
-        throw EWriteError("Erreur d'écriture du flux");
-}
-
-void TFileStream::Flush()
-{
-    if (std::fflush(FFile) != 0 || fsync(fileno(FFile)) != 0)
         throw EWriteError("Erreur d'écriture du flux");
 }
 

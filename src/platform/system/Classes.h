@@ -51,14 +51,9 @@ public:
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     int64_t Size() override { return static_cast<int64_t>(FData.size()); }
     void SetSize(int64_t newSize) override;
-    void Clear();
 
     uint8_t* Memory() { return FData.data(); }
     const std::vector<uint8_t>& Bytes() const { return FData; }
-    void LoadFromStream(TStream& s);
-    void LoadFromFile(const std::string& fileName);
-    void SaveToStream(TStream& s);
-    void SaveToFile(const std::string& fileName);
 
 private:
     std::vector<uint8_t> FData;
@@ -99,9 +94,6 @@ public:
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     void SetSize(int64_t newSize) override;
-    // Pushes buffered bytes to the system and to the disk; raises EWriteError
-    // when that fails.
-    void Flush();
     const std::string& FileName() const { return FFileName; }
 
 private:
