@@ -190,7 +190,8 @@ struct FrameFixture : ::testing::Test {
         b.Font().SetSize(size ? *size : sizes.value(j).toInt());
         const int style = styles.value(j).toInt();
         b.Font().SetStyle(style == 1 ? fsBold : style == 2 ? fsItalic : style == 3 ? (fsBold | fsItalic) : 0);
-        return b.TextExtent(rows.Item(row).Caption.split('\r').value(j));
+        const QString line = rows.Item(row).Caption.split('\r').value(j);
+        return TSize{b.TextWidth(line), b.TextHeight(line)};
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "compositions/BackgroundRender.h"
 #include "document/ColorText.h"
+#include "pictures/PictureFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ const QString ProgramDir = QStringLiteral(QV_PROGRAM_DIR);
 TBitmap32 LoadBitmap(const QString& path)
 {
     TBitmap32 b;
-    b.LoadFromFile(path);
+    LoadPictureFromFile(b, path);
     return b;
 }
 

@@ -4,6 +4,7 @@
 #include "compositions/CompositionDefaults.h"
 #include "editor/Mainform.h"
 #include "editor/TexForm.h"
+#include "pictures/PictureFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ struct MainformDefaults : ::testing::Test {
     bool TexEqualsPattern(int preset, int n)
     {
         TBitmap32 b;
-        b.LoadFromFile(QStringLiteral(QV_PROGRAM_DIR) + PatternFileName(preset, n));
+        LoadPictureFromFile(b, QStringLiteral(QV_PROGRAM_DIR) + PatternFileName(preset, n));
         const TBitmap32& t = f->Tex.Bitmap();
         if (t.Width() != b.Width() || t.Height() != b.Height())
             return false;

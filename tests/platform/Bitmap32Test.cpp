@@ -1,4 +1,5 @@
 #include "platform/graphics/Bitmap32.h"
+#include "pictures/PictureFormats.h"
 #include "platform/system/Classes.h"
 #include "platform/system/SysUtils.h"
 
@@ -211,39 +212,6 @@ TEST(FillTest, EndCoordinatesExcludedAndClipped)
     }
 }
 
-TEST(LineTest, BorderSidesExcludeTheirEndPoint)
-{
-    // The four border lines of a 5 x 4 canvas, each with the pixels it sets.
-    const int W = 5, H = 4;
-    struct Case {
-        int x1, y1, x2, y2;
-        std::vector<std::pair<int, int>> pixels;
-    };
-    const Case cases[] = {
-        {0, H - 1, 0, 0, {{0, 1}, {0, 2}, {0, 3}}},                   // left: rows 1..H-1
-        {0, 0, W - 1, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},           // top: columns 0..W-2
-        {W - 1, 0, W - 1, H, {{4, 0}, {4, 1}, {4, 2}, {4, 3}}},       // right: rows 0..H-1
-        {0, H - 1, W - 1, H - 1, {{0, 3}, {1, 3}, {2, 3}, {3, 3}}},   // bottom: columns 0..W-2
-        {2, 2, 2, 2, {}},                                             // no length: nothing
-        {0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},                       // diagonal
-        {-2, 1, 7, 1, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}},      // clipped
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2);
-        TBitmap32 b(W, H);
-        b.Clear(0);
-        b.LineS(c.x1, c.y1, c.x2, c.y2, 0xFFFF0000u);
-        EXPECT_EQ(SetPixels(b), c.pixels);
-    }
-    TBitmap32 b(W, H);
-    b.Clear(0);
-    b.LineS(1, 1, 1, 1, 0xFFFF0000u, true);
-    EXPECT_EQ(SetPixels(b), (std::vector<std::pair<int, int>>{{1, 1}}));
-    b.Clear(0);
-    b.HorzLineS(3, 2, 1, 0xFFFF0000u);
-    EXPECT_EQ(SetPixels(b), (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {3, 2}}));
-}
-
 TEST(Bitmap32Test, SizeAndPixels)
 {
     TBitmap32 b(3, 2);
@@ -260,8 +228,6 @@ TEST(Bitmap32Test, SizeAndPixels)
     TBitmap32 c(2, 2);
     c.Clear(0xFF010203u);
     c.SetOuterColor(0x12345678u);
-    EXPECT_EQ(c.PixelS(-1, 0), 0x12345678u);
-    EXPECT_EQ(c.PixelS(2, 1), 0x12345678u);
     c.SetPixelS(5, 5, 0);  // ignored
     c.SetPixelS(1, 1, 0xFFFFFFFFu);
     EXPECT_EQ(c.Pixel(1, 1), 0xFFFFFFFFu);
@@ -326,7 +292,7 @@ TEST(Bitmap32Test, AssignCopiesPixelsAndDrawingProperties)
 
     TBitmap32 c(a);
     EXPECT_EQ(c.Pixel(1, 1), a.Pixel(1, 1));
-    c.Assign(nullptr);
+    c.Delete();
     EXPECT_TRUE(c.Empty());
     EXPECT_EQ(c.DrawMode(), dmBlend);
 
@@ -371,7 +337,7 @@ TEST(Bitmap32Test, LoadingPictures)
     ASSERT_TRUE(image.save(png));
 
     TBitmap32 b;
-    b.LoadFromFile(png);
+    LoadPictureFromFile(b, png);
     ASSERT_EQ(b.Width(), 3);
     ASSERT_EQ(b.Height(), 2);
     EXPECT_EQ(b.Pixel(0, 0), 0xFF0A141Eu);
@@ -384,42 +350,22 @@ TEST(Bitmap32Test, LoadingPictures)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not a picture at all");
     }
-    EXPECT_THROW(b.LoadFromFile(junk), EInvalidGraphic);
-    EXPECT_THROW(b.LoadFromFile(dir.filePath("missing.png")), EFOpenError);
-    QImage big(MaxSide + 1, 1, QImage::Format_RGB32);
+    EXPECT_THROW(LoadPictureFromFile(b, junk), EInvalidGraphic);
+    EXPECT_THROW(LoadPictureFromFile(b, dir.filePath("missing.png")), EFOpenError);
+    QImage big(MaxPictureSide + 1, 1, QImage::Format_RGB32);
     big.fill(Qt::white);
     const QString bigFile = dir.filePath("big.png");
     ASSERT_TRUE(big.save(bigFile));
-    EXPECT_THROW(b.LoadFromFile(bigFile), EInvalidGraphic);
+    EXPECT_THROW(LoadPictureFromFile(b, bigFile), EInvalidGraphic);
     EXPECT_EQ(b.Width(), 3);
     EXPECT_EQ(b.Pixel(0, 0), 0xFF0A141Eu);
 
-    // From a stream: the rest of the stream is the picture.
+    // From bytes in memory, the extension choosing the reader.
     QFile f(png);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    TMemoryStream stream;
-    stream.WriteBuffer(bytes.constData(), bytes.size());
-    stream.SetPosition(0);
     TBitmap32 c;
-    c.LoadFromStream(stream);
+    LoadPictureFromData(c, bytes, QStringLiteral("png"));
     EXPECT_EQ(c.Width(), 3);
     EXPECT_EQ(c.Pixel(2, 1), 0x80C86432u);
-}
-
-TEST(LineTest, LinesFarOutsideAreClippedQuickly)
-{
-    // Each of these would take billions of steps if walked to its end.
-    TBitmap32 b(4, 3);
-    b.Clear(0);
-    b.LineS(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0xFF0000FFu);
-    EXPECT_EQ(b.Pixel(0, 0), 0xFF0000FFu);  // the diagonal passes the origin
-    EXPECT_EQ(b.Pixel(2, 2), 0xFF0000FFu);
-    EXPECT_EQ(b.Pixel(1, 0), 0u);
-    b.LineS(-2000000000, 1, 2000000000, 1, 0xFFFF0000u);
-    b.LineS(2, 2000000000, 2, -2000000000, 0xFF00FF00u);
-    EXPECT_EQ(b.Pixel(0, 1), 0xFFFF0000u);
-    EXPECT_EQ(b.Pixel(3, 1), 0xFFFF0000u);
-    EXPECT_EQ(b.Pixel(2, 0), 0xFF00FF00u);
-    EXPECT_EQ(b.Pixel(2, 2), 0xFF00FF00u);
 }

@@ -174,8 +174,12 @@ TEST(Files, FailuresNameTheFileGiveTheReasonInFrenchAndKeepTheOldContent)
         {"file stream of a missing file",
          [&] { TFileStream(QFile::encodeName(dir.filePath("absent.qvnt")).toStdString(), fmOpenRead); },
          "absent.qvnt", "Aucun fichier ou dossier de ce nom"},
-        {"picture of a missing file", [&] { TBitmap32().LoadFromFile(dir.filePath("absent.bmp")); }, "absent.bmp",
-         "Aucun fichier ou dossier de ce nom"},
+        {"picture of a missing file",
+         [&] {
+             TBitmap32 b;
+             LoadPictureFromFile(b, dir.filePath("absent.bmp"));
+         },
+         "absent.bmp", "Aucun fichier ou dossier de ce nom"},
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf(c.Call);
@@ -312,7 +316,6 @@ TEST(Files, OnlyRegularFilesAreOpenedForReading)
         {"file up to a size", [](const QString& name) { Bytes b; ReadFileUpTo(name, 100, b); }},
         {"file stream to read", [&](const QString& name) { stream(name, fmOpenRead); }},
         {"file stream to read and write", [&](const QString& name) { stream(name, fmOpenReadWrite); }},
-        {"picture of the platform", [](const QString& name) { TBitmap32().LoadFromFile(name); }},
         {"picture of the registry", [](const QString& name) {
              TBitmap32 b;
              LoadPictureFromFile(b, name);

@@ -4,6 +4,7 @@
 
 #include "common/SpinEditTyping.h"
 #include "platform/graphics/Bitmap.h"
+#include "pictures/PictureFormats.h"
 #include "platform/graphics/Bitmap32.h"
 #include "platform/system/Classes.h"
 #include "platform/system/Files.h"
@@ -142,7 +143,7 @@ TEST(PlatformReviewFiles, PictureErrorsTellAnUnknownExtensionFromADamagedFile)
             f.write("not a picture at all");
         }
         try {
-            picture.LoadFromFile(path);
+            LoadPictureFromFile(picture, path);
             ADD_FAILURE() << "read";
         } catch (const EInvalidGraphic& e) {
             if (c.Expected)

@@ -83,10 +83,10 @@ TEST_F(TextTest, ExtentsAreReasonableAndStable)
         SCOPED_TRACE(name);
         TBitmap32 b = Canvas(10, 10, name, 16);
         const int px = b.Font().PixelHeight();
-        const TSize e = b.TextExtent("Texte 1 - alternance 1");
-        EXPECT_EQ(e.cx, b.TextWidth("Texte 1 - alternance 1"));
-        EXPECT_EQ(e.cy, b.TextHeight("Texte 1 - alternance 1"));
-        EXPECT_EQ(b.TextExtent("Texte 1 - alternance 1"), e);  // same answer every time
+        const TSize e{b.TextWidth("Texte 1 - alternance 1"), b.TextHeight("Texte 1 - alternance 1")};
+        // The same answer every time.
+        EXPECT_EQ(b.TextWidth("Texte 1 - alternance 1"), e.cx);
+        EXPECT_EQ(b.TextHeight("Texte 1 - alternance 1"), e.cy);
         EXPECT_GE(e.cy, px);
         EXPECT_LE(e.cy, px * 2);
         EXPECT_GT(e.cx, 22 * px / 4);   // 22 characters, none of them tiny on average
@@ -127,7 +127,7 @@ TEST_F(TextTest, RenderTextIsAntialiasedBlendedAndDeterministic)
     EXPECT_TRUE(black);
     EXPECT_TRUE(grey);
     // Nothing lies far outside the text cell.
-    const TSize e = a.TextExtent("Banni\u00E8re");
+    const TSize e{a.TextWidth("Banni\u00E8re"), a.TextHeight("Banni\u00E8re")};
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x)
             if (x < 3 || y < 3 || x > 5 + e.cx + 3 || y > 5 + e.cy + 3) {

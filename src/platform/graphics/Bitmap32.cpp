@@ -1,25 +1,15 @@
 #include "platform/graphics/Bitmap32.h"
 
-#include "platform/system/Classes.h"
-#include "platform/system/Files.h"
 #include "platform/system/SysUtils.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QString>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <new>
-
-#include <fcntl.h>
 
 namespace qv {
 
@@ -184,14 +174,6 @@ void TBitmap32::Assign(const TBitmap32& src)
     FFont = src.FFont;
 }
 
-void TBitmap32::Assign(const TBitmap32* src)
-{
-    if (src)
-        Assign(*src);
-    else
-        SetSize(0, 0);
-}
-
 void TBitmap32::Assign(const QImage& image)
 {
     if (image.isNull()) {
@@ -245,8 +227,6 @@ void TBitmap32::SetSize(int width, int height) { Resize(width, height, true); }
 
 void TBitmap32::PrepareForWriting(int width, int height) { Resize(width, height, false); }
 
-TColor32 TBitmap32::PixelS(int x, int y) const { return InBounds(x, y) ? Pixel(x, y) : FOuterColor; }
-
 void TBitmap32::SetPixelS(int x, int y, TColor32 c)
 {
     if (InBounds(x, y))
@@ -260,52 +240,6 @@ void TBitmap32::FillRectS(int x1, int y1, int x2, int y2, TColor32 color)
     const TRect r = IntersectRect(TRect{x1, y1, x2, y2}, BoundsRect());
     for (int y = r.Top; y < r.Bottom; ++y)
         std::fill(ScanLine(y) + r.Left, ScanLine(y) + r.Right, color);
-}
-
-void TBitmap32::LineS(int x1, int y1, int x2, int y2, TColor32 color, bool drawLast)
-{
-    const int64_t dx = int64_t(x2) - x1;
-    const int64_t dy = int64_t(y2) - y1;
-    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
-    // Offsets along the shorter axis are rounded to the nearest pixel, halves
-    // away from the start, so a line and its reverse cover the same pixels
-    // apart from their excluded ends.
-    auto along = [n](int64_t i, int64_t d) -> int64_t {
-        if (n == 0)
-            return 0;
-        // 128 bits: lines between far-apart 32-bit points overflow 64.
-        const __int128 num = __int128(i) * d;
-        const __int128 nn = n;
-        return int64_t(num >= 0 ? (2 * num + nn) / (2 * nn) : -((-2 * num + nn) / (2 * nn)));
-    };
-    int64_t first = 0;
-    int64_t last = drawLast ? n : n - 1;
-    // Along the longer axis step i moves exactly i pixels, so only the steps
-    // whose coordinate on that axis lies inside the bitmap are walked.
-    if (n > 0) {
-        const bool horizontal = std::llabs(dx) >= std::llabs(dy);
-        const int64_t start = horizontal ? x1 : y1;
-        const int64_t dir = (horizontal ? dx : dy) > 0 ? 1 : -1;
-        const int64_t limit = horizontal ? FWidth : FHeight;
-        // Coordinates 0 .. limit - 1 are reached for i in [lo, hi].
-        const int64_t lo = dir > 0 ? -start : start - (limit - 1);
-        const int64_t hi = dir > 0 ? limit - 1 - start : start;
-        first = std::max<int64_t>(first, lo);
-        last = std::min<int64_t>(last, hi);
-    }
-    for (int64_t i = first; i <= last; ++i) {
-        const int64_t x = x1 + along(i, dx);
-        const int64_t y = y1 + along(i, dy);
-        if (x >= 0 && y >= 0 && x < FWidth && y < FHeight)
-            SetPixel(int(x), int(y), color);
-    }
-}
-
-void TBitmap32::HorzLineS(int x1, int y, int x2, TColor32 color)
-{
-    if (x1 > x2)
-        std::swap(x1, x2);
-    FillRectS(x1, y, int(std::min<int64_t>(int64_t(x2) + 1, INT32_MAX)), y + 1, color);
 }
 
 void TBitmap32::Draw(int x, int y, const TBitmap32& src) { Draw(x, y, src.BoundsRect(), src); }
@@ -380,12 +314,6 @@ int TBitmap32::TextHeight(const QString&) const
     return fm.ascent() + fm.descent();
 }
 
-TSize TBitmap32::TextExtent(const QString& text) const
-{
-    const QFontMetrics fm(FFont.ToQFont());
-    return TSize{fm.horizontalAdvance(text), fm.ascent() + fm.descent()};
-}
-
 void TBitmap32::RenderText(int x, int y, const QString& text, int /*aaLevel*/, TColor32 color)
 {
     const unsigned colorAlpha = AlphaComponent(color);
@@ -432,59 +360,6 @@ void TBitmap32::RenderText(int x, int y, const QString& text, int /*aaLevel*/, T
             dp[i] = BlendPixel(opaque, dp[i], ScaleAlpha(coverage, colorAlpha));
         }
     }
-}
-
-// --- reading pictures --------------------------------------------------------
-
-namespace {
-
-void ReadPicture(QImageReader& reader, TBitmap32& target, const QString& what)
-{
-    if (!reader.canRead()) {
-        // The reader goes by the content; the extension only decides which
-        // error is told: one that no reader knows, or a damaged picture.
-        const QString suffix = QFileInfo(what).suffix();
-        if (!suffix.isEmpty() && !QImageReader::supportedImageFormats().contains(suffix.toLower().toUtf8()))
-            throw EInvalidGraphic(QStringLiteral("Extension de fichier image inconnue (.%1)").arg(suffix).toStdString());
-        throw EInvalidGraphic("Format d'image non reconnu");
-    }
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > MaxSide || size.height() > MaxSide))
-        throw EInvalidGraphic("Dimensions d'image non valides");
-    QImage image = reader.read();
-    if (image.isNull())
-        throw EInvalidGraphic(("Image illisible : " + reader.errorString()).toStdString());
-    if (image.width() > MaxSide || image.height() > MaxSide)
-        throw EInvalidGraphic("Dimensions d'image non valides");
-    target.Assign(image);
-}
-
-}  // namespace
-
-void TBitmap32::LoadFromFile(const QString& fileName)
-{
-    // Opened here so that the system's reason is told in French, and only
-    // when it is a regular file.
-    const int fd = OpenRegularFile(fileName, O_RDONLY);
-    QFile file;
-    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    QImageReader reader(&file);
-    reader.setAutoTransform(false);
-    ReadPicture(reader, *this, fileName);
-}
-
-void TBitmap32::LoadFromStream(TStream& stream)
-{
-    const int64_t remaining = stream.Size() - stream.Position();
-    if (remaining < 0 || remaining > int64_t(INT32_MAX))
-        throw EInvalidGraphic("Format d'image non reconnu");
-    QByteArray data(qsizetype(remaining), Qt::Uninitialized);
-    stream.ReadBuffer(data.data(), remaining);
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
-    ReadPicture(reader, *this, QString());
 }
 
 }  // namespace qv

@@ -17,8 +17,6 @@ class QString;
 
 namespace qv {
 
-class TStream;
-
 // How a bitmap is put down when it is drawn onto another one.
 enum TDrawMode {
     dmOpaque,       // its pixels replace the target's, alpha included
@@ -56,11 +54,9 @@ public:
     ~TBitmap32();
 
     // Copies size, pixels, drawing mode, combine mode, wrap mode, master
-    // alpha, outer colour, resampler (with its settings) and font. Assigning
-    // from nothing empties the bitmap (0 x 0), keeping its properties. A
-    // bitmap of the source's size keeps its pixel memory and is written over.
+    // alpha, outer colour, resampler (with its settings) and font. A bitmap
+    // of the source's size keeps its pixel memory and is written over.
     void Assign(const TBitmap32& src);
-    void Assign(const TBitmap32* src);
     // Fills from a Qt image: same size, pixels converted to ARGB (alpha kept).
     void Assign(const QImage& image);
     // The pixels as a Qt image (ARGB32, not premultiplied).
@@ -83,15 +79,13 @@ public:
     void Delete() { SetSize(0, 0); }
 
     // Pixels. Pixel and ScanLine do not check their arguments (the caller
-    // keeps inside the bitmap); PixelS ignores writes outside and reads the
-    // outer colour there.
+    // keeps inside the bitmap); SetPixelS ignores writes outside.
     TColor32* Bits() { return FBits.data(); }
     const TColor32* Bits() const { return FBits.data(); }
     TColor32* ScanLine(int y) { return FBits.data() + size_t(y) * size_t(FWidth); }
     const TColor32* ScanLine(int y) const { return FBits.data() + size_t(y) * size_t(FWidth); }
     TColor32 Pixel(int x, int y) const { return FBits[size_t(y) * size_t(FWidth) + size_t(x)]; }
     void SetPixel(int x, int y, TColor32 c) { FBits[size_t(y) * size_t(FWidth) + size_t(x)] = c; }
-    TColor32 PixelS(int x, int y) const;
     void SetPixelS(int x, int y, TColor32 c);
     bool InBounds(int x, int y) const { return x >= 0 && y >= 0 && x < FWidth && y < FHeight; }
 
@@ -102,17 +96,6 @@ public:
     void FillRect(int x1, int y1, int x2, int y2, TColor32 color) { FillRectS(x1, y1, x2, y2, color); }
     void FillRectS(int x1, int y1, int x2, int y2, TColor32 color);
     void FillRectS(const TRect& r, TColor32 color) { FillRectS(r.Left, r.Top, r.Right, r.Bottom, color); }
-
-    // Lines, pixels replaced, clipped to the bitmap. LineS runs from (x1, y1)
-    // to (x2, y2) stepping one pixel along the longer axis (Bresenham); the
-    // end point is drawn only when drawLast is true. HorzLineS includes both
-    // ends (x1..x2, in either order).
-    void LineS(int x1, int y1, int x2, int y2, TColor32 color, bool drawLast = false);
-    void Line(int x1, int y1, int x2, int y2, TColor32 color, bool drawLast = false)
-    {
-        LineS(x1, y1, x2, y2, color, drawLast);
-    }
-    void HorzLineS(int x1, int y, int x2, TColor32 color);
 
     // Drawing another bitmap onto this one with the source's drawing mode,
     // clipped to this bitmap. (x, y) is where the source's top-left corner
@@ -151,18 +134,10 @@ public:
     void SetFont(const TFont& font) { FFont = font; }
     int TextWidth(const QString& text) const;
     int TextHeight(const QString& text) const;
-    TSize TextExtent(const QString& text) const;
     // The coverage is drawn into a mask that holds only the part of the
     // text's cell (and a margin) that lands on the bitmap: a text costs at
     // most the bitmap's pixels, whatever its font size or place.
     void RenderText(int x, int y, const QString& text, int aaLevel, TColor32 color);
-
-    // Reading a picture through Qt's image readers (the picture-format
-    // registry adds readers of its own). A file that cannot be read raises
-    // EInvalidGraphic and leaves the bitmap as it was; so does a picture
-    // wider or higher than MaxSide.
-    void LoadFromFile(const QString& fileName);
-    void LoadFromStream(TStream& stream);
 
 private:
     // SetSize (cleared) and PrepareForWriting (not cleared).
