@@ -22,65 +22,7 @@ TBitmap32 Coordinates(int w, int h)
 int SourceX(TColor32 p) { return RedComponent(p) + 256 * GreenComponent(p); }
 int SourceY(TColor32 p) { return BlueComponent(p); }
 
-// Renders a pattern of w x h stretched over W x H as the pattern background does.
-TBitmap32 StretchPattern(int w, int h, int W, int H)
-{
-    const TBitmap32 pattern = Coordinates(w, h);
-    TBitmap32 b(W, H);
-    b.Clear(0x00FFFFFFu);
-    TAffineTransformation t;
-    t.SrcRect = TFloatRect{0, 0, float(w - 1), float(h - 1)};
-    t.Scale(float(W) / float(w - 1), float(H) / float(h - 1));
-    Transform(b, pattern, t);
-    return b;
-}
-
 }  // namespace
-
-TEST(TransformTest, PatternStretchedByOneLessThanItsSize)
-{
-    // A pattern at its own preset's size: through the inverse steps 65396
-    // and 64444 banner column 467 shows column 466, columns 234 and 235 both
-    // show 234, and row 30 is doubled.
-    const TBitmap32 b = StretchPattern(468, 60, 468, 60);
-    struct Case { int x, u; };
-    const Case columns[] = {{0, 0}, {1, 1}, {233, 233}, {234, 234}, {235, 234}, {236, 235}, {467, 466}};
-    for (const Case& c : columns) {
-        SCOPED_TRACE(c.x);
-        EXPECT_EQ(SourceX(b.Pixel(c.x, 0)), c.u);
-        EXPECT_EQ(SourceX(b.Pixel(c.x, 0)), int((int64_t(c.x) * 65396 + 32767) / 65536));
-    }
-    for (int y = 0; y < 60; ++y)
-        EXPECT_EQ(SourceY(b.Pixel(0, y)), int((int64_t(y) * 64444 + 32767) / 65536)) << y;
-    EXPECT_EQ(SourceY(b.Pixel(0, 30)), 30);
-    EXPECT_EQ(SourceY(b.Pixel(0, 31)), 30);
-    EXPECT_EQ(SourceY(b.Pixel(0, 59)), 58);
-    // The whole target is covered and opaque.
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 468; ++x)
-            ASSERT_EQ(AlphaComponent(b.Pixel(x, y)), 255) << x << "," << y;
-}
-
-TEST(TransformTest, OtherSizesCoverTheTargetAndStayInThePattern)
-{
-    struct Case { int w, h, W, H; };
-    const Case cases[] = {{468, 60, 234, 60}, {300, 250, 300, 250}, {728, 90, 728, 90}, {10, 10, 728, 90},
-                          {2, 2, 5, 5}, {234, 60, 1000, 17}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " -> " << c.W << "x" << c.H);
-        const TBitmap32 b = StretchPattern(c.w, c.h, c.W, c.H);
-        const double fx = double(c.w - 1) / c.W, fy = double(c.h - 1) / c.H;
-        for (int y = 0; y < c.H; ++y)
-            for (int x = 0; x < c.W; ++x) {
-                const TColor32 p = b.Pixel(x, y);
-                ASSERT_EQ(AlphaComponent(p), 255) << x << "," << y;
-                ASSERT_LE(SourceX(p), c.w - 1);
-                ASSERT_LE(SourceY(p), c.h - 1);
-                ASSERT_LE(std::abs(SourceX(p) - x * fx), 0.51) << x;
-                ASSERT_LE(std::abs(SourceY(p) - y * fy), 0.51) << y;
-            }
-    }
-}
 
 namespace {
 

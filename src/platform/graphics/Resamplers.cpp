@@ -46,56 +46,6 @@ void TKernelResampler::SetKernel(std::unique_ptr<TCustomKernel> kernel)
     FKernel = kernel ? std::move(kernel) : std::make_unique<TLanczosKernel>();
 }
 
-// --- affine transformation ----------------------------------------------------
-
-namespace {
-
-// The inverse of a single-precision scale as a 16.16 fixed-point step.
-int64_t InverseStep(float scale)
-{
-    const float inverse = 1.0f / scale;
-    return Round(static_cast<long double>(inverse) * 65536.0L);
-}
-
-}  // namespace
-
-void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& transformation)
-{
-    if (src.Empty() || dst.Empty())
-        return;
-    const float sx = transformation.ScaleX();
-    const float sy = transformation.ScaleY();
-    if (!(sx > 0.0f) || !(sy > 0.0f) || !std::isfinite(sx) || !std::isfinite(sy))
-        return;
-    const TFloatRect& r = transformation.SrcRect;
-    // The target area is the source rectangle scaled, corners rounded.
-    const long double left = std::max<long double>(Round(static_cast<long double>(r.Left) * sx), 0);
-    const long double top = std::max<long double>(Round(static_cast<long double>(r.Top) * sy), 0);
-    const long double right = std::min<long double>(Round(static_cast<long double>(r.Right) * sx), dst.Width());
-    const long double bottom = std::min<long double>(Round(static_cast<long double>(r.Bottom) * sy), dst.Height());
-    if (right <= left || bottom <= top)
-        return;
-    const int64_t fx = InverseStep(sx);
-    const int64_t fy = InverseStep(sy);
-    // Samples stay inside the source rectangle and the source bitmap.
-    const int64_t uMin = std::clamp<int64_t>(int64_t(std::ceil(r.Left)), 0, src.Width() - 1);
-    const int64_t uMax = std::clamp<int64_t>(int64_t(std::floor(r.Right)), uMin, src.Width() - 1);
-    const int64_t vMin = std::clamp<int64_t>(int64_t(std::ceil(r.Top)), 0, src.Height() - 1);
-    const int64_t vMax = std::clamp<int64_t>(int64_t(std::floor(r.Bottom)), vMin, src.Height() - 1);
-    const TDrawMode mode = src.DrawMode();
-    const unsigned master = src.MasterAlpha();
-    const TColor32 outer = src.OuterColor();
-    for (int64_t y = int64_t(top); y < int64_t(bottom); ++y) {
-        const int64_t v = std::clamp<int64_t>((y * fy + 32767) >> 16, vMin, vMax);
-        const TColor32* sp = src.ScanLine(int(v));
-        TColor32* dp = dst.ScanLine(int(y));
-        for (int64_t x = int64_t(left); x < int64_t(right); ++x) {
-            const int64_t u = std::clamp<int64_t>((x * fx + 32767) >> 16, uMin, uMax);
-            dp[x] = MergePixel(mode, master, outer, sp[u], dp[x]);
-        }
-    }
-}
-
 // --- stretching ---------------------------------------------------------------
 
 namespace {

@@ -84,30 +84,6 @@ private:
     int FTableSize = 32;
 };
 
-// A transformation made of a source rectangle and a scale (what the
-// background pattern needs).
-class TAffineTransformation {
-public:
-    TFloatRect SrcRect;
-    void Clear() { FScaleX = 1.0f; FScaleY = 1.0f; }
-    void Scale(float sx, float sy) { FScaleX *= sx; FScaleY *= sy; }
-    float ScaleX() const { return FScaleX; }
-    float ScaleY() const { return FScaleY; }
-
-private:
-    float FScaleX = 1.0f;
-    float FScaleY = 1.0f;
-};
-
-// Renders Src's SrcRect into Dst through the transformation. Every target
-// pixel (x, y) inside the transformed rectangle (clipped to Dst) takes the
-// source pixel (u, v) found through the inverse scale in 16.16 fixed point:
-// F = round(single(1 / scale) * 65536), u = (x * Fx + 32767) div 65536 (x
-// counted from the target's left edge, not from the rectangle's), and likewise
-// v; samples are kept inside SrcRect. The source pixel is put down with the
-// source's drawing mode (opaque replaces, blend blends with the master alpha).
-void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& transformation);
-
 // Stretches the source rectangle of Src onto the target rectangle of Dst
 // through Src's resampler, putting the samples down with Src's drawing mode;
 // the target rectangle is clipped to Dst. Called by TBitmap32::Draw when the
