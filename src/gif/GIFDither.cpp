@@ -65,34 +65,6 @@ uint8_t TSlowColorLookup::FindNearest(uint8_t red, uint8_t green, uint8_t blue) 
     return static_cast<uint8_t>(best);
 }
 
-uint8_t TSlowColorLookup::SearchNearest(uint8_t red, uint8_t green, uint8_t blue) const
-{
-    int best = 0;
-    int bestDistance = 0x7FFFFFFF;
-    for (int i = 0; i < FEntryCount; ++i) {
-        const TPaletteEntry& e = FEntries[size_t(i)];
-        const int dr = int(e.peRed) - red;
-        // Partial sums only grow: an entry already no closer than the best
-        // is left early (a tie keeps the lower index, as the full sum would).
-        int d = dr * dr;
-        if (d >= bestDistance)
-            continue;
-        const int dg = int(e.peGreen) - green;
-        d += dg * dg;
-        if (d >= bestDistance)
-            continue;
-        const int db = int(e.peBlue) - blue;
-        d += db * db;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-            if (d == 0)
-                break;
-        }
-    }
-    return static_cast<uint8_t>(best);
-}
-
 uint8_t TSlowColorLookup::MapColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t& outRed, uint8_t& outGreen,
                                    uint8_t& outBlue)
 {

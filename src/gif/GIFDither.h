@@ -42,8 +42,6 @@ public:
     uint8_t MapColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t& outRed, uint8_t& outGreen,
                      uint8_t& outBlue) override;
 
-    // The plain search over every entry, without the cache.
-    uint8_t SearchNearest(uint8_t red, uint8_t green, uint8_t blue) const;
     // The index MapColor gives, without the entry's colour (a palette
     // with entries only).
     uint8_t NearestIndex(uint8_t red, uint8_t green, uint8_t blue)
@@ -61,9 +59,9 @@ public:
     }
 
 private:
-    // The answer of SearchNearest, found from the entries in order of red:
-    // outward from the colour's red, each side ending where the red distance
-    // alone exceeds the best distance found.
+    // The answer of the plain search over every entry, found from the
+    // entries in order of red: outward from the colour's red, each side
+    // ending where the red distance alone exceeds the best distance found.
     uint8_t FindNearest(uint8_t red, uint8_t green, uint8_t blue) const;
 
     // Small enough to come from the heap rather than fresh pages: a lookup

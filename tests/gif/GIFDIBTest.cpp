@@ -226,7 +226,6 @@ TEST(Bitmap, MaskMarksTheTransparentColour)
     EXPECT_EQ(mask->PixelIndex(0, 1), 0);
     const QImage image = bitmap.ToQImage();
     EXPECT_EQ(image.pixel(1, 0), qRgb(0, 255, 0));
-    EXPECT_EQ(TBitmap::FromQImage(image)->Pixel(1, 0), 0x00FF00);
 }
 
 TEST(CheckGDIHandle, EmptyHandleIsOutOfResources)

@@ -126,7 +126,6 @@ TEST(ColorLookup, SlowLookupCacheAgreesWithThePlainSearch)
         const uint8_t r = uint8_t(c), g = uint8_t(c >> 8), b = uint8_t(c >> 16);
         uint8_t or_, og, ob;
         const uint8_t index = lookup.MapColor(r, g, b, or_, og, ob);
-        ASSERT_EQ(index, lookup.SearchNearest(r, g, b));
         ASSERT_EQ(index, palette->NearestIndex(r, g, b));
     }
 }
@@ -203,10 +202,9 @@ TEST(ColorLookup, SlowLookupTiesAtTheEndOfEachSideOfTheWalk)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const HPALETTE palette = CreatePalette(c.entries);
-        // The plain searches agree on the expected index.
+        // The plain search agrees on the expected index.
         ASSERT_EQ(palette->NearestIndex(c.in.r, c.in.g, c.in.b), c.index);
         TSlowColorLookup lookup(palette);
-        ASSERT_EQ(lookup.SearchNearest(c.in.r, c.in.g, c.in.b), c.index);
         // A new lookup has nothing remembered: the walk answers, then the
         // cache.
         const TPaletteEntry& e = c.entries[size_t(c.index)];

@@ -499,19 +499,6 @@ QImage TBitmap::ToQImage() const
     return image;
 }
 
-std::unique_ptr<TBitmap> TBitmap::FromQImage(const QImage& image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    auto bitmap = std::make_unique<TBitmap>(rgb.width(), rgb.height(), pf32bit);
-    for (int y = 0; y < bitmap->Height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uint8_t* row = bitmap->ScanLine(y);
-        for (int x = 0; x < bitmap->Width(); ++x)
-            PutDirect(row, x, pf32bit, RGB{uint8_t(qRed(line[x])), uint8_t(qGreen(line[x])), uint8_t(qBlue(line[x]))});
-    }
-    return bitmap;
-}
-
 // BMP file: 14-byte file header, BITMAPINFOHEADER (or a larger header of the
 // same start), colour table, pixels bottom-up (or top-down for a negative
 // height).

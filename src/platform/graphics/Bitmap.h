@@ -105,8 +105,6 @@ public:
     std::unique_ptr<TBitmap> CreateMask() const;
 
     QImage ToQImage() const;
-    // A 32-bit copy of an image (alpha dropped).
-    static std::unique_ptr<TBitmap> FromQImage(const QImage& image);
 
 private:
     void Reallocate(int width, int height, TPixelFormat format, bool keep);
