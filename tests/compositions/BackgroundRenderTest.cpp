@@ -1,5 +1,6 @@
 #include "compositions/BackgroundRender.h"
 
+#include "common/CoordinateBitmap.h"
 #include "document/ColorText.h"
 
 #include <gtest/gtest.h>
@@ -189,18 +190,9 @@ TEST(RenderBackground, PatternStretchedNearestNeighbour)
     EXPECT_EQ(src(235, 0).first, 234);
 }
 
-// Pixel (x, y) of a w x h bitmap encodes x in red and green (x = r + 256 g)
-// and y in blue, so the source of every sampled pixel can be read back.
-TBitmap32 Coordinates(int w, int h)
-{
-    TBitmap32 b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            b.SetPixel(x, y, Color32(uint8_t(x & 0xFF), uint8_t(x >> 8), uint8_t(y)));
-    return b;
-}
-int SourceX(TColor32 p) { return RedComponent(p) + 256 * GreenComponent(p); }
-int SourceY(TColor32 p) { return BlueComponent(p); }
+using test::Coordinates;
+using test::SourceX;
+using test::SourceY;
 
 // A pattern of w x h stretched over a W x H background.
 TBitmap32 StretchPattern(int w, int h, int W, int H)

@@ -1,3 +1,4 @@
+#include "common/CoordinateBitmap.h"
 #include "platform/graphics/Bitmap32.h"
 #include "platform/graphics/Resamplers.h"
 
@@ -9,22 +10,9 @@ using namespace qv;
 
 namespace {
 
-// Pixel (x, y) of a w x h bitmap encodes x in red and green (x = r + 256 g)
-// and y in blue, so the source of every sampled pixel can be read back.
-TBitmap32 Coordinates(int w, int h)
-{
-    TBitmap32 b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            b.SetPixel(x, y, Color32(uint8_t(x & 0xFF), uint8_t(x >> 8), uint8_t(y)));
-    return b;
-}
-int SourceX(TColor32 p) { return RedComponent(p) + 256 * GreenComponent(p); }
-int SourceY(TColor32 p) { return BlueComponent(p); }
-
-}  // namespace
-
-namespace {
+using test::Coordinates;
+using test::SourceX;
+using test::SourceY;
 
 TBitmap32 Stretch(const TBitmap32& src, int W, int H, TColor32 ground)
 {
