@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<uint8_t> bytes(data, data + size);
     int32_t version = 0;
-    if (!ReadProjectVersion(bytes, version))
+    TReadOnlyMemoryStream head(data, static_cast<int64_t>(size));
+    if (!ReadProjectVersion(head, version))
         return 0;
     if (version != ProjectFileVersion) {
         const std::vector<TConverterFunction> chain = ConverterChain(version);
@@ -64,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } catch (const Exception&) {
             return 0;
         }
-        if (!ReadProjectVersion(bytes, version) || version != ProjectFileVersion ||
+        TReadOnlyMemoryStream converted(bytes.data(), static_cast<int64_t>(bytes.size()));
+        if (!ReadProjectVersion(converted, version) || version != ProjectFileVersion ||
             bytes.size() < size_t(ProjectPicturesOffset))
             Fault("a conversion did not give a whole current file");
     }
