@@ -118,7 +118,8 @@ bool StartXServer()
         Stop(gServer);
         return false;
     }
-    const std::string display = ":" + number.substr(0, number.find('\n'));
+    std::string display = ":";
+    display.append(number, 0, number.find('\n'));
     setenv("DISPLAY", display.c_str(), 1);
     gDisplay = XOpenDisplay(display.c_str());
     int event = 0, error = 0, major = 0, minor = 0;
