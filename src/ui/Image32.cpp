@@ -68,7 +68,7 @@ void TImage32::SetBitmap(const TBitmap32& bitmap)
 void TImage32::Changed()
 {
     if (FAutoSize && !FBitmap.Empty()) {
-        const QSize s(FBitmap.Width(), FBitmap.Height());
+        const QSize s = BitmapSize();
         if (s != size())
             resize(s);
     }
@@ -97,14 +97,14 @@ void TImage32::SetColor(TColor color)
 QSize TImage32::sizeHint() const
 {
     if (FAutoSize && !FBitmap.Empty())
-        return QSize(FBitmap.Width(), FBitmap.Height());
+        return BitmapSize();
     return QWidget::sizeHint();
 }
 
 QPoint TImage32::BitmapOffset() const
 {
     if (FBitmapAlign == baCenter) {
-        const QSize s(FBitmap.Width(), FBitmap.Height());
+        const QSize s = BitmapSize();
         // Halves truncate toward zero, as the platform's integer division.
         return QPoint((width() - s.width()) / 2, (height() - s.height()) / 2);
     }
@@ -141,7 +141,7 @@ QImage TImage32::ComposeArea(const QRect& area) const
         TBitmap32 buffer(area.width(), area.height());
         buffer.Clear(background);
         if (!FBitmap.Empty()) {
-            const QSize s(FBitmap.Width(), FBitmap.Height());
+            const QSize s = BitmapSize();
             auto put = [&](int x, int y) { buffer.Draw(x - area.left(), y - area.top(), FBitmap); };
             if (FBitmapAlign == baTile && s.width() > 0 && s.height() > 0) {
                 // The tiles that meet the area, on the grid that starts at 0.

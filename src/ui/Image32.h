@@ -85,6 +85,7 @@ protected:
 private:
     // The control's pixels over an area of it: background, then bitmap.
     QImage ComposeArea(const QRect& area) const;
+    QSize BitmapSize() const { return QSize(FBitmap.Width(), FBitmap.Height()); }
 
     TBitmap32 FBitmap;
     bool FAutoSize = false;
