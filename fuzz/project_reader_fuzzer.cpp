@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TBitmap32 placeholder(3, 2);
         placeholder.Clear(0xFF336699u);
         // No pattern files there: the converters fall back to their colour.
-        TConverterContext context{components.Slots, &placeholder, QStringLiteral("/nonexistent/")};
+        TConverterContext context{components.Slots, &placeholder, QStringLiteral("/nonexistent/"), {}};
         try {
             TReadOnlyMemoryStream file(data, static_cast<int64_t>(size));
             bytes = ConvertInMemory(file, chain, context);
@@ -79,8 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TSampleComponents second;
     TBanner again;
-    if (!ParseProjectFile(saved, again, second.Slots))
+    std::vector<int> unread;
+    if (!ParseProjectFile(saved, again, second.Slots, &unread))
         Fault("a file that read does not read again once saved");
+    if (!unread.empty())
+        Fault("a picture of a saved file cannot be read again");
     const std::vector<uint8_t> savedAgain = Saved(again);
     if (!std::equal(saved.begin(), saved.begin() + ProjectPicturesOffset, savedAgain.begin(),
                     savedAgain.begin() + ProjectPicturesOffset))

@@ -140,11 +140,16 @@ struct TOldFile {
             file.Seek(0, TSeekOrigin::soEnd);
     }
 
-    // Reads the old streams into the given components, in order.
-    void ReadPictures(std::initializer_list<TImage32Holder*> components) const
+    // Reads the old streams into the components of the given slots, in
+    // order, and notes the slots whose picture could not be read.
+    void ReadPictures(TConverterContext& c, std::initializer_list<int> order) const
     {
-        const std::vector<TImage32Holder*> list(components);
-        ReadPictureStreams(File, list.data(), static_cast<int>(list.size()));
+        const std::vector<int> slot(order);
+        std::vector<TImage32Holder*> components;
+        for (const int k : slot)
+            components.push_back(c.Pictures[static_cast<size_t>(k)]);
+        for (const int k : ReadPictureStreams(File, components.data(), static_cast<int>(components.size())))
+            c.UnreadPictures.push_back(slot[static_cast<size_t>(k)]);
     }
 };
 
@@ -186,7 +191,7 @@ QString PatternBackColorText(const QString& appDir, int32_t textureIndex)
 std::vector<uint8_t> ConvertV10Bytes(TStream& file, TConverterContext& c)
 {
     const TOldFile old(file, ProjectRecord10Size);
-    old.ReadPictures({c.Pictures[slImage1]});
+    old.ReadPictures(c, {slImage1});
 
     TRecordBytes r(ProjectRecord30Size);
     CopyFields(old.Record, r, TextFields());
@@ -204,7 +209,7 @@ std::vector<uint8_t> ConvertV10Bytes(TStream& file, TConverterContext& c)
 std::vector<uint8_t> ConvertV30Bytes(TStream& file, TConverterContext& c)
 {
     const TOldFile old(file, ProjectRecord30Size);
-    old.ReadPictures({c.Pictures[slImage1]});
+    old.ReadPictures(c, {slImage1});
 
     TRecordBytes r(ProjectRecord40Size);
     CopyFields(old.Record, r, TextFields());
@@ -219,7 +224,7 @@ std::vector<uint8_t> ConvertV30Bytes(TStream& file, TConverterContext& c)
 std::vector<uint8_t> ConvertV40Bytes(TStream& file, TConverterContext& c)
 {
     const TOldFile old(file, ProjectRecord40Size);
-    old.ReadPictures({c.Pictures[slImage1], c.Pictures[slExtimage]});
+    old.ReadPictures(c, {slImage1, slExtimage});
     const TRecordBytes& o = old.Record;
 
     TProjectRecord r;
@@ -251,8 +256,7 @@ std::vector<uint8_t> ConvertV40Bytes(TStream& file, TConverterContext& c)
 std::vector<uint8_t> ConvertV50Bytes(TStream& file, TConverterContext& c)
 {
     const TOldFile old(file, ProjectRecord50Size);
-    old.ReadPictures({c.Pictures[slImage1], c.Pictures[slExtimage], c.Pictures[slExtimage1],
-                      c.Pictures[slExtimage2]});
+    old.ReadPictures(c, {slImage1, slExtimage, slExtimage1, slExtimage2});
     const TRecordBytes& o = old.Record;
 
     TProjectRecord r;

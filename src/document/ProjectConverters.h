@@ -67,6 +67,9 @@ struct TConverterContext {
     TProjectPictures Pictures{};
     const TBitmap32* Placeholder = nullptr;
     QString AppDir;  // with its final separator
+    // The slots (in current file order) whose picture the old file held and
+    // could not be read: the converted file holds them empty.
+    std::vector<int> UnreadPictures;
 };
 
 // Each reads a file of its version from its start (the version number is

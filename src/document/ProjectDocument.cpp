@@ -243,10 +243,10 @@ TListItem ReadText(const TRecordDecoder& d, int text)
 // members may be short: a missing text line is an empty text (which the
 // editor allows anyway), a missing font line the first font and a missing
 // shadow line no shadow, which is how the older files store the shadows.
-// The longest a line of an attribute can become once the editor has shown
-// it: the colour picker writes its own text of the colour ("clRed" for
+// A line of an attribute as the editor's control writes it once the line
+// is edited: the colour picker its own text of the colour ("clRed" for
 // "255"), the style list its item index (-1 out of the list), the shadow box
-// "1" or "0". Texts, font names and sizes are written back never longer.
+// "1" or "0". Texts, font names and sizes are written as typed or chosen.
 QString ColorLineAsShown(const QString& line)
 {
     TColor c = 0;
@@ -261,9 +261,9 @@ QString StyleLineAsShown(const QString& line)
 }
 QString ShadowLineAsShown(const QString& line) { return line == QLatin1String("1") ? line : QStringLiteral("0"); }
 
-// Whether the member still fits its field once the editor has shown its
-// lines (the tree of alternations shows at most three) and written them in
-// its own form: in the fewest characters, as the save writes it then.
+// Whether the member still fits its field once the lines the editor shows
+// (the tree of alternations shows at most three) have been written in its
+// controls' own form: in the fewest characters, as the save writes it then.
 bool SavesOnceShown(const QString& member, QString (*asShown)(const QString&))
 {
     QStringList lines = SplitItemLines(member);
@@ -387,7 +387,7 @@ bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TBanner& b
     return d.Ok();
 }
 
-bool ReadProjectBody(TStream& stream, TBanner& banner, const TProjectPictures& pictures)
+bool ReadProjectBody(TStream& stream, TBanner& banner, const TProjectPictures& pictures, std::vector<int>* unread)
 {
     TProjectRecord record;
     const int64_t held = std::max<int64_t>(0, stream.Read(record.Bytes().data(), ProjectRecordSize));
@@ -395,16 +395,28 @@ bool ReadProjectBody(TStream& stream, TBanner& banner, const TProjectPictures& p
         return false;
     // The streams follow the whole record; a file that ends inside the
     // record has none, so every slot ends up empty.
-    ReadPictureStreams(stream, pictures.data(), ProjectPictureCount);
+    std::vector<int> failed = ReadPictureStreams(stream, pictures.data(), ProjectPictureCount);
+    if (unread)
+        *unread = std::move(failed);
     ReferToProjectPictures(banner, pictures);
     return true;
 }
 
-bool ParseProjectFile(const std::vector<uint8_t>& bytes, TBanner& banner, const TProjectPictures& pictures)
+bool ParseProjectFile(const std::vector<uint8_t>& bytes, TBanner& banner, const TProjectPictures& pictures,
+                      std::vector<int>* unread)
 {
     TReadOnlyMemoryStream s(bytes.data(), static_cast<int64_t>(bytes.size()));
     int32_t version = 0;
-    return ReadProjectVersion(s, version) && version == ProjectFileVersion && ReadProjectBody(s, banner, pictures);
+    return ReadProjectVersion(s, version) && version == ProjectFileVersion &&
+           ReadProjectBody(s, banner, pictures, unread);
+}
+
+QString ProjectPictureCaption(int slot)
+{
+    if (slot == kBackgroundSlot)
+        return QString::fromUtf8("Image de fond");
+    const auto* item = std::find(std::begin(kPictureSlots), std::end(kPictureSlots), slot);
+    return QStringLiteral("Image #%1").arg(item - std::begin(kPictureSlots) + 1);
 }
 
 // ---- A project read from a file ------------------------------------------
@@ -413,6 +425,7 @@ TLoadedProject::TLoadedProject(const TProjectPictures& templates) : FTemplates(t
 
 void TLoadedProject::Empty()
 {
+    UnreadPictures.clear();
     for (size_t i = 0; i < FComponents.size(); ++i) {
         FComponents[i] = *FTemplates[i];
         FComponents[i].Bitmap() = TBitmap32();
@@ -437,8 +450,9 @@ TProjectFileRead ReadProjectFile(const QString& fileName, int32_t& version, TLoa
     if (version != ProjectFileVersion)
         return TProjectFileRead::OtherVersion;
     project.Empty();
-    return ReadProjectBody(file, project.Banner, project.Slots()) ? TProjectFileRead::Read
-                                                                  : TProjectFileRead::Damaged;
+    return ReadProjectBody(file, project.Banner, project.Slots(), &project.UnreadPictures)
+               ? TProjectFileRead::Read
+               : TProjectFileRead::Damaged;
 }
 
 bool ReadConvertedProject(const QString& fileName, const std::vector<TConverterFunction>& chain,
@@ -448,13 +462,16 @@ bool ReadConvertedProject(const QString& fileName, const std::vector<TConverterF
     // The converters work on the holder's components, not on the editor's:
     // the open banner keeps its pictures whatever the conversion gives.
     project.Empty();
-    TConverterContext context{project.Slots(), placeholder, appDir};
+    TConverterContext context{project.Slots(), placeholder, appDir, {}};
     {
         TFileStream file(QFile::encodeName(fileName).toStdString(), fmOpenRead);
         converted = ConvertInMemory(file, chain, context);
     }
     project.Empty();
-    return ParseProjectFile(converted, project.Banner, project.Slots());
+    if (!ParseProjectFile(converted, project.Banner, project.Slots()))
+        return false;
+    project.UnreadPictures = context.UnreadPictures;
+    return true;
 }
 
 }  // namespace qv

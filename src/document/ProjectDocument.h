@@ -58,10 +58,11 @@ void ReferToProjectPictures(TBanner& banner, const TProjectPictures& pictures);
 //   ThreeAlternations is set, an alternating text of exactly two lines (as
 //   the older versions wrote them) is first given its third alternation
 //   the way the open's three-alternations box gives it, and the document
-//   holds it so. And what opens can be saved: the colour, style and shadow
-//   members still fit their fields once the editor has shown their lines
-//   and written them in its own form (a colour's name for its number, the
-//   style's item index, "0" or "1"), in the fewest characters;
+//   holds it so. And what opens can still be saved once edited: the
+//   colour, style and shadow members still fit their fields once the lines
+//   the editor shows have been written by its controls, in their own form
+//   (a colour's name for its number, the style's item index, "0" or "1"),
+//   in the fewest characters;
 // - the picture rows composition 2 makes (entry 0 and each entry k <
 //   ImageCount, at most six): a colour and two decimal positions each,
 //   whether or not the file held them;
@@ -78,10 +79,18 @@ bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TBanner& b
 // (which the caller empties first), which the banner then refers to. Reads
 // no further than the banner needs: the record, the streams, and of each
 // stream only the pictures it holds (other values are passed over). Returns
-// false for a damaged record, with no picture read.
-bool ReadProjectBody(TStream& stream, TBanner& banner, const TProjectPictures& pictures);
+// false for a damaged record, with no picture read. unread, when given,
+// receives the slots whose picture the file held and could not be read (see
+// ReadPictureStreams).
+bool ReadProjectBody(TStream& stream, TBanner& banner, const TProjectPictures& pictures,
+                     std::vector<int>* unread = nullptr);
 // The same for a whole current file in memory, version included.
-bool ParseProjectFile(const std::vector<uint8_t>& bytes, TBanner& banner, const TProjectPictures& pictures);
+bool ParseProjectFile(const std::vector<uint8_t>& bytes, TBanner& banner, const TProjectPictures& pictures,
+                      std::vector<int>* unread = nullptr);
+
+// What a message calls the picture of a slot: "Image #1" to "Image #6" for
+// the picture items, "Image de fond" for the background picture.
+QString ProjectPictureCaption(int slot);
 
 // ---- A project read from a file ------------------------------------------
 
@@ -98,6 +107,9 @@ public:
     TLoadedProject& operator=(const TLoadedProject&) = delete;
 
     TBanner Banner;
+    // The slots whose picture the file held and could not be read: they are
+    // empty here, and a message must name them (ProjectPictureCaption).
+    std::vector<int> UnreadPictures;
 
     // Every component takes its template's properties again, with a new,
     // empty picture (every reading and every conversion starts so).
@@ -122,8 +134,10 @@ TProjectFileRead ReadProjectFile(const QString& fileName, int32_t& version, TLoa
 // ConverterChain) runs in memory, the placeholder picture going to the slots
 // its version did not have and the pattern files read from appDir, and what
 // they give is read as a current file. True when it opens; converted then
-// holds the bytes of the current file, for writing back. Raises the file
-// error when the file cannot be read.
+// holds the bytes of the current file, and the project's UnreadPictures the
+// slots whose picture the old file held and could not be read (the
+// converted bytes hold less than the file then, and must not replace it).
+// Raises the file error when the file cannot be read.
 bool ReadConvertedProject(const QString& fileName, const std::vector<TConverterFunction>& chain,
                           TLoadedProject& project, const TBitmap32* placeholder, const QString& appDir,
                           std::vector<uint8_t>& converted);

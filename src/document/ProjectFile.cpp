@@ -3,6 +3,7 @@
 #include "document/BannerTypes.h"
 #include "document/ColorText.h"
 #include "document/ItemStrings.h"
+#include "platform/graphics/Geometry.h"
 #include "platform/system/Classes.h"
 #include "platform/system/CodePage.h"
 #include "platform/system/LittleEndian.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace qv {
@@ -166,6 +168,8 @@ class TStreamReader {
 public:
     explicit TStreamReader(TStream& s) : FStream(s), FSize(s.Size()), FPos(s.Position()) {}
 
+    int64_t Position() const { return FPos; }
+
     void Need(int64_t n)
     {
         if (n < 0 || FSize - FPos < n)
@@ -281,11 +285,9 @@ TValue ReadValue(TStreamReader& r, uint8_t type, const std::string& name)
         break;
     }
     case vaSet:
-        for (;;) {
-            const std::string element = r.ShortStr();
-            if (element.empty())
-                break;
-            v.Text += element + ",";
+        // No set property applies to a picture component: its names are
+        // read through, not kept.
+        while (!r.ShortStr().empty()) {
         }
         break;
     default:
@@ -564,7 +566,13 @@ void ReadPictureStream(TStream& stream, TImage32Holder& image)
         else if (name == "Scale") {
             if (v.Type != vaExtended && !IsInt(v))
                 BadProperty(name);
-            image.Scale = v.Type == vaExtended ? v.Float : double(v.Int);
+            const double scale = v.Type == vaExtended ? v.Float : double(v.Int);
+            // A scale that is no number, or so large that every side it
+            // gives lies past any picture's, means nothing for a hidden
+            // picture holder: the component keeps its own, as for a
+            // property the stream leaves out, and the picture is read.
+            if (std::isfinite(scale) && std::fabs(scale) <= MaxPictureScale)
+                image.Scale = scale;
         } else if (name == "ScaleMode")
             image.ScaleMode = static_cast<TScaleMode>(EnumOf(v, kScaleModeNames, name));
         else if (name == "TabOrder")
@@ -581,15 +589,163 @@ void ReadPictureStream(TStream& stream, TImage32Holder& image)
         throw EReadError("Format de flux incorrect");
 }
 
-void ReadPictureStreams(TStream& stream, TImage32Holder* const* targets, int count)
+namespace {
+
+// What every picture stream of a project file begins with: the signature
+// and the class name of a picture component.
+constexpr char kStreamHeader[] = {'T', 'P', 'F', '0', 8, 'T', 'I', 'm', 'a', 'g', 'e', '3', '2'};
+constexpr int64_t kStreamHeaderSize = sizeof kStreamHeader;
+
+bool HeaderAt(TStream& stream, int64_t at)
 {
+    char bytes[kStreamHeaderSize];
+    stream.SetPosition(at);
+    return stream.Read(bytes, kStreamHeaderSize) == kStreamHeaderSize &&
+           std::memcmp(bytes, kStreamHeader, kStreamHeaderSize) == 0;
+}
+
+// Walks the records of the stream that starts at `start` without applying
+// them. True when every value has a type of the stream form, every length
+// lies within the stream and both end markers are there; `end` is then the
+// place past them. False otherwise, `end` being the start of the record
+// where the walk stopped.
+bool WalkPictureStream(TStream& stream, int64_t start, int64_t& end)
+{
+    stream.SetPosition(start);
+    TStreamReader r(stream);
+    end = start;
+    try {
+        r.Skip(4);
+        r.ShortStr();
+        r.ShortStr();
+        for (;;) {
+            end = r.Position();
+            const std::string name = r.ShortStr();
+            if (name.empty())
+                break;
+            ReadValue(r, r.Byte(), name);
+        }
+        if (r.Byte() != 0)
+            return false;
+    } catch (const EReadError&) {
+        return false;
+    }
+    end = r.Position();
+    return true;
+}
+
+// The most a damaged stream may still hold past the place where its
+// records stopped making sense: the largest picture block and the records
+// written after it. The next stream is looked for no further.
+constexpr int64_t kMaxStreamTail = 12 + 4 * int64_t(MaxSide) * MaxSide + 4096;
+
+// The first stream header from `from` to `to`, or -1. Read a block at a
+// time, each block overlapping the last by a header less one byte.
+int64_t FindStreamHeader(TStream& stream, int64_t from, int64_t to)
+{
+    std::vector<char> block(size_t(1) << 16);
+    for (int64_t at = from; to - at >= kStreamHeaderSize;) {
+        stream.SetPosition(at);
+        const int64_t n = stream.Read(block.data(), std::min<int64_t>(int64_t(block.size()), to - at));
+        if (n < kStreamHeaderSize)
+            return -1;
+        const auto end = block.begin() + n;
+        const auto found = std::search(block.begin(), end, std::begin(kStreamHeader), std::end(kStreamHeader));
+        if (found != end)
+            return at + (found - block.begin());
+        at += n - (kStreamHeaderSize - 1);
+    }
+    return -1;
+}
+
+// How far past the end of a walk that went through a damaged stream the
+// next stream is looked for: a walk misled by a wrong length ends a few
+// records past the true end.
+constexpr int64_t kWalkSlack = 1 << 16;
+
+// Where the streams after a damaged one go on: where its records end when
+// they can still be walked and a stream header (or the end of the file)
+// stands there. Else the next stream header is looked for from just past
+// the damaged stream's start: up to a little past the end of a walk that
+// went through, or within reach of one picture block from where the walk
+// stopped. Found none, the reading goes on where a walk that went through
+// ended (the next slot's reading judges what is there); -1 when there is
+// nothing more to read.
+int64_t NextStreamAfterDamaged(TStream& stream, int64_t start, int64_t size)
+{
+    int64_t end = 0;
+    const bool walked = WalkPictureStream(stream, start, end);
+    if (walked && (end >= size || HeaderAt(stream, end)))
+        return end < size ? end : -1;
+    const int64_t reach = end + (walked ? kWalkSlack : kMaxStreamTail);
+    const int64_t found = FindStreamHeader(stream, start + 1, std::min(size, reach));
+    if (found >= 0)
+        return found;
+    return walked ? end : -1;
+}
+
+// The component name of the stream at `at` (an empty name when it cannot
+// be read).
+QString StreamNameAt(TStream& stream, int64_t at)
+{
+    stream.SetPosition(at + kStreamHeaderSize);
+    uint8_t length = 0;
+    std::string name;
+    if (stream.Read(&length, 1) == 1) {
+        name.resize(length);
+        if (stream.Read(name.data(), length) != length)
+            name.clear();
+    }
+    stream.SetPosition(at);
+    return DecodeCP1252(name);
+}
+
+}  // namespace
+
+std::vector<int> ReadPictureStreams(TStream& stream, TImage32Holder* const* targets, int count)
+{
+    std::vector<int> unread;
+    const int64_t size = stream.Size();
+    bool damaged = false;
     for (int i = 0; i < count; ++i) {
+        const int64_t start = stream.Position();
+        // A file that ends where a stream would start holds no picture
+        // there, unless a damaged stream before took it with it.
+        if (start >= size) {
+            targets[i]->Bitmap().SetSize(0, 0);
+            if (damaged)
+                unread.push_back(i);
+            continue;
+        }
         try {
             ReadPictureStream(stream, *targets[i]);
+            continue;
         } catch (const Exception&) {
             targets[i]->Bitmap().SetSize(0, 0);
+            unread.push_back(i);
+            damaged = true;
+        }
+        const int64_t next = NextStreamAfterDamaged(stream, start, size);
+        if (next < 0) {
+            stream.SetPosition(size);
+            continue;
+        }
+        // The stream found belongs to the slot of its name: the slots
+        // passed over on the way lost their streams with the damaged one.
+        // A name of no later slot counts as the next slot's.
+        const QString name = StreamNameAt(stream, next);
+        int slot = i + 1;
+        for (int j = i + 1; j < count; ++j)
+            if (targets[j]->Name == name) {
+                slot = j;
+                break;
+            }
+        for (; i + 1 < slot; ++i) {
+            targets[i + 1]->Bitmap().SetSize(0, 0);
+            unread.push_back(i + 1);
         }
     }
+    return unread;
 }
 
 // ---- Whole files ----------------------------------------------------------

@@ -143,10 +143,15 @@ void ReadPictureStream(TStream& stream, TImage32Holder& image);
 // The seven picture slots of a project file in file order: Image1,
 // extimage, Extimage1, extimage2, ExtImage3, ExtImage4, ExtImage5.
 using TProjectPictures = std::array<TImage32Holder*, ProjectPictureCount>;
-// Reads count picture streams into the slots, each on its own: a slot whose
-// stream cannot be read is emptied (0 x 0) and the next one is read from
-// where the failed one stopped.
-void ReadPictureStreams(TStream& stream, TImage32Holder* const* targets, int count);
+// Reads count picture streams into the slots, each on its own, and returns
+// the slots (from 0, in order) whose picture the file held and could not be
+// read. Such a slot is emptied (0 x 0), and the reading goes on where the
+// damaged stream ends, found by walking its records or else at the next
+// stream header within reach, which goes to the slot of its component name
+// (the slots passed over count as unread too). A file that ends where a
+// stream would start leaves the slot empty, unread only after a damaged
+// stream.
+std::vector<int> ReadPictureStreams(TStream& stream, TImage32Holder* const* targets, int count);
 
 // ---- Whole files ----------------------------------------------------------
 

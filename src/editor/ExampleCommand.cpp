@@ -19,7 +19,8 @@ const QString kMissingExample = QString::fromUtf8(
     "Le fichier de l'exemple choisi n'existe pas. Veuillez réinstaller l'application pour résoudre le problème.");
 
 // Reads an example project. An example that is missing, cannot be read, is
-// not of the current version, is damaged or holds another composition than
+// not of the current version, is damaged (a picture that cannot be read
+// included) or holds another composition than
 // the one asked for counts as missing: applying half of it would leave the
 // editor with lists that do not match the composition.
 bool ReadExample(const QString& fileName, int composition, TLoadedProject& project)
@@ -29,7 +30,7 @@ bool ReadExample(const QString& fileName, int composition, TLoadedProject& proje
     try {
         int32_t version = 0;
         return ReadProjectFile(fileName, version, project) == TProjectFileRead::Read &&
-               project.Banner.Composition == composition;
+               project.UnreadPictures.empty() && project.Banner.Composition == composition;
     } catch (const std::exception&) {
         return false;
     }

@@ -297,6 +297,14 @@ public:
     // Whether a Txt text would still fit its member's field (Windows-1252,
     // 255 bytes).
     bool TextFitsField(const QString& text) const;
+    // Rewrites line k (the selected alternation) of a member of the text row,
+    // unless the page is only showing that line.
+    void RewriteSelectedLine(int row, int member, const QString& value);
+    // Set while the page's controls are filled from the selected line: their
+    // change handlers redraw but write nothing back, so that showing a member
+    // never changes it (the size box would put a size past its range back
+    // within it, and a line would gain its line break).
+    bool FShowingText = false;
 
     // ---- Background, borders and animation settings ---------------------
     void rbColorClick(QObject* Sender);

@@ -28,9 +28,27 @@ const QString kOldFormat = QString::fromUtf8(
 const QString kUnsupported = QString::fromUtf8(
     "Format de fichier non supporté par cette version (utilisez une version plus récente de Quintavore).");
 
+const QString kUnreadPictures =
+    QString::fromUtf8("Ces images du fichier sont endommagées et n'ont pas pu être lues : %1.");
+const QString kUnreadPicturesKept =
+    QString::fromUtf8("Elles restent vides dans la bannière : si vous l'enregistrez, elles seront enregistrées vides.");
+const QString kConversionNotWritten =
+    QString::fromUtf8("La bannière convertie n'a pas pu être écrite dans le fichier :\r%1");
+const QString kOriginalKept = QString::fromUtf8(
+    "Le fichier a été laissé tel quel. La bannière convertie est ouverte sans être enregistrée : "
+    "enregistrez-la sous un nouveau nom.");
+
 void ShowInformation(const QString& text)
 {
     MessageBox(text, QStringLiteral("Information"), TMsgDlgType::mtInformation, mbOK);
+}
+
+QString PictureCaptions(const std::vector<int>& unread)
+{
+    QStringList captions;
+    for (const int slot : unread)
+        captions.append(ProjectPictureCaption(slot));
+    return captions.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -67,6 +85,8 @@ void TMainform::TbopenClick(QObject* Sender)
     TLoadedProject project(ProjectPictures());
     int32_t version = 0;
     TProjectFileRead read = ReadProjectFile(fileName, version, project);
+    // Why a converted banner was not written back, when it was not.
+    QString notWritten;
     // A version with converters is converted, once, and read again; one
     // without stays unsupported.
     const std::vector<TConverterFunction> chain =
@@ -74,12 +94,22 @@ void TMainform::TbopenClick(QObject* Sender)
     if (!chain.empty()) {
         if (MessageBox(kOldFormat, QStringLiteral("Avertissement"), TMsgDlgType::mtWarning, mbOKCancel) != mrOk)
             return;
-        // Only a converted file that opens is written back, as the current
-        // version; one that does not stays on the disk as it was.
+        // Only a converted file that opens and holds every picture of the
+        // old one is written back, as the current version; any other stays
+        // on the disk as it was. One that opens and cannot be written back
+        // (a picture lost, a file or folder that cannot be written) is
+        // still shown, as a banner not saved yet.
         std::vector<uint8_t> converted;
         const bool opens = ReadConvertedProject(fileName, chain, project, &Image2.Bitmap(), GetAppDir(), converted);
-        if (opens)
-            ReplaceFileContents(fileName, converted);
+        if (opens && project.UnreadPictures.empty()) {
+            try {
+                ReplaceFileContents(fileName, converted);
+            } catch (const Exception& e) {
+                notWritten = kConversionNotWritten.arg(QString::fromUtf8(e.what()));
+            }
+        }
+        if (opens && !project.UnreadPictures.empty())
+            notWritten = kUnreadPictures.arg(PictureCaptions(project.UnreadPictures));
         read = opens ? TProjectFileRead::Read : TProjectFileRead::Damaged;
     }
     if (read == TProjectFileRead::OtherVersion) {
@@ -92,6 +122,18 @@ void TMainform::TbopenClick(QObject* Sender)
     }
     TakeProjectPictures(project);
     ApplyProject(fileName, project);
+    if (!notWritten.isEmpty()) {
+        // The file keeps its old version: the banner has none yet, so a
+        // save asks for a name, and leaving it asks whether to save it.
+        SetTagOf(Sv, 0);
+        Tbsave->setEnabled(true);
+        MessageBox(notWritten + QStringLiteral("\r\r") + kOriginalKept, QStringLiteral("Avertissement"),
+                   TMsgDlgType::mtWarning, mbOK);
+    } else if (!project.UnreadPictures.empty()) {
+        MessageBox(kUnreadPictures.arg(PictureCaptions(project.UnreadPictures)) + QStringLiteral("\r\r") +
+                       kUnreadPicturesKept,
+                   QStringLiteral("Avertissement"), TMsgDlgType::mtWarning, mbOK);
+    }
 }
 
 void TMainform::TakeProjectPictures(TLoadedProject& project)

@@ -9,6 +9,8 @@
 #include "platform/system/CodePage.h"
 #include "platform/system/SysUtils.h"
 
+#include <QScopedValueRollback>
+
 namespace qv {
 
 bool UnmodifiedBeforeSelection = false;
@@ -137,8 +139,15 @@ void TMainform::FillValuesTree(const QString& values)
     }
 }
 
+void TMainform::RewriteSelectedLine(int row, int member, const QString& value)
+{
+    if (!FShowingText)
+        RewriteLine(tlv, row, member, SelectedAlternation(), value);
+}
+
 void TMainform::ShowTextAttributes()
 {
+    const QScopedValueRollback<bool> showing(FShowingText, true);
     const int row = Texts->ItemIndex();
     const int k = SelectedAlternation();
     if (tlv.Count() == 0 || row < 0 || row >= tlv.Count() || tlv.Item(row).SubItems.isEmpty() || k < 0)
@@ -221,8 +230,10 @@ void TMainform::ValuesChanging(QObject*, TTreeNode*, bool&)
 void TMainform::ValuesChange(QObject*, TTreeNode*)
 {
     ShowTextAttributes();
-    if (TTreeNode* node = Values->Selected())
+    if (TTreeNode* node = Values->Selected()) {
+        const QScopedValueRollback<bool> showing(FShowingText, true);
         Txt->SetText(TTreeView::NodeText(node));
+    }
     const int slot = SelectionSlot(false);
     if (slot >= 0) {
         if (AutoPositions[slot])
@@ -246,7 +257,7 @@ void TMainform::TxtChange(QObject*)
         return;
     if (TTreeNode* node = Values->Selected())
         TTreeView::SetNodeText(node, Txt->Text());
-    RewriteLine(tlv, row, kValuesMember, SelectedAlternation(), Txt->Text());
+    RewriteSelectedLine(row, kValuesMember, Txt->Text());
     RedrawBanner(false);
 }
 
@@ -255,7 +266,7 @@ void TMainform::ctChange(QObject*)
     const int row = Texts->ItemIndex();
     if (row < 0)
         return;
-    RewriteLine(tlv, row, tcColor, SelectedAlternation(), ColorToText(ct->SelectionColor()));
+    RewriteSelectedLine(row, tcColor, ColorToText(ct->SelectionColor()));
     RedrawBanner(false);
 }
 
@@ -264,7 +275,7 @@ void TMainform::fontbox2Change(QObject*)
     const int row = Texts->ItemIndex();
     if (row < 0)
         return;
-    RewriteLine(tlv, row, tcFontName, SelectedAlternation(), fontbox->Text());
+    RewriteSelectedLine(row, tcFontName, fontbox->Text());
     RedrawBanner(false);
 }
 
@@ -283,7 +294,7 @@ void TMainform::StylecomboChange(QObject*)
     if (row < 0)
         return;
     const int style = Stylecombo->ItemIndex();
-    RewriteLine(tlv, row, tcStyle, SelectedAlternation(), QString::fromStdString(IntToStr(style)));
+    RewriteSelectedLine(row, tcStyle, QString::fromStdString(IntToStr(style)));
     if (style >= siRegular && style <= siBoldItalic) {
         bold->SetDown(style == siBold || style == siBoldItalic);
         italic->SetDown(style == siItalic || style == siBoldItalic);
@@ -302,7 +313,7 @@ void TMainform::fsizeChange(QObject*)
     const QString text = fsize->Text();
     if (!TryStrToInt(text.toStdString(), size))
         return;
-    RewriteLine(tlv, row, tcSize, SelectedAlternation(), text);
+    RewriteSelectedLine(row, tcSize, text);
     RedrawBanner(false);
 }
 
@@ -311,8 +322,7 @@ void TMainform::shadowboxClick(QObject*)
     const int row = Texts->ItemIndex();
     if (row < 0)
         return;
-    RewriteLine(tlv, row, tcShadow, SelectedAlternation(),
-                shadowbox->Checked() ? QStringLiteral("1") : QStringLiteral("0"));
+    RewriteSelectedLine(row, tcShadow, shadowbox->Checked() ? QStringLiteral("1") : QStringLiteral("0"));
     RedrawBanner(false);
 }
 

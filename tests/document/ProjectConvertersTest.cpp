@@ -245,7 +245,9 @@ TEST(ProjectConverters, Version30And40KeepTheirLaterFields)
     }
 }
 
-TEST(ProjectConverters, Version50KeepsItsPictureItems)
+// A version-50 record of composition 2 with two picture items and three
+// alternations of text #2.
+TRecordBytes Record50()
 {
     TRecordBytes r(ProjectRecord50Size);
     r.SetByte(prf::Composition, 2);
@@ -279,11 +281,24 @@ TEST(ProjectConverters, Version50KeepsItsPictureItems)
     r.SetInt(prf50::PosAlt3X, 31);
     r.SetInt(prf50::PosAlt3Y, 32);
     r.SetByte(prf50::AutoAlt3, 0);
-    const std::vector<TBitmap32> pictures{Picture(5, 5, 1), Picture(6, 2, 2), Picture(2, 6, 3), Picture(1, 3, 4)};
+    return r;
+}
+
+// Its four streams, of distinct pictures.
+std::vector<Bytes> Streams50(const std::vector<TBitmap32>& pictures)
+{
     const char* names[] = {"Image1", "extimage", "Extimage1", "extimage2"};
     std::vector<Bytes> streams;
     for (size_t i = 0; i < 4; ++i)
         streams.push_back(PictureStream(names[i], pictures[i]));
+    return streams;
+}
+
+TEST(ProjectConverters, Version50KeepsItsPictureItems)
+{
+    const TRecordBytes r = Record50();
+    const std::vector<TBitmap32> pictures{Picture(5, 5, 1), Picture(6, 2, 2), Picture(2, 6, 3), Picture(1, 3, 4)};
+    const std::vector<Bytes> streams = Streams50(pictures);
 
     Components c;
     const Bytes v61 = Convert(ConvertV50Bytes, FileOf(50, r, streams), c.Context);
@@ -337,6 +352,46 @@ TEST(ProjectConverters, ShortFilesAndDamagedPicturesConvertWithZerosAndEmptyPict
     const Bytes out2 = RunChain(10, damaged, c.Context);
     EXPECT_TRUE(PicturesOf(out2)[0].Bitmap().Empty());
     EXPECT_TRUE(DecodeProjectRecord(RecordOf(out2), ProjectRecordSize, d));
+}
+
+// A damaged picture of an older file costs that picture only, and the
+// conversion says which it was: the open must not write back a file that
+// holds less than the old one.
+TEST(ProjectConverters, AnOlderFileWithADamagedPictureKeepsTheOthersAndNamesTheLostOne)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cinquante.qvnt"));
+    const std::vector<TBitmap32> pictures{Picture(5, 5, 1), Picture(6, 2, 2), Picture(2, 6, 3), Picture(1, 3, 4)};
+    std::vector<Bytes> streams = Streams50(pictures);
+    const std::string key = "\x0B" "Bitmap.Data";
+    auto data = std::search(streams[0].begin(), streams[0].end(), key.begin(), key.end());
+    ASSERT_NE(data, streams[0].end());
+    data[12] = 14;  // a value type outside the table
+    const Bytes v50 = FileOf(50, Record50(), streams);
+    ReplaceFileContents(file, v50);
+
+    Components c;
+    TLoadedProject project(c.Slots);
+    Bytes converted;
+    ASSERT_TRUE(ReadConvertedProject(file, ConverterChain(50), project, &c.Placeholder, c.Context.AppDir, converted));
+    EXPECT_EQ(project.UnreadPictures, std::vector<int>{0});
+    EXPECT_EQ(ProjectPictureCaption(project.UnreadPictures[0]), QStringLiteral("Image #1"));
+    const auto p = PicturesOf(converted);
+    EXPECT_TRUE(p[0].Bitmap().Empty());
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_TRUE(SamePixels(p[i].Bitmap(), pictures[i])) << i;
+    EXPECT_EQ(ReadWholeFile(file), v50);
+
+    // The same of the one picture of a version-10 file, whose chain runs
+    // three converters; a whole file reports nothing.
+    Bytes v10 = FileOf(10, Record10(), {PictureStream("Image1", Picture(2, 2, 1))});
+    v10[4 + ProjectRecord10Size] = 'X';
+    ReplaceFileContents(file, v10);
+    ASSERT_TRUE(ReadConvertedProject(file, ConverterChain(10), project, &c.Placeholder, c.Context.AppDir, converted));
+    EXPECT_EQ(project.UnreadPictures, std::vector<int>{0});
+    ReplaceFileContents(file, FileOf(50, Record50(), Streams50(pictures)));
+    ASSERT_TRUE(ReadConvertedProject(file, ConverterChain(50), project, &c.Placeholder, c.Context.AppDir, converted));
+    EXPECT_TRUE(project.UnreadPictures.empty());
 }
 
 // The open's road for an older file: read through and converted in memory,

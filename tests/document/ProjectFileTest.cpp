@@ -1,6 +1,8 @@
 // The project file's record fields, picture streams, record checks and the
 // atomic file replacement.
 
+#include "ProjectFileSamples.h"
+
 #include "document/ProjectDocument.h"
 #include "document/ProjectFile.h"
 #include "platform/system/Classes.h"
@@ -315,32 +317,135 @@ TEST(PictureStream, DamagedStreamsRaiseReadErrors)
     }
 }
 
-TEST(PictureStream, AFailedSlotIsEmptiedAndTheNextSlotIsStillRead)
-{
-    Bytes b = GoodStream();
-    b[0] = 'X';
-    const Bytes second = GoodStream();
-    // The next slot starts where the failed one stopped, after the damaged
-    // signature, and fails too.
-    Bytes all = b;
-    TImage32Holder one = PictureItem(), two = PictureItem();
-    TImage32Holder* targets[] = {&one, &two};
-    TReadOnlyMemoryStream s(all.data(), int64_t(all.size()));
-    ReadPictureStreams(s, targets, 2);
-    EXPECT_TRUE(one.Bitmap().Empty());
-    EXPECT_TRUE(two.Bitmap().Empty());
+// Seven streams of distinct pictures, named as the main window's
+// components, one after the other, and where each starts.
+struct TSevenStreams {
+    Bytes All;
+    std::vector<size_t> Starts;
+    std::vector<TBitmap32> Pictures;
 
-    Bytes pair = second;
-    pair.insert(pair.end(), second.begin(), second.end());
-    pair[DataRecordAt(pair) + 12] = 14;  // the first stream's data type is unknown
-    TImage32Holder three = PictureItem(), four = PictureItem();
-    TImage32Holder* targets2[] = {&three, &four};
-    TReadOnlyMemoryStream s2(pair.data(), int64_t(pair.size()));
-    ReadPictureStreams(s2, targets2, 2);
-    EXPECT_TRUE(three.Bitmap().Empty());
-    // The failed read stopped inside the first stream, so the second slot
-    // fails as well: nothing of the damaged file is taken for a picture.
-    EXPECT_TRUE(four.Bitmap().Empty());
+    TSevenStreams()
+    {
+        for (size_t i = 0; i < ProjectPictureNames.size(); ++i) {
+            Pictures.push_back(SamplePicture(3 + int(i), 2, uint32_t(i)));
+            Starts.push_back(All.size());
+            const Bytes one = PictureStream(ProjectPictureNames[i], Pictures.back());
+            All.insert(All.end(), one.begin(), one.end());
+        }
+    }
+    // The Bitmap.Data record of stream i, and its value type byte.
+    size_t DataOf(size_t i) const { return Starts[i] + DataRecordAt(Bytes(All.begin() + long(Starts[i]), All.end())); }
+    size_t TypeOf(size_t i) const { return DataOf(i) + 12; }
+};
+
+// A damaged stream costs its own picture and no other: the reading goes on
+// where the damaged stream ends, found by walking its records or else at the
+// next stream's header, and each picture read goes to the slot it was
+// written from. Every picture that cannot be read is reported.
+TEST(PictureStream, ADamagedStreamLosesOnlyItsOwnPictureAndIsReported)
+{
+    const TSevenStreams good;
+    struct Case {
+        const char* What;
+        std::function<void(Bytes&)> Damage;
+        std::vector<int> Unread;
+    };
+    const Case cases[] = {
+        {"value type outside the table", [&](Bytes& b) { b[good.TypeOf(2)] = 14; }, {2}},
+        {"a length one pixel short", [&](Bytes& b) { PutU32(b, good.TypeOf(2) + 1, 8 + 4 * 5 * 2 - 4); }, {2}},
+        {"sides that do not match the length", [&](Bytes& b) { PutU32(b, good.TypeOf(3) + 5, 3); }, {3}},
+        {"a side past the limit",
+         [&](Bytes& b) {
+             PutU32(b, good.TypeOf(0) + 5, 4097);
+             PutU32(b, good.TypeOf(0) + 9, 0);
+         },
+         {0}},
+        {"a length past the end of the file", [&](Bytes& b) { PutU32(b, good.TypeOf(1) + 1, 0x7FFFFFF0); }, {1}},
+        {"a damaged signature", [&](Bytes& b) { b[good.Starts[4] + 3] = '1'; }, {4}},
+        {"the last stream", [&](Bytes& b) { b[good.TypeOf(6)] = 14; }, {6}},
+        // The first stream's records still walk to its end, where the
+        // second's signature is damaged too: the third stream is found by
+        // its header and read into its own slot.
+        {"two streams in a row",
+         [&](Bytes& b) {
+             PutU32(b, good.TypeOf(2) + 5, 2);
+             PutU32(b, good.TypeOf(2) + 9, 4);
+             b[good.Starts[3]] = 'X';
+         },
+         {2, 3}},
+        // The file ends inside a stream: the later ones went with it.
+        {"cut inside a stream", [&](Bytes& b) { b.resize(good.TypeOf(4) + 20); }, {4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        Bytes b = good.All;
+        c.Damage(b);
+        TSampleComponents read;
+        for (TImage32Holder& h : read.Holders)
+            h.Bitmap().Assign(SamplePicture(1, 1, 99));  // a picture that must not survive
+        TReadOnlyMemoryStream s(b.data(), int64_t(b.size()));
+        EXPECT_EQ(ReadPictureStreams(s, read.Slots.data(), ProjectPictureCount), c.Unread) << c.What;
+        for (int i = 0; i < ProjectPictureCount; ++i) {
+            const TBitmap32& got = read.Holders[size_t(i)].Bitmap();
+            if (std::find(c.Unread.begin(), c.Unread.end(), i) != c.Unread.end())
+                EXPECT_TRUE(got.Empty()) << c.What << ", slot " << i;
+            else
+                EXPECT_TRUE(SamePixels(got, good.Pictures[size_t(i)])) << c.What << ", slot " << i;
+        }
+    }
+
+    // A file that ends where a stream would start held no picture there:
+    // nothing is reported, and every slot is emptied.
+    TSampleComponents read;
+    for (const size_t n : {size_t(0), good.Starts[3]}) {
+        TReadOnlyMemoryStream s(good.All.data(), int64_t(n));
+        EXPECT_TRUE(ReadPictureStreams(s, read.Slots.data(), ProjectPictureCount).empty()) << n;
+        EXPECT_TRUE(read.Holders[6].Bitmap().Empty());
+    }
+}
+
+// A scale is a floating number from the file: one that is no number, or so
+// large that no side could be shown at it, is not taken (the component keeps
+// its own) and costs no picture, and what is saved again holds sides.
+TEST(PictureStream, AScaleThatIsNoNumberOrPastAnySideIsNotTaken)
+{
+    const auto extended = [](uint16_t exponent, uint64_t mantissa) {
+        Bytes b(10);
+        for (int i = 0; i < 8; ++i)
+            b[size_t(i)] = uint8_t(mantissa >> (8 * i));
+        b[8] = uint8_t(exponent);
+        b[9] = uint8_t(exponent >> 8);
+        return b;
+    };
+    struct Case {
+        const char* What;
+        Bytes Value;
+        double Expected;
+    };
+    const Case cases[] = {
+        {"infinity", extended(0x7FFF, 0x8000000000000000u), 1.0},
+        {"minus infinity", extended(0xFFFF, 0x8000000000000000u), 1.0},
+        {"not a number", extended(0x7FFF, 0xC000000000000000u), 1.0},
+        {"1e300", extended(0x3FFF + 996, 0xBF7E3B0BB5D3E1D6u), 1.0},
+        {"-1e300", extended(0x8000 | (0x3FFF + 996), 0xBF7E3B0BB5D3E1D6u), 1.0},
+        {"a scale of two", extended(0x4000, 0x8000000000000000u), 2.0},
+    };
+    for (const Case& c : cases) {
+        TImage32Holder written = PictureItem();
+        Bytes b = StreamBytes(written);
+        // The Scale record goes before the end markers.
+        b.resize(b.size() - 2);
+        Name(b, "Scale");
+        b.push_back(5);
+        b.insert(b.end(), c.Value.begin(), c.Value.end());
+        Raw(b, {0, 0});
+        TReadOnlyMemoryStream s(b.data(), int64_t(b.size()));
+        TImage32Holder h;
+        ASSERT_NO_THROW(ReadPictureStream(s, h)) << c.What;
+        EXPECT_EQ(h.Scale, c.Expected) << c.What;
+        EXPECT_TRUE(SamePixels(h.Bitmap(), written.Bitmap())) << c.What;
+        EXPECT_EQ(h.Width(), int(5 * c.Expected)) << c.What;
+        EXPECT_EQ(h.Height(), int(3 * c.Expected)) << c.What;
+    }
 }
 
 // ---- Record fields -------------------------------------------------------

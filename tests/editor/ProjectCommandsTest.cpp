@@ -31,6 +31,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -884,6 +887,83 @@ TEST_F(ProjectCommands, TextSizesPastTheSizeBoxOpenWithOneDrawOfBoundedCost)
     }
 }
 
+// Showing a text never changes it: members that the page's controls cannot
+// show as they are (sizes past the size box's range, a colour as a number,
+// a style and a shadow of no known value, lines without their line break)
+// are kept through the open, the choice of every text and alternation and
+// a save, which gives the file's bytes back; the canvas draws what the file
+// holds. Only an edit of the user writes a member, and then the line edited.
+TEST_F(ProjectCommands, ShowingATextNeverChangesItAndASaveGivesTheSameBytes)
+{
+    NewBanner(cnTwoTexts, 0);
+    F->three->SetChecked(true);
+    const QString file = Path(QStringLiteral("montre.qvnt"));
+    Save(file);
+    const Bytes saved = FileBytes(file);
+    struct TStored {
+        int Row;
+        TMember Member;
+        int Field;
+        QString Value;
+    };
+    struct Case {
+        const char* What;
+        std::vector<TStored> Members;
+    };
+    const Case cases[] = {
+        {"sizes past the box",
+         {{0, mSize, prf::Text1Size, QStringLiteral("3072")},
+          {1, mSize, prf::Text2Size, QStringLiteral("100000\r\n0\r\n-1")}}},
+        {"the ends of the integer range",
+         {{0, mSize, prf::Text1Size, QStringLiteral("2147483647")},
+          {1, mSize, prf::Text2Size, QStringLiteral("8\r72\r-2147483648\r\n")}}},
+        {"attributes in other forms",
+         {{0, mColor, prf::Text1Color, QStringLiteral("255")},
+          {0, mStyle, prf::Text1StyleIndex, QStringLiteral("7")},
+          {0, mShadow, prf::Text1Shadow, QStringLiteral("2")},
+          {1, mValues, prf::Text2Values, QStringLiteral("Un\rDeux\nTrois")},
+          {1, mColor, prf::Text2Color, QStringLiteral("$000000FF\rclRed\r16711680")}}},
+    };
+    const auto craft = [&](const Case& c) {
+        TProjectRecord r;
+        std::copy_n(saved.begin() + 4, ProjectRecordSize, r.Bytes().begin());
+        for (const TStored& m : c.Members)
+            r.SetString(m.Field, m.Value);
+        Bytes b = saved;
+        std::copy(r.Bytes().begin(), r.Bytes().end(), b.begin() + 4);
+        ReplaceFileContents(file, b);
+        CloseAndForget();
+        Open(file);
+        return b;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const Bytes b = craft(c);
+        ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+        ASSERT_EQ(F->Tag(), cnTwoTexts);
+        // Every text and alternation shown, the size box entered and left.
+        for (int row = 0; row < 2; ++row) {
+            ChooseText(row);
+            for (int k = 0; k < F->Values->Count(); ++k) {
+                ChooseAlternation(k);
+                F->fsize->setFocus();
+                F->Txt->setFocus();
+            }
+        }
+        for (const TStored& m : c.Members)
+            EXPECT_EQ(Member(m.Row, m.Member), m.Value) << m.Field;
+        Save(file);
+        EXPECT_EQ(FileBytes(file), b);
+    }
+
+    // An edit of a size writes its line, and the other lines keep theirs.
+    craft(cases[0]);
+    ChooseText(1);
+    ChooseAlternation(1);
+    test::TypeText(*F->fsize, QStringLiteral("20"));
+    EXPECT_EQ(Member(1, mSize), QStringLiteral("100000\r\n20\r\n-1\r\n"));
+}
+
 TEST_F(ProjectCommands, DamagedFilesLeaveTheOpenBannerAsItWas)
 {
     NewBanner(2, 0);
@@ -938,27 +1018,60 @@ TEST_F(ProjectCommands, DamagedFilesLeaveTheOpenBannerAsItWas)
     }
 }
 
-TEST_F(ProjectCommands, DamagedPicturesAreEmptiedAndTheFileStillOpens)
+// One damaged picture stream of a banner that holds a picture in every
+// component: the file opens, a warning names the picture lost, every other
+// picture is there, and what is saved then holds them all.
+TEST_F(ProjectCommands, ADamagedPictureIsNamedAndEveryOtherOpensAndIsSavedAgain)
 {
     NewBanner(2, 0);
-    F->Image1.Bitmap().Assign(TestPicture(6, 5, 1));
+    const TProjectPictures components = F->ProjectPictures();
+    std::vector<TBitmap32> pictures;
+    for (size_t i = 0; i < components.size(); ++i) {
+        pictures.push_back(TestPicture(6 + int(i), 5, uint32_t(i + 1)));
+        components[i]->Bitmap().Assign(pictures.back());
+    }
     const QString file = Path(QStringLiteral("images.qvnt"));
     Save(file);
     Bytes b = FileBytes(file);
-    // The Bitmap.Data of Image1 claims one pixel more than it holds.
+    // The Bitmap.Data of the second picture item claims one pixel more than
+    // it holds.
     const std::string key = "\x0B" "Bitmap.Data";
-    auto it = std::search(b.begin() + ProjectPicturesOffset, b.end(), key.begin(), key.end());
+    auto it = b.begin() + ProjectPicturesOffset;
+    for (int n = 0; n < 3; ++n)
+        it = std::search(it + 1, b.end(), key.begin(), key.end());
     ASSERT_NE(it, b.end());
     it[13] = uint8_t(it[13] + 4);
     ReplaceFileContents(file, b);
     CloseAndForget();
+    Dialogs->Calls.clear();
     Open(file);
-    ASSERT_TRUE(Errors.empty());
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
     EXPECT_EQ(F->Tag(), 2);
-    // Image1 failed and the next slots were read from inside its stream, so
-    // they failed too: every slot is empty, none keeps an old picture.
-    for (TImage32Holder* p : F->ProjectPictures())
-        EXPECT_TRUE(p->Bitmap().Empty()) << p->Name.toStdString();
+    ASSERT_EQ(Messages().size(), 1u);
+    const auto box = Dialogs->CallsOf(TCallKind::Message)[0];
+    EXPECT_EQ(box.Text, QString::fromUtf8("Ces images du fichier sont endommagées et n'ont pas pu être lues : Image #2."
+                                          "\r\rElles restent vides dans la bannière : si vous l'enregistrez, elles "
+                                          "seront enregistrées vides."));
+    EXPECT_EQ(box.Type, TMsgDlgType::mtWarning);
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (i == 2)
+            EXPECT_TRUE(components[i]->Bitmap().Empty());
+        else
+            EXPECT_EQ(PixelsOf(components[i]->Bitmap()), PixelsOf(pictures[i])) << i;
+    }
+    EXPECT_EQ(F->sd.FileName, file);
+    EXPECT_FALSE(F->Modified());
+
+    // A colour changed and saved: the file holds the six pictures read.
+    F->Cl->SetSelectionColor(clRed);
+    Save(file);
+    TSampleComponents read;
+    TBanner banner;
+    std::vector<int> unread{-1};
+    ASSERT_TRUE(ParseProjectFile(FileBytes(file), banner, read.Slots, &unread));
+    EXPECT_TRUE(unread.empty());
+    for (size_t i = 0; i < components.size(); ++i)
+        EXPECT_EQ(PixelsOf(read.Holders[i].Bitmap()), PixelsOf(components[i]->Bitmap())) << i;
 }
 
 TEST_F(ProjectCommands, OpeningAsksAboutAnUnsavedBannerAndCancelKeepsIt)
@@ -1130,41 +1243,122 @@ TEST_F(ProjectCommands, RefusedConversionLeavesFileAndBannerUntouched)
     EXPECT_TRUE(Snapshot(F) == before);
 }
 
-// A converted file that opens but cannot be written back (here its path is
-// so near the system's limit that the temporary file beside it cannot be
-// named, which holds for the super-user too): the file error, and both the
-// file and the open banner stay as they were.
-TEST_F(ProjectCommands, AConversionThatCannotBeWrittenBackChangesNothing)
+// Makes a file or a folder one that the program may not write, or undoes
+// it: its permissions for a user, the immutable flag for the super-user,
+// whom permissions do not stop. False where the file system does not allow
+// it.
+bool MakeReadOnly(const QString& path, bool on)
 {
-    NewBanner(3, 0, 0, 0, QStringLiteral("reste"));
-    const TBannerSnapshot before = Snapshot(F);
-    const QString caption = F->windowTitle();
-    QString folder = Path(QStringLiteral("profond"));
+    const QByteArray name = QFile::encodeName(path);
+    if (::geteuid() != 0) {
+        struct stat st {};
+        if (::stat(name.constData(), &st) != 0)
+            return false;
+        const mode_t write = S_IWUSR | S_IWGRP | S_IWOTH;
+        return ::chmod(name.constData(), on ? st.st_mode & ~write : st.st_mode | S_IWUSR) == 0;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+// A converted file that opens but cannot be written back (the user may not
+// write the file or its folder; a path so near the system's limit that the
+// temporary file beside it cannot be named; a picture of the old file that
+// could not be read, which the converted file would lose): the converted
+// banner opens as one not saved yet, the file stays as it was, byte for
+// byte, and a warning says why and that the file was left as it was. A
+// save then asks for a name.
+TEST_F(ProjectCommands, AConversionThatCannotBeWrittenBackOpensUnsavedAndLeavesTheFile)
+{
+    const TBitmap32 picture = TestPicture(2, 2, 1);
+    Bytes damaged = Version10File(picture);
+    damaged[4 + ProjectRecord10Size + 1] = 'X';  // the signature of the picture stream
+    QString deep = Path(QStringLiteral("profond"));
     const QString name = QStringLiteral("/v.qvnt");
     for (;;) {
         // What the next folder's name may take, its "/" apart.
-        const int room = 4090 - int(QFile::encodeName(folder).size()) - int(name.size()) - 1;
-        folder += QLatin1Char('/') + QString(room <= 200 ? room : std::min(200, room - 50), QLatin1Char('d'));
+        const int room = 4090 - int(QFile::encodeName(deep).size()) - int(name.size()) - 1;
+        deep += QLatin1Char('/') + QString(room <= 200 ? room : std::min(200, room - 50), QLatin1Char('d'));
         if (room <= 200)
             break;
     }
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + name;
-    ASSERT_EQ(QFile::encodeName(file).size(), 4090);
-    const Bytes v10 = Version10File(TestPicture(2, 2, 1));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(reinterpret_cast<const char*>(v10.data()), qint64(v10.size())), qint64(v10.size()));
+    const QString readOnly = Path(QStringLiteral("lecture-seule"));
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    const QString protectedFile = Path(QStringLiteral("protege.qvnt"));
+    struct Case {
+        const char* What;
+        QString File;
+        Bytes Content;
+        std::function<bool()> Prepare;  // false: the case cannot be made here
+        QString Reason;
+        std::function<void()> Undo;
+    };
+    const Case cases[] = {
+        {"a file that may not be written", protectedFile, Version10File(picture),
+         [&] { return MakeReadOnly(protectedFile, true); }, QStringLiteral("Impossible de créer le fichier"),
+         [&] { MakeReadOnly(protectedFile, false); }},
+        {"a folder that may not be written", readOnly + QStringLiteral("/v.qvnt"), Version10File(picture),
+         [&] { return MakeReadOnly(readOnly, true); }, QStringLiteral("Impossible de créer le fichier"),
+         [&] { MakeReadOnly(readOnly, false); }},
+        {"a path at the system's limit", deep + name, Version10File(picture), [] { return true; },
+         QStringLiteral("Nom de fichier trop long"), [] {}},
+        {"a damaged picture", Path(QStringLiteral("abime.qvnt")), damaged, [] { return true; },
+         QString::fromUtf8("Ces images du fichier sont endommagées et n'ont pas pu être lues : Image #1."), [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.File).path()));
+        {
+            QFile f(c.File);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(reinterpret_cast<const char*>(c.Content.data()), qint64(c.Content.size())),
+                      qint64(c.Content.size()));
+        }
+        if (!c.Prepare()) {
+            std::printf("%s: not possible on this file system, left out\n", c.What);
+            continue;
+        }
+        NewBanner(3, 0, 0, 0, QStringLiteral("avant"));
+        MarkUnmodified();
+        Dialogs->Calls.clear();
+        Dialogs->AnswerMessage(mrOk);
+        Open(c.File);
+        c.Undo();
+        EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors[0].toStdString());
+        Errors.clear();
+        EXPECT_EQ(FileBytes(c.File), c.Content);
+        ASSERT_EQ(Messages().size(), 2u);
+        const auto box = Dialogs->CallsOf(TCallKind::Message)[1];
+        EXPECT_TRUE(box.Text.contains(c.Reason)) << box.Text.toStdString();
+        EXPECT_TRUE(box.Text.endsWith(QString::fromUtf8(
+            "Le fichier a été laissé tel quel. La bannière convertie est ouverte sans être enregistrée : "
+            "enregistrez-la sous un nouveau nom.")))
+            << box.Text.toStdString();
+        EXPECT_EQ(box.Type, TMsgDlgType::mtWarning);
+        // The converted banner, not saved yet.
+        EXPECT_EQ(F->Tag(), 2);
+        EXPECT_EQ(F->tlv.Item(0).Caption, QStringLiteral("Ancien\rTexte"));
+        EXPECT_EQ(PixelsOf(F->Image1.Bitmap()), PixelsOf(c.Content == damaged ? TBitmap32() : picture));
+        EXPECT_TRUE(F->Modified());
+        EXPECT_EQ(TagOf(F->Sv), 0);
+        // Saving asks for a name, and the old file stays as it was.
+        const QString copy = Path(QStringLiteral("copie.qvnt"));
+        Dialogs->Calls.clear();
+        Save(copy);
+        EXPECT_EQ(Dialogs->CallsOf(TCallKind::FileDialog).size(), 1u);
+        EXPECT_EQ(FileBytes(copy)[0], 61);
+        EXPECT_EQ(FileBytes(c.File), c.Content);
+        EXPECT_FALSE(F->Modified());
     }
-    MarkUnmodified();
-    Dialogs->AnswerMessage(mrOk);
-    Open(file);
-    ASSERT_EQ(Errors.size(), 1u);
-    EXPECT_TRUE(Errors[0].contains(QStringLiteral("Nom de fichier trop long"))) << Errors[0].toStdString();
-    EXPECT_EQ(FileBytes(file), v10);
-    EXPECT_TRUE(Snapshot(F) == before);
-    EXPECT_EQ(F->windowTitle(), caption);
 }
 
 // What the open writes back holds the pictures the window then shows in
@@ -1303,8 +1497,9 @@ TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
         {"text #2 styles short of an alternation", text(prf::Text2StyleIndex, "0\r\n")},
         {"text #2 sizes short of an alternation", text(prf::Text2Size, "12")},
         {"a text #2 size that is no number", text(prf::Text2Size, "12\r\ngrand\r\n")},
-        // The colour picker would write "clRed" for "255": the member would
-        // no longer fit, and the banner could not be saved.
+        // Once the lines are edited, the colour picker writes "clRed" for
+        // "255": the member would no longer fit, and the banner could not be
+        // saved.
         {"colours that outgrow their field once shown",
          [](const TLayout&, TRecordBytes& r) {
              r.SetString(prf::Text2Color, QStringLiteral("255\r0") + QStringLiteral("\r$00000001").repeated(25));
@@ -1570,8 +1765,8 @@ TEST_F(ProjectCommands, WhatOpensCanBeSavedAndOpensAgainTheSame)
         MarkUnmodified();
         Open(file);
         ASSERT_TRUE(Errors.empty()) << c.What << ": " << Errors.front().toStdString();
-        // Every alternation of the first text chosen: each choice writes its
-        // line back.
+        // Every alternation of the first text chosen, and the banner saved
+        // as it shows.
         ChooseText(0);
         for (int k = 0; k < F->Values->Count(); ++k)
             ChooseAlternation(k);
@@ -1846,14 +2041,13 @@ TEST_F(ProjectCommands, SavingOntoWhatIsNoRegularFileIsRefused)
 
 // An older project converted after the question, whose name is given to a
 // pipe (or to a link to a socket) while the converted bytes are written:
-// the write-back is refused at its last look with the error box, the node
-// stays as it was, no temporary file is left and the open banner stays.
+// the write-back is refused at its last look, the node stays as it was, no
+// temporary file is left, and the converted banner is shown as one not
+// saved yet, with the reason.
 TEST_F(ProjectCommands, AConvertedFileWhoseNameWasGivenToASpecialFileIsNotWrittenBack)
 {
     NewBanner(3, 0, 0, 0, QStringLiteral("reste"));
     MarkUnmodified();
-    const TBannerSnapshot before = Snapshot(F);
-    const QString caption = F->windowTitle();
     const QString folder = Path(QStringLiteral("conversion"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = folder + QStringLiteral("/ancien.qvnt");
@@ -1885,16 +2079,24 @@ TEST_F(ProjectCommands, AConvertedFileWhoseNameWasGivenToASpecialFileIsNotWritte
             entries = FolderEntries(folder);
         };
         Errors.clear();
+        Dialogs->Calls.clear();
         Dialogs->AnswerMessage(mrOk);
         Open(file);
         FileHooksOfThisThread().BeforeReplacing = nullptr;
-        ExpectNotARegularFile(Errors, file);
+        EXPECT_TRUE(Errors.empty());
+        ASSERT_EQ(Messages().size(), 2u);
+        EXPECT_TRUE(Messages()[1].contains(QString::fromStdString("Impossible de créer le fichier \"" +
+                                                                  file.toStdString() + "\". " + kNotARegularFile)))
+            << Messages()[1].toStdString();
         EXPECT_TRUE(NodeState(file) == made);
         EXPECT_EQ(entries.filter(QStringLiteral(".ancien.qvnt.")).size(), 1);
         entries.removeIf([](const QString& name) { return name.startsWith(QStringLiteral(".ancien.qvnt.")); });
         EXPECT_EQ(FolderEntries(folder), entries);
-        EXPECT_TRUE(Snapshot(F) == before);
-        EXPECT_EQ(F->windowTitle(), caption);
+        // The converted banner is shown, not saved yet.
+        EXPECT_EQ(F->Tag(), 2);
+        EXPECT_EQ(TagOf(F->Sv), 0);
+        EXPECT_TRUE(F->Modified());
+        MarkUnmodified();
     }
 }
 

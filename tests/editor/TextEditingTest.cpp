@@ -83,9 +83,10 @@ TEST_F(TextEditing, EveryAttributeHandlerRewritesLineKWithCrLfAfterEveryLine)
                 << c.name;
         }
     }
-    // The text edit renames the node too; text #1 kept its line.
+    // The text edit renames the node too; text #1, only shown, kept its
+    // line as it was, without a line break added.
     EXPECT_EQ(TTreeView::NodeText(F->Values->Node(1)), "Soldes d'hiver");
-    EXPECT_EQ(Member(0, mValues), "Texte 1\r\n");
+    EXPECT_EQ(Member(0, mValues), "Texte 1");
 }
 
 TEST_F(TextEditing, SizeThatIsNoIntegerKeepsTheLastSizeUntilTheBoxIsLeft)

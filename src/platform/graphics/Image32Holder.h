@@ -16,6 +16,9 @@ enum TScaleMode { smNormal, smStretch, smScale, smResize, smOptimal, smOptimalSc
 // A side of `side` pixels shown at `scale`, rounded to nearest (ties to
 // even) and held to 0..2^24.
 int ScaledBitmapSide(int side, double scale);
+// The largest scale (either sign) a holder takes from a file: past it, even
+// a side of one pixel is shown past ScaledBitmapSide's bound.
+inline constexpr double MaxPictureScale = 1 << 24;
 
 class TImage32Holder {
 public:
