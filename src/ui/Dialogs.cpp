@@ -1,5 +1,6 @@
 #include "ui/Dialogs.h"
 
+#include "platform/system/Threads.h"
 #include "ui/PicturePreview.h"
 #include "ui/Windows.h"
 
@@ -25,6 +26,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QUrl>
+
+#include <utility>
 
 namespace qv {
 
@@ -397,6 +400,27 @@ void TQtDialogService::SetClipboardBitmap(const QImage& image)
     QGuiApplication::clipboard()->setImage(image);
 }
 
+namespace {
+
+TLauncherClock& LauncherClock()
+{
+    static TLauncherClock clock;
+    return clock;
+}
+
+int64_t LauncherTime()
+{
+    const TLauncherClock& clock = LauncherClock();
+    return clock ? clock() : TimeGetTime();
+}
+
+}  // namespace
+
+TLauncherClock SetLauncherClock(TLauncherClock clock)
+{
+    return std::exchange(LauncherClock(), std::move(clock));
+}
+
 void TQtDialogService::ShellOpen(const QString& target, const std::function<void()>& onFailure)
 {
     const bool isAddress = target.contains(QStringLiteral("://")) || target.startsWith(QStringLiteral("mailto:"));
@@ -409,7 +433,8 @@ void TQtDialogService::ShellOpen(const QString& target, const std::function<void
     // only whether the launcher started; whether anything could open the
     // address is xdg-open's exit status, so the launcher is started and
     // watched here. It may run as long as the browser it started (with no
-    // desktop environment it waits for it), so nothing waits for it.
+    // desktop environment it waits for it), so nothing waits for it, and
+    // only a failure within LauncherVerdictMs of its start is one.
     const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (launcher.isEmpty()) {
         if (!QDesktopServices::openUrl(url))
@@ -423,11 +448,14 @@ void TQtDialogService::ShellOpen(const QString& target, const std::function<void
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, process, [process] { process->setParent(nullptr); });
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, [process, fail](int code, QProcess::ExitStatus status) {
-        process->deleteLater();
-        if (status != QProcess::NormalExit || code != 0)
-            fail();
-    });
+    const int64_t started = LauncherTime();
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, fail, started](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if ((status != QProcess::NormalExit || code != 0) &&
+                             LauncherTime() - started < LauncherVerdictMs)
+                             fail();
+                     });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, fail](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;

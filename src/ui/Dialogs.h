@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -131,7 +132,8 @@ public:
     // Hands a file path or an address to the desktop's "open" verb. When
     // the desktop cannot open it (no browser or mail program set up),
     // onFailure runs: at once when nothing could be started, or later, from
-    // the event loop, when the desktop's launcher gives up.
+    // the event loop, when the desktop's launcher gives up (within
+    // LauncherVerdictMs of its start).
     virtual void ShellOpen(const QString& target, const std::function<void()>& onFailure) = 0;
     virtual int PixelsPerInch() = 0;
     virtual void SetScreenCursor(TCursor cursor) = 0;
@@ -165,6 +167,25 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const TFileDialogRequest& request, Q
 // up but not shown: the text shown as it is, the buttons in the request's
 // order, the first one the default.
 std::unique_ptr<QMessageBox> MakeMessageBox(const TMessageBoxRequest& request, QWidget* parent);
+
+// The desktop's launcher (xdg-open) tells within a moment of its start
+// whether anything can open a target: it looks for the desktop's own opener
+// or a browser or mail program it knows, and ends with a failure status when
+// there is none. When it finds one, with no desktop environment it runs that
+// program in the foreground and ends with its status, which says nothing
+// about the page: a browser closed or killed an hour later is no failure to
+// open. A launcher that ends with a failure within this time of its start
+// could not open the target; once it has run longer, the page was shown and
+// its status is not reported. Five seconds leave a launcher slowed down by a
+// busy machine time to give up, and are shorter than anyone reads a page
+// before closing the browser.
+inline constexpr int64_t LauncherVerdictMs = 5000;
+
+// The clock that the launcher is timed by, read when it starts and when it
+// ends: milliseconds of a monotonic clock (TimeGetTime). Tests set their own;
+// an empty function sets the real one back. Returns the previous clock.
+using TLauncherClock = std::function<int64_t()>;
+TLauncherClock SetLauncherClock(TLauncherClock clock);
 
 // The service over Qt widgets.
 class TQtDialogService : public TDialogService {

@@ -1,10 +1,11 @@
 #include "ui/TBalloonHint.h"
 
+#include "ui/PopupPlacement.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -101,27 +102,12 @@ void TBalloonHint::CancelHint()
         FWindow->hide();
 }
 
-QRect TBalloonHint::Placement(const QRect& target, const QSize& size, const QRect& screen)
-{
-    QRect r(QPoint(target.left() + target.width() / 2, target.bottom() + 1), size);
-    if (r.bottom() > screen.bottom())
-        r.moveBottom(target.top() - 1);
-    // Moved in from the edges; a balloon larger than the screen keeps its
-    // top left corner on it.
-    r.moveLeft(std::max(screen.left(), std::min(r.left(), screen.right() + 1 - r.width())));
-    r.moveTop(std::max(screen.top(), std::min(r.top(), screen.bottom() + 1 - r.height())));
-    return r;
-}
-
 void TBalloonHint::Place()
 {
-    if (!FWindow || !FControl)
-        return;
-    QWidget* control = FControl;
-    const QRect target(control->mapToGlobal(QPoint(0, 0)), control->size());
-    const QScreen* screen = control->screen();
-    const QRect area = screen ? screen->availableGeometry() : target;
-    FWindow->setGeometry(Placement(target, FWindow->size(), area));
+    // Below the control from its middle (above it when there is no room
+    // below), on the control's screen.
+    if (FWindow && FControl)
+        PlacePopup(FWindow, FControl, FControl->width() / 2);
 }
 
 void TBalloonHint::Follow(QWidget* control)

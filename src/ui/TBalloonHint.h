@@ -16,7 +16,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QRect>
 #include <vector>
 
 class QFrame;
@@ -46,12 +45,6 @@ public:
     int LastVisibleTime() const { return FVisibleTime; }
     int ShowCount() const { return FShowCount; }
     QFrame* Window() const { return FWindow; }
-
-    // Where a balloon of the given size goes for a control at target (both
-    // in global coordinates) on a screen whose usable area is screen: below
-    // the target from its middle, above it when it does not fit below, moved
-    // in from any edge it would cross.
-    static QRect Placement(const QRect& target, const QSize& size, const QRect& screen);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "ui/TColorPickerButton.h"
 
+#include "ui/PopupPlacement.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QPainter>
@@ -95,7 +97,7 @@ void TColorPickerButton::DropDown()
     if (!FPopup)
         BuildPopup();
     FPopup->adjustSize();
-    FPopup->move(mapToGlobal(QPoint(0, height())));
+    PlacePopup(FPopup, this);
     FPopup->show();
 }
 

@@ -30,7 +30,9 @@ public:
     // The colours of the grid, row by row (8 columns, 5 rows).
     static const std::array<TColor, 40>& GridColors();
 
-    // Opens the grid below the button (what a click on the button does).
+    // Opens the grid below the button, above it when there is no room below,
+    // always within the available area of the button's screen (what a click
+    // on the button does).
     void DropDown();
     void CloseUp();
     // The grid while it is built (null before the first drop-down); its

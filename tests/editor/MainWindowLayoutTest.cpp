@@ -379,25 +379,6 @@ TEST_F(MainWindowLayout, ATipIsNoWidgetOfClicksAndAClickWithdrawsIt)
     EXPECT_FALSE(TipShowing(*F->bh));
 }
 
-TEST(BalloonPlacement, BelowTheControlElseAboveAndAlwaysOnTheScreen)
-{
-    const QRect screen(0, 0, 800, 600);
-    const QSize size(200, 50);
-    const struct {
-        QRect control;
-        QRect expected;
-    } cases[] = {
-        {{100, 100, 80, 20}, {140, 120, 200, 50}},   // below, from the control's middle
-        {{100, 560, 80, 20}, {140, 510, 200, 50}},   // no room below: above
-        {{700, 100, 80, 20}, {600, 120, 200, 50}},   // moved in from the right edge
-        {{-60, 100, 80, 20}, {0, 120, 200, 50}},     // and from the left one
-        {{700, 590, 100, 30}, {600, 540, 200, 50}},  // bottom right corner
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(TBalloonHint::Placement(c.control, size, screen), c.expected)
-            << c.control.x() << "," << c.control.y();
-}
-
 // ---- Stored window state ------------------------------------------------------------
 
 TEST_F(MainWindowLayout, UnwritableSettingsGiveOneErrorBoxPerClose)

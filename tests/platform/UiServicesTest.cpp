@@ -379,41 +379,91 @@ TEST(UiDialogService, ModalFormsColoursShellAndCursor)
     EXPECT_EQ(DialogService().ClipboardBitmap().size(), QSize(3, 2));
 }
 
-TEST(UiDialogService, TheDesktopsOpenReportsALauncherThatFailsOrIsMissing)
-{
-    // The programs found are those of a folder of the test's own.
-    QTemporaryDir bin;
-    ASSERT_TRUE(bin.isValid());
-    struct TKeptEnvironment {
-        QByteArray Path = qgetenv("PATH"), Browser = qgetenv("BROWSER");
-        bool HadBrowser = qEnvironmentVariableIsSet("BROWSER");
-        ~TKeptEnvironment()
-        {
-            qputenv("PATH", Path);
-            if (HadBrowser)
-                qputenv("BROWSER", Browser);
-        }
-    } kept;
-    qputenv("PATH", QFile::encodeName(bin.path()));
-    qunsetenv("BROWSER");
-    TQtDialogService service;
-    int failures = 0;
-    const auto failed = [&failures] { ++failures; };
+// The desktop's launcher (xdg-open) as a script of the test's own, in a
+// folder that is the whole PATH, timed by the test's clock: the launcher is
+// read at its start and at its end, and Now moves on between the two by the
+// time the test says the launcher ran.
+class DesktopLauncher : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FBin.isValid());
+        qputenv("PATH", QFile::encodeName(FBin.path()));
+        qunsetenv("BROWSER");
+        FPreviousClock = SetLauncherClock([this] { return Now; });
+    }
+    void TearDown() override
+    {
+        SetLauncherClock(FPreviousClock);
+        qputenv("PATH", FPath);
+        if (FHadBrowser)
+            qputenv("BROWSER", FBrowser);
+    }
 
+    // The launcher: a shell script with the given body.
+    void WriteLauncher(const QByteArray& body)
+    {
+        QFile launcher(FBin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(launcher.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        launcher.write(body);
+        launcher.close();
+        ASSERT_TRUE(launcher.setPermissions(launcher.permissions() | QFile::ExeOwner));
+    }
+    // A launcher that writes down what it is given and ends as the file
+    // "status" says: with its number, or killed when it holds "kill".
+    void WriteStatusLauncher()
+    {
+        WriteLauncher("#!/bin/sh\n"
+                      "printf '%s\\n' \"$1\" >> \"${0%/*}/opened\"\n"
+                      "read status < \"${0%/*}/status\"\n"
+                      "[ \"$status\" = kill ] && kill -KILL $$\n"
+                      "exit \"$status\"\n");
+    }
+    void SetStatus(const QByteArray& status)
+    {
+        QFile file(FBin.filePath(QStringLiteral("status")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(status + '\n');
+    }
+    // Opens target through the Qt service and runs the program's events
+    // until the launcher has gone, the clock moving on by runsMs meanwhile;
+    // returns how many times the failure ran.
+    int FailuresOpening(const QString& target, int64_t runsMs)
+    {
+        int failures = 0;
+        TQtDialogService().ShellOpen(target, [&failures] { ++failures; });
+        Now += runsMs;
+        // The launcher's end reaches the program through its event loop.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return qApp->findChildren<QProcess*>(Qt::FindDirectChildrenOnly).isEmpty(); }, test::HangGuardMs));
+        return failures;
+    }
+    // What the launcher was given, in order.
+    QStringList Opened() const
+    {
+        QFile opened(FBin.filePath(QStringLiteral("opened")));
+        if (!opened.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(opened.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    int64_t Now = 1000;
+
+private:
+    QTemporaryDir FBin;
+    const QByteArray FPath = qgetenv("PATH"), FBrowser = qgetenv("BROWSER");
+    const bool FHadBrowser = qEnvironmentVariableIsSet("BROWSER");
+    TLauncherClock FPreviousClock;
+};
+
+TEST_F(DesktopLauncher, TheDesktopsOpenReportsALauncherThatFailsOrIsMissing)
+{
     // Nothing to open an address with: the failure comes at once.
-    service.ShellOpen(QStringLiteral("https://example.org/"), failed);
+    int failures = 0;
+    TQtDialogService().ShellOpen(QStringLiteral("https://example.org/"), [&failures] { ++failures; });
     EXPECT_EQ(failures, 1);
 
-    // A launcher (xdg-open) that writes down what it is given and ends with
-    // the status of the file "status".
-    QFile launcher(bin.filePath(QStringLiteral("xdg-open")));
-    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
-    launcher.write("#!/bin/sh\n"
-                   "printf '%s\\n' \"$1\" >> \"${0%/*}/opened\"\n"
-                   "read status < \"${0%/*}/status\"\n"
-                   "exit \"$status\"\n");
-    launcher.close();
-    ASSERT_TRUE(launcher.setPermissions(launcher.permissions() | QFile::ExeOwner));
+    WriteStatusLauncher();
     const struct {
         QString Target;
         int Status;
@@ -425,21 +475,43 @@ TEST(UiDialogService, TheDesktopsOpenReportsALauncherThatFailsOrIsMissing)
     };
     QStringList given;
     for (const auto& c : cases) {
-        QFile status(bin.filePath(QStringLiteral("status")));
-        ASSERT_TRUE(status.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        status.write(QByteArray::number(c.Status) + '\n');
-        status.close();
-        failures = 0;
-        service.ShellOpen(c.Target, failed);
-        // The launcher's end reaches the program through its event loop.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [] { return qApp->findChildren<QProcess*>(Qt::FindDirectChildrenOnly).isEmpty(); }, test::HangGuardMs));
-        EXPECT_EQ(failures, c.Status == 0 ? 0 : 1) << c.Target.toStdString();
+        SetStatus(QByteArray::number(c.Status));
+        EXPECT_EQ(FailuresOpening(c.Target, 0), c.Status == 0 ? 0 : 1) << c.Target.toStdString();
         given << c.Given;
     }
-    QFile opened(bin.filePath(QStringLiteral("opened")));
-    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(opened.readAll()).split(u'\n', Qt::SkipEmptyParts), given);
+    EXPECT_EQ(Opened(), given);
+}
+
+// With no desktop environment the launcher runs the browser and ends with
+// its status: a browser closed or killed long after it showed the page is
+// no failure to open it.
+TEST_F(DesktopLauncher, OnlyALauncherThatFailsSoonAfterItsStartHasFailed)
+{
+    WriteStatusLauncher();
+    const int64_t hour = 3600 * 1000;
+    const struct {
+        const char* Status;
+        int64_t RunsMs;
+        int Failures;
+    } cases[] = {
+        {"3", 0, 1},
+        {"3", LauncherVerdictMs - 1, 1},
+        {"3", LauncherVerdictMs, 0},
+        {"3", hour, 0},
+        {"0", hour, 0},
+        {"kill", 100, 1},
+        {"kill", hour, 0},
+    };
+    for (const auto& c : cases) {
+        SetStatus(c.Status);
+        EXPECT_EQ(FailuresOpening(QStringLiteral("https://example.org/"), c.RunsMs), c.Failures)
+            << c.Status << " after " << c.RunsMs << " ms";
+    }
+    EXPECT_EQ(Opened().size(), std::size(cases));
+
+    // A launcher that cannot start has failed, however long the start took.
+    WriteLauncher("#!/nonexistent/sh\nexit 0\n");
+    EXPECT_EQ(FailuresOpening(QStringLiteral("https://example.org/"), hour), 1);
 }
 
 TEST(UiDialogService, ScriptedShellOpenFailsWhenTold)

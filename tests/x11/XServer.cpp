@@ -88,14 +88,14 @@ void StopWindowManager(pid_t& pid)
 
 }  // namespace
 
-bool StartXServer()
+bool StartXServer(const std::string& screenSize)
 {
     int ready[2];
     if (pipe(ready) != 0)
         return false;
     // Xvfb picks a free display itself and writes its number when it takes
     // connections.
-    gServer = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24", "-nolisten",
+    gServer = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screenSize + "x24", "-nolisten",
                      "tcp"},
                     [&] { close(ready[0]); });
     close(ready[1]);

@@ -20,10 +20,15 @@ typedef struct _XDisplay Display;
 
 namespace qv::test::x11 {
 
-// Starts Xvfb on a display it finds free (it writes the display's number
-// when it is ready) and points DISPLAY at it. False with a message on
-// standard error when it does not start.
-bool StartXServer();
+// The size of the X server's screen unless the test program is told
+// another one (--screen=WIDTHxHEIGHT).
+inline constexpr const char* DefaultScreenSize = "1280x1024";
+
+// Starts Xvfb with a screen of the given size ("1024x768") on a display it
+// finds free (it writes the display's number when it is ready) and points
+// DISPLAY at it. False with a message on standard error when it does not
+// start.
+bool StartXServer(const std::string& screenSize = DefaultScreenSize);
 void StopXServer();
 
 // The tests' own connection to the server.
