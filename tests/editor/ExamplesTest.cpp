@@ -403,6 +403,10 @@ TEST_F(Examples, MissingOrDamagedExampleGivesTheWarningAndTheCompositionDefaults
     badComposition[4 + prf::Composition] = 9;
     std::vector<uint8_t> otherComposition = good;
     otherComposition[4 + prf::Composition] = 3;
+    // The first picture stream's signature damaged: a picture of the example
+    // cannot be read.
+    std::vector<uint8_t> damagedPicture = good;
+    damagedPicture[ProjectPicturesOffset + 1] = 'X';
 
     NewBanner(1, 0);
     const QString defaultText = Member(0, mValues);
@@ -416,6 +420,7 @@ TEST_F(Examples, MissingOrDamagedExampleGivesTheWarningAndTheCompositionDefaults
         {"cut short", std::vector<uint8_t>(good.begin(), good.begin() + 100), true},
         {"damaged record", badComposition, true},
         {"another composition", otherComposition, true},
+        {"a picture that cannot be read", damagedPicture, true},
     };
     for (const auto& c : cases) {
         QFile::remove(File(0, 1, 2, ".qvnt"));
