@@ -40,4 +40,10 @@ QString OneLineName(const QString& name, const QFont& font, int width);
 // free to wrap anywhere, so that a long name wraps within the screen.
 QString PathTip(const QString& path);
 
+// A text for a label that wraps it within a width of at least width pixels
+// in font: a word (what lies between two places where a line may break)
+// wider than that may break anywhere; the others break as usual. The places
+// are zero-width spaces put into the text.
+QString BreakableText(const QString& text, const QFont& font, int width);
+
 }  // namespace qv

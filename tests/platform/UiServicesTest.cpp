@@ -221,14 +221,19 @@ TEST(UiNames, AMessageBoxWrapsALongNameWithinTheScreen)
     struct Case {
         const char* What;
         QString Text;
+        QString Intact;   // words that wrap as usual, unbroken
     };
     const Case cases[] = {
         {"a name without a break",
          QString::fromUtf8("Impossible d'ouvrir le fichier « /un/dossier/") + LongName(300) +
-             QString::fromUtf8(" ». Aucun fichier ou dossier de ce type")},
-        {"a long folder path", QString::fromUtf8("Ouvrez vous-même le fichier « ") +
-                                   QStringLiteral("/dossier-aux-noms-longs").repeated(20) + QString::fromUtf8(" ».")},
-        {"several lines", QStringLiteral("Ligne\n") + LongName(300) + QStringLiteral("\nfin")},
+             QString::fromUtf8(" ». Aucun fichier ou dossier de ce type"),
+         QStringLiteral("Impossible d'ouvrir le fichier")},
+        {"a long folder path",
+         QString::fromUtf8("Ouvrez vous-même le fichier « ") + QStringLiteral("/dossier-aux-noms-longs").repeated(20) +
+             QString::fromUtf8(" »."),
+         QStringLiteral("/dossier-aux-noms-longs").repeated(20)},
+        {"several lines", QStringLiteral("Ligne\n") + LongName(300) + QStringLiteral("\nfin"),
+         QStringLiteral("Ligne\n")},
     };
     for (const Case& c : cases) {
         TMessageBoxRequest request;
@@ -239,17 +244,21 @@ TEST(UiNames, AMessageBoxWrapsALongNameWithinTheScreen)
         const std::unique_ptr<QMessageBox> box = MakeMessageBox(request, nullptr);
         box->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get())) << c.What;
-        EXPECT_LE(box->frameGeometry().width(), ScreenWidth()) << c.What;
+        EXPECT_LE(box->frameGeometry().width(), ScreenWidth() * 3 / 4) << c.What;
         EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(box->frameGeometry()))
             << c.What;
 
-        // Every line of the text lies within the label, and the label shows
-        // them all.
+        // The label shows the text, with places where its overlong words
+        // may break, and every line of it lies within the label, which
+        // shows them all.
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_TRUE(ShowsAsItIs(label, c.Text)) << c.What;
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(QString(label->text()).remove(kZeroWidthSpace), c.Text) << c.What;
+        EXPECT_TRUE(label->text().contains(c.Intact)) << c.What;
         const QTextDocument* text = label->findChild<QTextDocument*>();
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->toPlainText(), c.Text);
+        EXPECT_EQ(text->toPlainText(), label->text());
         int lines = 0;
         for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
             const QTextLayout* layout = block.layout();
@@ -258,6 +267,76 @@ TEST(UiNames, AMessageBoxWrapsALongNameWithinTheScreen)
         }
         EXPECT_GE(lines, 3) << c.What;
         EXPECT_GE(label->contentsRect().height(), qCeil(text->size().height())) << c.What;
+        box->hide();
+    }
+}
+
+namespace {
+
+// The paintings and layout requests that reach a window and its controls,
+// and the requests for a painting to come.
+class TRedrawCounter : public QObject {
+public:
+    explicit TRedrawCounter(const QWidget* window) : FWindow(window) { qApp->installEventFilter(this); }
+    ~TRedrawCounter() override { qApp->removeEventFilter(this); }
+    int Paints = 0;
+    int LayoutRequests = 0;
+    int UpdateRequests = 0;
+    int All() const { return Paints + LayoutRequests + UpdateRequests; }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const auto* widget = qobject_cast<const QWidget*>(receiver);
+        if (widget && (widget == FWindow || FWindow->isAncestorOf(widget))) {
+            Paints += event->type() == QEvent::Paint;
+            LayoutRequests += event->type() == QEvent::LayoutRequest;
+            UpdateRequests += event->type() == QEvent::UpdateRequest || event->type() == QEvent::UpdateLater;
+        }
+        return false;
+    }
+
+private:
+    const QWidget* FWindow;
+};
+
+}  // namespace
+
+// A box whose text wraps draws itself once it is shown and then waits at no
+// cost: once a turn of the event loop has brought it nothing to draw or lay
+// out, the turns that follow bring it no painting and no layout request.
+TEST(UiNames, AWrappedMessageBoxIsStillOnceItHasSettled)
+{
+    const QString texts[] = {
+        QString::fromUtf8("Format de fichier non supporté par cette version (utilisez une version plus récente "
+                          "de Quintavore)."),
+        QString::fromUtf8("Impossible d'ouvrir le fichier « /un/dossier/") + LongName(300) + QString::fromUtf8(" »."),
+    };
+    for (const QString& text : texts) {
+        TMessageBoxRequest request;
+        request.Text = text;
+        request.Title = MsgDlgTitle(TMsgDlgType::mtError);
+        request.Type = TMsgDlgType::mtError;
+        request.Buttons = {mbOK};
+        const std::unique_ptr<QMessageBox> box = MakeMessageBox(request, nullptr);
+        TRedrawCounter counter(box.get());
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->wordWrap()) << "the text wraps";
+        int turns = 0;
+        for (int before = -1; before != counter.All() && turns < 100; ++turns) {
+            before = counter.All();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_LT(turns, 100) << "never settles: " << counter.Paints << " paintings";
+        EXPECT_GT(counter.Paints, 0);
+        counter.Paints = counter.LayoutRequests = counter.UpdateRequests = 0;
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(counter.Paints, 0);
+        EXPECT_EQ(counter.LayoutRequests, 0);
         box->hide();
     }
 }
