@@ -12,6 +12,14 @@ namespace qv {
 
 namespace {
 
+// The embeddings, overrides and isolates: each makes the text after it show
+// in a direction of its own choosing.
+bool SetsDirection(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 // The text with a place where a line may break (a zero-width space) before
 // every character but the first, a character being what shows as one: a
 // pair of surrogates, a letter with its combining marks stay whole.
@@ -35,7 +43,7 @@ QString BreakAnywhere(const QString& text)
 void SetWindowCaption(QWidget* window, const QString& caption)
 {
     // Qt shows an even run of "[*]" as half as many, literally.
-    window->setWindowTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    window->setWindowTitle(ShownText(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 void CentreOnWindow(QWidget* window, const QWidget* owner)
@@ -54,15 +62,24 @@ int AvailableScreenWidth(const QWidget* widget)
     return screen ? screen->availableGeometry().width() : std::numeric_limits<int>::max();
 }
 
-QString OneLineName(const QString& name, const QFont& font, int width)
+QString ShownText(const QString& text, bool keepLineBreaks)
 {
     // A menu takes a tab for the start of the shortcut's column and shows
     // nothing after it; a line break would break the item or the label.
-    QString line = name;
-    for (QChar& c : line)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+    QString shown = text;
+    for (QChar& c : shown) {
+        if (keepLineBreaks && (c == u'\n' || c == u'\r'))
+            continue;
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+            SetsDirection(c))
             c = u' ';
-    return QFontMetrics(font).elidedText(line, Qt::ElideMiddle, width);
+    }
+    return shown;
+}
+
+QString OneLineName(const QString& name, const QFont& font, int width)
+{
+    return QFontMetrics(font).elidedText(ShownText(name), Qt::ElideMiddle, width);
 }
 
 QString PathTip(const QString& path)
@@ -70,7 +87,7 @@ QString PathTip(const QString& path)
     // Breakable anywhere: a name without spaces or folder separators wraps
     // too, and no "<" is followed by the letters of a tag, so Qt never takes
     // the text for markup.
-    return BreakAnywhere(path);
+    return BreakAnywhere(ShownText(path));
 }
 
 QString BreakableText(const QString& text, const QFont& font, int width)

@@ -527,9 +527,10 @@ TEST_F(ProjectCommands, LongNamesAndTabsInRecentItemsAndLinksStayReadableWithThe
                 EXPECT_TRUE(v.Shown.startsWith(line.left(8))) << v.Where << " " << v.Shown.toStdString();
                 EXPECT_TRUE(v.Shown.endsWith(line.right(12))) << v.Where << " " << v.Shown.toStdString();
             }
-            // The tip holds the whole path, with room to break between its
-            // characters.
-            EXPECT_EQ(QString(v.Tip).remove(QChar(0x200B)), recent[k].File) << v.Where << " " << k;
+            // The tip holds the whole path, its tabs shown as spaces, with
+            // room to break between its characters.
+            EXPECT_EQ(QString(v.Tip).remove(QChar(0x200B)), QString(recent[k].File).replace(u'\t', u' '))
+                << v.Where << " " << k;
         }
     }
     // The long names are shortened in every place.

@@ -127,6 +127,9 @@ TEST(UiPlainText, BoxesStatusPanelsTipsAndCaptionsShowANameAsItIs)
     EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Quintavore - ") + name);
     window.setWindowModified(true);
     EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Quintavore - ") + name);
+    // Cleaned as every name is.
+    SetWindowCaption(&window, QString::fromUtf8("Quintavore - facture\u202Etnvq.exe\n"));
+    EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Quintavore - facture tnvq.exe "));
 }
 
 // ---- Long and odd names -------------------------------------------------------
@@ -171,6 +174,13 @@ TEST(UiNames, OneLineNamesShowControlsAsSpacesAndLoseTheMiddleOfWhatIsTooWide)
         {QStringLiteral("a\tb.qvnt"), QStringLiteral("a b.qvnt")},
         {QStringLiteral("a\nb\rc\x01.qvnt"), QStringLiteral("a b c .qvnt")},
         {QString::fromUtf8("a\u2028b\u2029c.qvnt"), QStringLiteral("a b c.qvnt")},
+        // The characters that set the direction of the text: a name that
+        // would show "facture.exe.qvnt" as "facture" followed by its end
+        // reversed shows as it is stored. Letters written from right to
+        // left stay.
+        {QString::fromUtf8("facture\u202Etnvq.exe"), QStringLiteral("facture tnvq.exe")},
+        {QString::fromUtf8("a\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069b"), QStringLiteral("a         b")},
+        {QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD.qvnt"), QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD.qvnt")},
         {QStringLiteral("<b>gras</b> & co [*].qvnt"), QStringLiteral("<b>gras</b> & co [*].qvnt")},
         {longName, longName},
         {longName.left(100) + u'\t' + longName.mid(101), longName.left(100) + u' ' + longName.mid(101)},
@@ -190,18 +200,24 @@ TEST(UiNames, OneLineNamesShowControlsAsSpacesAndLoseTheMiddleOfWhatIsTooWide)
 
 TEST(UiNames, APathTipHoldsThePathAsItIsAndWrapsWithinTheScreen)
 {
-    const QString paths[] = {
-        QStringLiteral("/un/dossier/") + LongName(300),
-        QStringLiteral("/un/<b>gras</b> &lt; & [*]/a\tb.qvnt"),
+    struct Case {
+        QString Path;
+        QString Shown;   // the tip without its break places
+    };
+    const Case cases[] = {
+        {QStringLiteral("/un/dossier/") + LongName(300), QStringLiteral("/un/dossier/") + LongName(300)},
+        {QStringLiteral("/un/<b>gras</b> &lt; & [*]/a\tb\nc.qvnt"), QStringLiteral("/un/<b>gras</b> &lt; & [*]/a b c.qvnt")},
         // A character outside the basic plane and a combining accent stay whole.
-        QString::fromUtf8("/un/\U0001F600/e\u0301t\u00e9.qvnt"),
+        {QString::fromUtf8("/un/\U0001F600/e\u0301t\u00e9.qvnt"), QString::fromUtf8("/un/\U0001F600/e\u0301t\u00e9.qvnt")},
+        {QString::fromUtf8("/un/\u2067facture\u202Etnvq.exe"), QStringLiteral("/un/ facture tnvq.exe")},
     };
     QWidget window;
     window.resize(200, 100);
     window.show();
-    for (const QString& path : paths) {
+    for (const Case& c : cases) {
+        const QString& path = c.Path;
         const QString tip = PathTip(path);
-        EXPECT_EQ(QString(tip).remove(kZeroWidthSpace), path);
+        EXPECT_EQ(QString(tip).remove(kZeroWidthSpace), c.Shown);
         EXPECT_FALSE(Qt::mightBeRichText(tip)) << path.toStdString();
         for (qsizetype i = 1; i < tip.size(); ++i)
             EXPECT_FALSE((tip[i].isLowSurrogate() || tip[i].isMark()) && tip[i - 1] == kZeroWidthSpace)
@@ -222,18 +238,25 @@ TEST(UiNames, AMessageBoxWrapsALongNameWithinTheScreen)
         const char* What;
         QString Text;
         QString Intact;   // words that wrap as usual, unbroken
+        QString Shown;    // the label's text without its break places, when not Text
     };
     const Case cases[] = {
         {"a name without a break",
          QString::fromUtf8("Impossible d'ouvrir le fichier « /un/dossier/") + LongName(300) +
              QString::fromUtf8(" ». Aucun fichier ou dossier de ce type"),
-         QStringLiteral("Impossible d'ouvrir le fichier")},
+         QStringLiteral("Impossible d'ouvrir le fichier"), {}},
         {"a long folder path",
          QString::fromUtf8("Ouvrez vous-même le fichier « ") + QStringLiteral("/dossier-aux-noms-longs").repeated(20) +
              QString::fromUtf8(" »."),
-         QStringLiteral("/dossier-aux-noms-longs").repeated(20)},
-        {"several lines", QStringLiteral("Ligne\n") + LongName(300) + QStringLiteral("\nfin"),
-         QStringLiteral("Ligne\n")},
+         QStringLiteral("/dossier-aux-noms-longs").repeated(20), {}},
+        {"several lines", QStringLiteral("Ligne\n") + LongName(300) + QStringLiteral("\rfin"),
+         QStringLiteral("Ligne\n"), {}},
+        {"a name that sets the direction of the text",
+         QString::fromUtf8("Impossible d'ouvrir le fichier « ") + LongName(300) +
+             QString::fromUtf8("\u202Etnvq.exe\t».\nAucun fichier"),
+         QStringLiteral("Impossible d'ouvrir le fichier"),
+         QString::fromUtf8("Impossible d'ouvrir le fichier « ") + LongName(300) +
+             QString::fromUtf8(" tnvq.exe ».\nAucun fichier")},
     };
     for (const Case& c : cases) {
         TMessageBoxRequest request;
@@ -254,11 +277,12 @@ TEST(UiNames, AMessageBoxWrapsALongNameWithinTheScreen)
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
-        EXPECT_EQ(QString(label->text()).remove(kZeroWidthSpace), c.Text) << c.What;
+        EXPECT_EQ(QString(label->text()).remove(kZeroWidthSpace), c.Shown.isEmpty() ? c.Text : c.Shown) << c.What;
         EXPECT_TRUE(label->text().contains(c.Intact)) << c.What;
         const QTextDocument* text = label->findChild<QTextDocument*>();
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->toPlainText(), label->text());
+        // A carriage return of a message is a line break as a line feed is.
+        EXPECT_EQ(text->toPlainText(), QString(label->text()).replace(u'\r', u'\n'));
         int lines = 0;
         for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
             const QTextLayout* layout = block.layout();
