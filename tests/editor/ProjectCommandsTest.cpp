@@ -434,9 +434,13 @@ TEST_F(ProjectCommands, RecentMenusAndWelcomeLinksShowTheNamesWithoutFolder)
         }
     }
     EXPECT_FALSE(F->RecentLab->isHidden());
+    EXPECT_FALSE(F->NoRecentMi->isVisible());
+    // An empty list: the submenu says so with its one disabled item.
     SetRecent({QString(), QString(), QString(), QString()});
     F->ShowRecentOnWelcome();
     EXPECT_TRUE(F->RecentLab->isHidden());
+    EXPECT_TRUE(F->NoRecentMi->isVisible());
+    EXPECT_FALSE(F->NoRecentMi->isEnabled());
 
     // The new-banner command refreshes the menus too.
     SetRecent({QStringLiteral("/x/nouveau.qvnt")});
