@@ -118,6 +118,11 @@ void TMainform::BuildMenus()
         MIP[k] = AddItem(RecentsPopMenu, QStringLiteral("MIP%1").arg(k + 1).toLatin1().constData(), QString());
         MIP[k]->setVisible(false);
     }
+    // The submenu always has an item to show: a menu with none is shown at
+    // no size, and the window system then never shows its window again,
+    // even once the list has entries.
+    NoRecentMi = AddItem(Fichier1, "NoRecentMi", QString::fromUtf8("(aucun fichier récent)"));
+    NoRecentMi->setEnabled(false);
     CloseMi = AddItem(FileMn, "CloseMi", QStringLiteral("Fe&rmer"));
     FileMn->addSeparator();
     Sv = AddItem(FileMn, "Sv", QStringLiteral("&Enregister"), QStringLiteral("Ctrl+S"));

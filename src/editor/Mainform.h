@@ -494,6 +494,8 @@ public:
     QAction* paremail1 = nullptr;
     QAction* About1 = nullptr;
     std::array<QAction*, 4> MI{};   // MI1 .. MI4
+    // Shown, disabled, in the recent-files submenu while the list is empty.
+    QAction* NoRecentMi = nullptr;
     std::array<QAction*, 4> MIP{};  // MIP1 .. MIP4
 
 protected:

@@ -98,9 +98,11 @@ void TMainform::Fichier1Click(QObject*)
 {
     const std::array<QString, 4> files = RecentFiles();
     const int width = RecentNameWidth(this);
+    bool any = false;
     for (size_t k = 0; k < 4; ++k) {
         const QString name = NameWithoutFolder(files[k]);
         const bool shown = !name.isEmpty();
+        any = any || shown;
         if (shown) {
             // The digit is the item's access key; an "&" of the name is a
             // letter of it, written "&&" in a menu item's text. A long name
@@ -115,6 +117,7 @@ void TMainform::Fichier1Click(QObject*)
         MI[k]->setVisible(shown);
         MIP[k]->setVisible(shown);
     }
+    NoRecentMi->setVisible(!any);
 }
 
 void TMainform::ShowRecentOnWelcome()

@@ -15,16 +15,12 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLayout>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QUrl>
 
 #include <utility>
@@ -189,106 +185,31 @@ namespace {
 
 const char* const kButtonResult = "qvButtonResult";
 
-// A message box whose text wraps within the screen. Qt's box wraps its text
-// at word boundaries only: a long file name without a space or a folder
-// separator makes it as wide as the screen (past it, with the window's
-// frame) and the name is cut off at the box's edge. This box lets such a
-// word break anywhere and keeps itself within three quarters of the screen.
-//
-// The text is selectable, so Qt's label lays it out in a document of its
-// own. The label sets the document's wrapping back to word boundaries
-// whenever it changes size or text, and Qt's box works out its size again
-// at every layout request: the wrapping is set again after each, and before
-// each painting of the label.
-class TWrappingMessageBox : public QMessageBox {
-public:
-    explicit TWrappingMessageBox(QWidget* parent) : QMessageBox(parent)
-    {
-        FLabel = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (FLabel)
-            FLabel->installEventFilter(this);
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::LayoutRequest)
-            FitToScreen();
-        return handled;
-    }
-    void showEvent(QShowEvent* event) override
-    {
-        QMessageBox::showEvent(event);
-        FitToScreen();
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == FLabel && event->type() == QEvent::Paint)
-            WrapAnywhere();
-        return QMessageBox::eventFilter(watched, event);
-    }
-
-private:
-    // The document of a label that wraps (Qt wraps only a text that does
-    // not fit on one line), null otherwise.
-    QTextDocument* WrappedText() const
-    {
-        return FLabel && FLabel->wordWrap() ? FLabel->findChild<QTextDocument*>() : nullptr;
-    }
-
-    void WrapAnywhere()
-    {
-        QTextDocument* text = WrappedText();
-        if (!text)
-            return;
-        // Measuring lets the label put in its own wrapping first.
-        FLabel->heightForWidth(FLabel->width());
-        QTextOption option = text->defaultTextOption();
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        text->setDefaultTextOption(option);
-    }
-
-    void FitToScreen()
-    {
-        if (!isVisible() || !WrappedText() || !layout())
-            return;
-        WrapAnywhere();
-        FLabel->updateGeometry();
-        const int width = std::min(this->width(), AvailableScreenWidth(this) * 3 / 4);
-        const QRect before = geometry();
-        setFixedSize(width, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
-                                                           : layout()->totalMinimumSize().height());
-        WrapAnywhere();
-        // As Qt's box does after working out its size: the requests its
-        // own changes made are answered already.
-        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
-        // The box keeps its centre (where Qt centred it, on its parent or
-        // on the screen) as its size changes, within the screen.
-        if (testAttribute(Qt::WA_Moved) || !screen())
-            return;
-        const QRect area = screen()->availableGeometry();
-        QPoint to = pos() + before.center() - geometry().center();
-        to.setX(std::clamp(to.x(), area.left(), std::max(area.left(), area.right() + 1 - this->width())));
-        to.setY(std::clamp(to.y(), area.top(), std::max(area.top(), area.bottom() + 1 - this->height())));
-        move(to);
-        setAttribute(Qt::WA_Moved, false);
-    }
-
-    QLabel* FLabel = nullptr;
-};
+// The widest a word of a message shows unbroken. Qt's box is as wide as the
+// widest word of its text, up to the whole screen: a long file name without
+// a space or a folder separator would make it as wide as the screen (past
+// it, with the window's frame) and be cut off at its edge. A word wider than
+// a third of the screen, or than 400 pixels, may break anywhere instead, so
+// that the box keeps the width Qt gives a text that wraps (half the screen
+// at most) and stays well within three quarters of the screen.
+int LongestUnbrokenWord(const QWidget* parent)
+{
+    return std::min(AvailableScreenWidth(parent) / 3, 400);
+}
 
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const TMessageBoxRequest& request, QWidget* parent)
 {
-    auto box = std::make_unique<TWrappingMessageBox>(parent);
+    auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(request.Title);
     // The text often holds a file name or the user's own words: shown as it
-    // is, never read as markup.
+    // is, never read as markup, cleaned as every name is. The places where an overlong word may break
+    // are in the text itself, so that Qt's label wraps it as it wraps any
+    // text, with nothing to set again as it lays it out and paints it.
     box->setTextFormat(Qt::PlainText);
     box->setTextInteractionFlags(box->textInteractionFlags() | Qt::TextSelectableByMouse);
-    box->setText(request.Text);
+    box->setText(BreakableText(ShownText(request.Text, true), box->font(), LongestUnbrokenWord(parent)));
     switch (request.Type) {
     case TMsgDlgType::mtWarning: box->setIcon(QMessageBox::Warning); break;
     case TMsgDlgType::mtError: box->setIcon(QMessageBox::Critical); break;

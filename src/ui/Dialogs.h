@@ -164,7 +164,8 @@ private:
 std::unique_ptr<QFileDialog> MakeFileDialog(const TFileDialogRequest& request, QWidget* parent);
 
 // The Qt message box that the Qt service runs for a request, made and set
-// up but not shown: the text shown as it is, the buttons in the request's
+// up but not shown: the text shown as it is (never read as markup), a word
+// too long for a line free to break anywhere, the buttons in the request's
 // order, the first one the default.
 std::unique_ptr<QMessageBox> MakeMessageBox(const TMessageBoxRequest& request, QWidget* parent);
 

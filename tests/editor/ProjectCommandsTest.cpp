@@ -437,9 +437,13 @@ TEST_F(ProjectCommands, RecentMenusAndWelcomeLinksShowTheNamesWithoutFolder)
         }
     }
     EXPECT_FALSE(F->RecentLab->isHidden());
+    EXPECT_FALSE(F->NoRecentMi->isVisible());
+    // An empty list: the submenu says so with its one disabled item.
     SetRecent({QString(), QString(), QString(), QString()});
     F->ShowRecentOnWelcome();
     EXPECT_TRUE(F->RecentLab->isHidden());
+    EXPECT_TRUE(F->NoRecentMi->isVisible());
+    EXPECT_FALSE(F->NoRecentMi->isEnabled());
 
     // The new-banner command refreshes the menus too.
     SetRecent({QStringLiteral("/x/nouveau.qvnt")});
@@ -530,9 +534,10 @@ TEST_F(ProjectCommands, LongNamesAndTabsInRecentItemsAndLinksStayReadableWithThe
                 EXPECT_TRUE(v.Shown.startsWith(line.left(8))) << v.Where << " " << v.Shown.toStdString();
                 EXPECT_TRUE(v.Shown.endsWith(line.right(12))) << v.Where << " " << v.Shown.toStdString();
             }
-            // The tip holds the whole path, with room to break between its
-            // characters.
-            EXPECT_EQ(QString(v.Tip).remove(QChar(0x200B)), recent[k].File) << v.Where << " " << k;
+            // The tip holds the whole path, its tabs shown as spaces, with
+            // room to break between its characters.
+            EXPECT_EQ(QString(v.Tip).remove(QChar(0x200B)), QString(recent[k].File).replace(u'\t', u' '))
+                << v.Where << " " << k;
         }
     }
     // The long names are shortened in every place.

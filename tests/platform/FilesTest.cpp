@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include <sys/stat.h>
@@ -452,5 +453,66 @@ TEST(Files, AFileThatGrowsWhileItIsReadStopsAtTheLimit)
             EXPECT_TRUE(bytes.empty());
             EXPECT_EQ(read, 101u);
         }
+    }
+}
+
+namespace {
+
+// How many descriptors of this process are open on the file.
+int DescriptorsOn(const QString& file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    int open = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        open += QFile::symLinkTarget(fds.filePath(fd)) == target;
+    return open;
+}
+
+}  // namespace
+
+// A read leaves no descriptor open on the file, however it ends: read
+// whole, refused from its size, stopped at its limit (a file of the
+// system's reports no size), or left by an exception from within.
+TEST(Files, EveryReadClosesTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("lu.bin"));
+    ReplaceFileContents(file, Bytes(100, 4));
+    const QString status = QStringLiteral("/proc/self/status");
+    const test::TFileHooksScope scope;
+    struct Case {
+        const char* What;
+        QString File;
+        size_t Limit;
+        bool Throws;
+    };
+    const Case cases[] = {
+        {"read whole", file, 100, false},
+        {"refused from its size", file, 99, false},
+        {"stopped at its limit", status, 16, false},
+        {"an exception while it is read", file, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        int openWhileRead = -1;
+        FileHooksOfThisThread().Read = [&](size_t) {
+            openWhileRead = DescriptorsOn(c.File);
+            if (c.Throws)
+                throw std::runtime_error("arrêt");
+        };
+        Bytes bytes;
+        bool thrown = false;
+        try {
+            ReadFileUpTo(c.File, c.Limit, bytes);
+        } catch (const std::runtime_error&) {
+            thrown = true;
+        }
+        EXPECT_EQ(thrown, c.Throws);
+        if (openWhileRead >= 0) {
+            EXPECT_EQ(openWhileRead, 1) << "the check sees the read's descriptor";
+        }
+        EXPECT_EQ(DescriptorsOn(c.File), 0);
     }
 }

@@ -127,6 +127,9 @@ TEST(UiPlainText, BoxesStatusPanelsTipsAndCaptionsShowANameAsItIs)
     EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Quintavore - ") + name);
     window.setWindowModified(true);
     EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Quintavore - ") + name);
+    // Cleaned as every name is.
+    SetWindowCaption(&window, QString::fromUtf8("Quintavore - facture\u202Etnvq.exe\n"));
+    EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Quintavore - facture tnvq.exe "));
 }
 
 // ---- Long and odd names -------------------------------------------------------
@@ -171,6 +174,13 @@ TEST(UiNames, OneLineNamesShowControlsAsSpacesAndLoseTheMiddleOfWhatIsTooWide)
         {QStringLiteral("a\tb.qvnt"), QStringLiteral("a b.qvnt")},
         {QStringLiteral("a\nb\rc\x01.qvnt"), QStringLiteral("a b c .qvnt")},
         {QString::fromUtf8("a\u2028b\u2029c.qvnt"), QStringLiteral("a b c.qvnt")},
+        // The characters that set the direction of the text: a name that
+        // would show "facture.exe.qvnt" as "facture" followed by its end
+        // reversed shows as it is stored. Letters written from right to
+        // left stay.
+        {QString::fromUtf8("facture\u202Etnvq.exe"), QStringLiteral("facture tnvq.exe")},
+        {QString::fromUtf8("a\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069b"), QStringLiteral("a         b")},
+        {QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD.qvnt"), QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD.qvnt")},
         {QStringLiteral("<b>gras</b> & co [*].qvnt"), QStringLiteral("<b>gras</b> & co [*].qvnt")},
         {longName, longName},
         {longName.left(100) + u'\t' + longName.mid(101), longName.left(100) + u' ' + longName.mid(101)},
@@ -190,18 +200,24 @@ TEST(UiNames, OneLineNamesShowControlsAsSpacesAndLoseTheMiddleOfWhatIsTooWide)
 
 TEST(UiNames, APathTipHoldsThePathAsItIsAndWrapsWithinTheScreen)
 {
-    const QString paths[] = {
-        QStringLiteral("/un/dossier/") + LongName(300),
-        QStringLiteral("/un/<b>gras</b> &lt; & [*]/a\tb.qvnt"),
+    struct Case {
+        QString Path;
+        QString Shown;   // the tip without its break places
+    };
+    const Case cases[] = {
+        {QStringLiteral("/un/dossier/") + LongName(300), QStringLiteral("/un/dossier/") + LongName(300)},
+        {QStringLiteral("/un/<b>gras</b> &lt; & [*]/a\tb\nc.qvnt"), QStringLiteral("/un/<b>gras</b> &lt; & [*]/a b c.qvnt")},
         // A character outside the basic plane and a combining accent stay whole.
-        QString::fromUtf8("/un/\U0001F600/e\u0301t\u00e9.qvnt"),
+        {QString::fromUtf8("/un/\U0001F600/e\u0301t\u00e9.qvnt"), QString::fromUtf8("/un/\U0001F600/e\u0301t\u00e9.qvnt")},
+        {QString::fromUtf8("/un/\u2067facture\u202Etnvq.exe"), QStringLiteral("/un/ facture tnvq.exe")},
     };
     QWidget window;
     window.resize(200, 100);
     window.show();
-    for (const QString& path : paths) {
+    for (const Case& c : cases) {
+        const QString& path = c.Path;
         const QString tip = PathTip(path);
-        EXPECT_EQ(QString(tip).remove(kZeroWidthSpace), path);
+        EXPECT_EQ(QString(tip).remove(kZeroWidthSpace), c.Shown);
         EXPECT_FALSE(Qt::mightBeRichText(tip)) << path.toStdString();
         for (qsizetype i = 1; i < tip.size(); ++i)
             EXPECT_FALSE((tip[i].isLowSurrogate() || tip[i].isMark()) && tip[i - 1] == kZeroWidthSpace)
@@ -221,14 +237,26 @@ TEST(UiNames, AMessageBoxWrapsALongNameWithinTheScreen)
     struct Case {
         const char* What;
         QString Text;
+        QString Intact;   // words that wrap as usual, unbroken
+        QString Shown;    // the label's text without its break places, when not Text
     };
     const Case cases[] = {
         {"a name without a break",
          QString::fromUtf8("Impossible d'ouvrir le fichier « /un/dossier/") + LongName(300) +
-             QString::fromUtf8(" ». Aucun fichier ou dossier de ce type")},
-        {"a long folder path", QString::fromUtf8("Ouvrez vous-même le fichier « ") +
-                                   QStringLiteral("/dossier-aux-noms-longs").repeated(20) + QString::fromUtf8(" ».")},
-        {"several lines", QStringLiteral("Ligne\n") + LongName(300) + QStringLiteral("\nfin")},
+             QString::fromUtf8(" ». Aucun fichier ou dossier de ce type"),
+         QStringLiteral("Impossible d'ouvrir le fichier"), {}},
+        {"a long folder path",
+         QString::fromUtf8("Ouvrez vous-même le fichier « ") + QStringLiteral("/dossier-aux-noms-longs").repeated(20) +
+             QString::fromUtf8(" »."),
+         QStringLiteral("/dossier-aux-noms-longs").repeated(20), {}},
+        {"several lines", QStringLiteral("Ligne\n") + LongName(300) + QStringLiteral("\rfin"),
+         QStringLiteral("Ligne\n"), {}},
+        {"a name that sets the direction of the text",
+         QString::fromUtf8("Impossible d'ouvrir le fichier « ") + LongName(300) +
+             QString::fromUtf8("\u202Etnvq.exe\t».\nAucun fichier"),
+         QStringLiteral("Impossible d'ouvrir le fichier"),
+         QString::fromUtf8("Impossible d'ouvrir le fichier « ") + LongName(300) +
+             QString::fromUtf8(" tnvq.exe ».\nAucun fichier")},
     };
     for (const Case& c : cases) {
         TMessageBoxRequest request;
@@ -239,17 +267,22 @@ TEST(UiNames, AMessageBoxWrapsALongNameWithinTheScreen)
         const std::unique_ptr<QMessageBox> box = MakeMessageBox(request, nullptr);
         box->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get())) << c.What;
-        EXPECT_LE(box->frameGeometry().width(), ScreenWidth()) << c.What;
+        EXPECT_LE(box->frameGeometry().width(), ScreenWidth() * 3 / 4) << c.What;
         EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(box->frameGeometry()))
             << c.What;
 
-        // Every line of the text lies within the label, and the label shows
-        // them all.
+        // The label shows the text, with places where its overlong words
+        // may break, and every line of it lies within the label, which
+        // shows them all.
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_TRUE(ShowsAsItIs(label, c.Text)) << c.What;
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(QString(label->text()).remove(kZeroWidthSpace), c.Shown.isEmpty() ? c.Text : c.Shown) << c.What;
+        EXPECT_TRUE(label->text().contains(c.Intact)) << c.What;
         const QTextDocument* text = label->findChild<QTextDocument*>();
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->toPlainText(), c.Text);
+        // A carriage return of a message is a line break as a line feed is.
+        EXPECT_EQ(text->toPlainText(), QString(label->text()).replace(u'\r', u'\n'));
         int lines = 0;
         for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
             const QTextLayout* layout = block.layout();
@@ -258,6 +291,76 @@ TEST(UiNames, AMessageBoxWrapsALongNameWithinTheScreen)
         }
         EXPECT_GE(lines, 3) << c.What;
         EXPECT_GE(label->contentsRect().height(), qCeil(text->size().height())) << c.What;
+        box->hide();
+    }
+}
+
+namespace {
+
+// The paintings and layout requests that reach a window and its controls,
+// and the requests for a painting to come.
+class TRedrawCounter : public QObject {
+public:
+    explicit TRedrawCounter(const QWidget* window) : FWindow(window) { qApp->installEventFilter(this); }
+    ~TRedrawCounter() override { qApp->removeEventFilter(this); }
+    int Paints = 0;
+    int LayoutRequests = 0;
+    int UpdateRequests = 0;
+    int All() const { return Paints + LayoutRequests + UpdateRequests; }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const auto* widget = qobject_cast<const QWidget*>(receiver);
+        if (widget && (widget == FWindow || FWindow->isAncestorOf(widget))) {
+            Paints += event->type() == QEvent::Paint;
+            LayoutRequests += event->type() == QEvent::LayoutRequest;
+            UpdateRequests += event->type() == QEvent::UpdateRequest || event->type() == QEvent::UpdateLater;
+        }
+        return false;
+    }
+
+private:
+    const QWidget* FWindow;
+};
+
+}  // namespace
+
+// A box whose text wraps draws itself once it is shown and then waits at no
+// cost: once a turn of the event loop has brought it nothing to draw or lay
+// out, the turns that follow bring it no painting and no layout request.
+TEST(UiNames, AWrappedMessageBoxIsStillOnceItHasSettled)
+{
+    const QString texts[] = {
+        QString::fromUtf8("Format de fichier non supporté par cette version (utilisez une version plus récente "
+                          "de Quintavore)."),
+        QString::fromUtf8("Impossible d'ouvrir le fichier « /un/dossier/") + LongName(300) + QString::fromUtf8(" »."),
+    };
+    for (const QString& text : texts) {
+        TMessageBoxRequest request;
+        request.Text = text;
+        request.Title = MsgDlgTitle(TMsgDlgType::mtError);
+        request.Type = TMsgDlgType::mtError;
+        request.Buttons = {mbOK};
+        const std::unique_ptr<QMessageBox> box = MakeMessageBox(request, nullptr);
+        TRedrawCounter counter(box.get());
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->wordWrap()) << "the text wraps";
+        int turns = 0;
+        for (int before = -1; before != counter.All() && turns < 100; ++turns) {
+            before = counter.All();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_LT(turns, 100) << "never settles: " << counter.Paints << " paintings";
+        EXPECT_GT(counter.Paints, 0);
+        counter.Paints = counter.LayoutRequests = counter.UpdateRequests = 0;
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(counter.Paints, 0);
+        EXPECT_EQ(counter.LayoutRequests, 0);
         box->hide();
     }
 }

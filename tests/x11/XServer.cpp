@@ -212,9 +212,11 @@ unsigned long NativeWindow(const QWidget* w)
 {
     // The window object's id is the native window's current one (the
     // platform may replace a native window; the widget's own id may be an
-    // earlier one).
+    // earlier one). A window object without a native window has none: asking
+    // for its id would make one, and a test that only looks would change
+    // what it looks at.
     const QWindow* window = w->window()->windowHandle();
-    return window ? window->winId() : 0;
+    return window && window->handle() ? window->winId() : 0;
 }
 
 bool Viewable(const QWidget* w)

@@ -53,7 +53,7 @@ void PressKey(const char* keysym);
 // does (the ICCCM's change to the iconic state).
 void AskToMinimise(const QWidget* w);
 
-// The native window of a top-level widget.
+// The native window of a top-level widget, 0 while it has none.
 unsigned long NativeWindow(const QWidget* w);
 // Whether the window is mapped and viewable.
 bool Viewable(const QWidget* w);

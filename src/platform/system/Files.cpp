@@ -111,6 +111,19 @@ std::string ReplacingRefusal(const std::string& path, struct stat& st, bool& exi
     return S_ISDIR(st.st_mode) ? SysErrorMessage(EISDIR) : std::string(NotRegularFileReason);
 }
 
+// An open descriptor, closed when it goes out of scope.
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd) : FFd(fd) {}
+    ~TDescriptor() { ::close(FFd); }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    int Get() const { return FFd; }
+
+private:
+    int FFd;
+};
+
 mode_t NewFileMode()
 {
     const mode_t mask = ::umask(0);
@@ -232,9 +245,11 @@ int OpenRegularFile(const QString& fileName, int flags)
 bool ReadFileUpTo(const QString& fileName, size_t maxSize, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    const int fd = OpenRegularFile(fileName, O_RDONLY);
+    // Closed however the read ends: an error, a vector that cannot grow or
+    // a watcher's exception leaves no descriptor behind.
+    const TDescriptor file(OpenRegularFile(fileName, O_RDONLY));
+    const int fd = file.Get();
     const auto fail = [&](int error) {
-        ::close(fd);
         bytes.clear();
         throw EReadError(Reason(fileName, "Erreur de lecture du fichier", error));
     };
@@ -243,10 +258,8 @@ bool ReadFileUpTo(const QString& fileName, size_t maxSize, std::vector<uint8_t>&
     if (::fstat(fd, &st) != 0)
         fail(errno);
     const uint64_t reported = st.st_size > 0 ? uint64_t(st.st_size) : 0;
-    if (reported > maxSize) {
-        ::close(fd);
+    if (reported > maxSize)
         return false;
-    }
     // The bytes are read straight into the vector, sized from the reported
     // size and one byte more: that byte finds the end of the file, or a
     // file that holds more than it reported (one that grows, or a file of
@@ -258,7 +271,6 @@ bool ReadFileUpTo(const QString& fileName, size_t maxSize, std::vector<uint8_t>&
     for (;;) {
         if (filled == bytes.size()) {
             if (filled == most) {
-                ::close(fd);
                 bytes.clear();
                 return false;
             }
@@ -275,7 +287,6 @@ bool ReadFileUpTo(const QString& fileName, size_t maxSize, std::vector<uint8_t>&
         if (const auto& hook = FileHooksOfThisThread().Read)
             hook(static_cast<size_t>(n));
     }
-    ::close(fd);
     bytes.resize(filled);
     return true;
 }
