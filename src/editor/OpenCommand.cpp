@@ -43,12 +43,19 @@ void ShowInformation(const QString& text)
     MessageBox(text, QStringLiteral("Information"), TMsgDlgType::mtInformation, mbOK);
 }
 
-QString PictureCaptions(const std::vector<int>& unread)
+// The sentence that names the pictures a file held and could not be read.
+QString UnreadPicturesText(const std::vector<int>& unread)
 {
     QStringList captions;
     for (const int slot : unread)
         captions.append(ProjectPictureCaption(slot));
-    return captions.join(QStringLiteral(", "));
+    return kUnreadPictures.arg(captions.join(QStringLiteral(", ")));
+}
+
+// A warning of two paragraphs: what happened, then what it means.
+void ShowWarning(const QString& what, const QString& then)
+{
+    MessageBox(what + QStringLiteral("\r\r") + then, QStringLiteral("Avertissement"), TMsgDlgType::mtWarning, mbOK);
 }
 
 }  // namespace
@@ -101,15 +108,15 @@ void TMainform::TbopenClick(QObject* Sender)
         // still shown, as a banner not saved yet.
         std::vector<uint8_t> converted;
         const bool opens = ReadConvertedProject(fileName, chain, project, &Image2.Bitmap(), GetAppDir(), converted);
-        if (opens && project.UnreadPictures.empty()) {
+        if (opens && !project.UnreadPictures.empty()) {
+            notWritten = UnreadPicturesText(project.UnreadPictures);
+        } else if (opens) {
             try {
                 ReplaceFileContents(fileName, converted);
             } catch (const Exception& e) {
                 notWritten = kConversionNotWritten.arg(QString::fromUtf8(e.what()));
             }
         }
-        if (opens && !project.UnreadPictures.empty())
-            notWritten = kUnreadPictures.arg(PictureCaptions(project.UnreadPictures));
         read = opens ? TProjectFileRead::Read : TProjectFileRead::Damaged;
     }
     if (read == TProjectFileRead::OtherVersion) {
@@ -127,12 +134,9 @@ void TMainform::TbopenClick(QObject* Sender)
         // save asks for a name, and leaving it asks whether to save it.
         SetTagOf(Sv, 0);
         Tbsave->setEnabled(true);
-        MessageBox(notWritten + QStringLiteral("\r\r") + kOriginalKept, QStringLiteral("Avertissement"),
-                   TMsgDlgType::mtWarning, mbOK);
+        ShowWarning(notWritten, kOriginalKept);
     } else if (!project.UnreadPictures.empty()) {
-        MessageBox(kUnreadPictures.arg(PictureCaptions(project.UnreadPictures)) + QStringLiteral("\r\r") +
-                       kUnreadPicturesKept,
-                   QStringLiteral("Avertissement"), TMsgDlgType::mtWarning, mbOK);
+        ShowWarning(UnreadPicturesText(project.UnreadPictures), kUnreadPicturesKept);
     }
 }
 

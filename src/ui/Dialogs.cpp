@@ -204,9 +204,10 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const TMessageBoxRequest& request, Q
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(request.Title);
     // The text often holds a file name or the user's own words: shown as it
-    // is, never read as markup, cleaned as every name is. The places where an overlong word may break
-    // are in the text itself, so that Qt's label wraps it as it wraps any
-    // text, with nothing to set again as it lays it out and paints it.
+    // is, never read as markup, cleaned as every name is. The places where
+    // an overlong word may break are in the text itself, so that Qt's label
+    // wraps it as it wraps any text, with nothing to set again as it lays it
+    // out and paints it.
     box->setTextFormat(Qt::PlainText);
     box->setTextInteractionFlags(box->textInteractionFlags() | Qt::TextSelectableByMouse);
     box->setText(BreakableText(ShownText(request.Text, true), box->font(), LongestUnbrokenWord(parent)));
