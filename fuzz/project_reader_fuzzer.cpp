@@ -73,16 +73,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TSampleComponents first;
     TBanner decoded;
-    if (!ParseProjectFile(bytes, decoded, first.Slots))
+    TPictureLoss loss;
+    if (!ParseProjectFile(bytes, decoded, first.Slots, &loss))
         return 0;
+    // Every picture the reading reports is empty, and reported once.
+    std::vector<int> reported = loss.Damaged;
+    reported.insert(reported.end(), loss.Missing.begin(), loss.Missing.end());
+    std::sort(reported.begin(), reported.end());
+    if (std::adjacent_find(reported.begin(), reported.end()) != reported.end())
+        Fault("a picture was reported twice");
+    for (const int slot : reported)
+        if (slot < 0 || slot >= ProjectPictureCount || !first.Holders[size_t(slot)].Bitmap().Empty())
+            Fault("a picture reported lost is not empty");
+    if (loss.RecordCut && loss.Missing.size() != size_t(ProjectPictureCount))
+        Fault("a file cut inside its record gave a picture");
     const std::vector<uint8_t> saved = Saved(decoded);
 
     TSampleComponents second;
     TBanner again;
-    std::vector<int> unread;
+    TPictureLoss unread;
     if (!ParseProjectFile(saved, again, second.Slots, &unread))
         Fault("a file that read does not read again once saved");
-    if (!unread.empty())
+    if (!unread.Empty())
         Fault("a picture of a saved file cannot be read again");
     const std::vector<uint8_t> savedAgain = Saved(again);
     if (!std::equal(saved.begin(), saved.begin() + ProjectPicturesOffset, savedAgain.begin(),

@@ -353,7 +353,26 @@ void WriteProjects()
             ReadPictureStream(s, holders[i]);
             pictures[i] = &holders[i];
         }
-        Write("project_reader_fuzzer", QStringLiteral("v61-c%1.qvnt").arg(composition), ProjectFileBytes(r, pictures));
+        const Bytes file = ProjectFileBytes(r, pictures);
+        Write("project_reader_fuzzer", QStringLiteral("v61-c%1.qvnt").arg(composition), file);
+        if (composition != cnTextsImages)
+            continue;
+        // Damaged picture streams, so that the reading that goes on after
+        // one is reached: a value type outside the table in the third
+        // stream's picture; a picture length short in the second, with a
+        // whole stream planted in its pixels.
+        const std::string key = "\x0B" "Bitmap.Data";
+        std::vector<size_t> data;
+        for (auto it = file.begin(); (it = std::search(it, file.end(), key.begin(), key.end())) != file.end(); ++it)
+            data.push_back(size_t(it - file.begin()));
+        Bytes badType = file;
+        badType[data[2] + 12] = 14;
+        Write("project_reader_fuzzer", QStringLiteral("v61-damaged-type.qvnt"), badType);
+        Bytes planted = file;
+        planted[data[1] + 13] = 8 + 4;  // one pixel of the 4 x 2
+        const Bytes inner = PictureStream("extimage2", SamplePicture(1, 1, 9));
+        planted.insert(planted.begin() + ptrdiff_t(data[1] + 25), inner.begin(), inner.end());
+        Write("project_reader_fuzzer", QStringLiteral("v61-damaged-planted.qvnt"), planted);
     }
 
     // Version 10 and its successors 30 and 40: the fields of version 10,

@@ -127,29 +127,37 @@ void CopyFields(const TRecordBytes& from, TRecordBytes& to, const std::vector<TF
 struct TOldFile {
     TRecordBytes Record;
     TStream& File;
+    bool RecordCut = false;
 
     TOldFile(TStream& file, int recordSize) : Record(recordSize), File(file)
     {
         file.SetPosition(0);
         int32_t version = 0;
-        if (!ReadProjectVersion(file, version))
+        if (!ReadProjectVersion(file, version)) {
+            RecordCut = true;
+            file.Seek(0, TSeekOrigin::soEnd);
             return;
+        }
         const int64_t held = file.Read(Record.Bytes().data(), recordSize);
         // A file that ends inside its record has no pictures.
-        if (held < recordSize)
+        if (held < recordSize) {
+            RecordCut = true;
             file.Seek(0, TSeekOrigin::soEnd);
+        }
     }
 
     // Reads the old streams into the components of the given slots, in
-    // order, and notes the slots whose picture could not be read.
+    // order, and notes what the file could not give.
     void ReadPictures(TConverterContext& c, std::initializer_list<int> order) const
     {
-        const std::vector<int> slot(order);
-        std::vector<TImage32Holder*> components;
-        for (const int k : slot)
-            components.push_back(c.Pictures[static_cast<size_t>(k)]);
-        for (const int k : ReadPictureStreams(File, components.data(), static_cast<int>(components.size())))
-            c.UnreadPictures.push_back(slot[static_cast<size_t>(k)]);
+        std::vector<TPictureTarget> targets;
+        for (const int k : order)
+            targets.push_back({k, c.Pictures[static_cast<size_t>(k)]});
+        const TPictureLoss loss = ReadPictureStreams(File, targets);
+        TPictureLoss& all = c.Loss;
+        all.Damaged.insert(all.Damaged.end(), loss.Damaged.begin(), loss.Damaged.end());
+        all.Missing.insert(all.Missing.end(), loss.Missing.begin(), loss.Missing.end());
+        all.RecordCut = all.RecordCut || RecordCut;
     }
 };
 

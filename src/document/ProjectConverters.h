@@ -67,9 +67,10 @@ struct TConverterContext {
     TProjectPictures Pictures{};
     const TBitmap32* Placeholder = nullptr;
     QString AppDir;  // with its final separator
-    // The slots (in current file order) whose picture the old file held and
-    // could not be read: the converted file holds them empty.
-    std::vector<int> UnreadPictures;
+    // What the old file could not give: the record's end, the pictures
+    // (slots in current file order) that could not be read and those the
+    // file ends before. The converted file holds them empty.
+    TPictureLoss Loss;
 };
 
 // Each reads a file of its version from its start (the version number is

@@ -387,28 +387,37 @@ bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TBanner& b
     return d.Ok();
 }
 
-bool ReadProjectBody(TStream& stream, TBanner& banner, const TProjectPictures& pictures, std::vector<int>* unread)
+std::vector<TPictureTarget> ProjectPictureTargets(const TProjectPictures& pictures)
+{
+    std::vector<TPictureTarget> targets;
+    for (size_t k = 0; k < pictures.size(); ++k)
+        targets.push_back({int(k), pictures[k]});
+    return targets;
+}
+
+bool ReadProjectBody(TStream& stream, TBanner& banner, const TProjectPictures& pictures, TPictureLoss* loss)
 {
     TProjectRecord record;
     const int64_t held = std::max<int64_t>(0, stream.Read(record.Bytes().data(), ProjectRecordSize));
     if (!DecodeProjectRecord(record, static_cast<int>(held), banner))
         return false;
     // The streams follow the whole record; a file that ends inside the
-    // record has none, so every slot ends up empty.
-    std::vector<int> failed = ReadPictureStreams(stream, pictures.data(), ProjectPictureCount);
-    if (unread)
-        *unread = std::move(failed);
+    // record has none, so every slot ends up empty and missing.
+    TPictureLoss read = ReadPictureStreams(stream, ProjectPictureTargets(pictures));
+    read.RecordCut = held < ProjectRecordSize;
+    if (loss)
+        *loss = std::move(read);
     ReferToProjectPictures(banner, pictures);
     return true;
 }
 
 bool ParseProjectFile(const std::vector<uint8_t>& bytes, TBanner& banner, const TProjectPictures& pictures,
-                      std::vector<int>* unread)
+                      TPictureLoss* loss)
 {
     TReadOnlyMemoryStream s(bytes.data(), static_cast<int64_t>(bytes.size()));
     int32_t version = 0;
     return ReadProjectVersion(s, version) && version == ProjectFileVersion &&
-           ReadProjectBody(s, banner, pictures, unread);
+           ReadProjectBody(s, banner, pictures, loss);
 }
 
 QString ProjectPictureCaption(int slot)
@@ -425,7 +434,7 @@ TLoadedProject::TLoadedProject(const TProjectPictures& templates) : FTemplates(t
 
 void TLoadedProject::Empty()
 {
-    UnreadPictures.clear();
+    Loss = TPictureLoss();
     for (size_t i = 0; i < FComponents.size(); ++i) {
         FComponents[i] = *FTemplates[i];
         FComponents[i].Bitmap() = TBitmap32();
@@ -450,7 +459,7 @@ TProjectFileRead ReadProjectFile(const QString& fileName, int32_t& version, TLoa
     if (version != ProjectFileVersion)
         return TProjectFileRead::OtherVersion;
     project.Empty();
-    return ReadProjectBody(file, project.Banner, project.Slots(), &project.UnreadPictures)
+    return ReadProjectBody(file, project.Banner, project.Slots(), &project.Loss)
                ? TProjectFileRead::Read
                : TProjectFileRead::Damaged;
 }
@@ -470,7 +479,7 @@ bool ReadConvertedProject(const QString& fileName, const std::vector<TConverterF
     project.Empty();
     if (!ParseProjectFile(converted, project.Banner, project.Slots()))
         return false;
-    project.UnreadPictures = context.UnreadPictures;
+    project.Loss = std::move(context.Loss);
     return true;
 }
 

@@ -79,14 +79,18 @@ bool DecodeProjectRecord(const TProjectRecord& record, int bytesRead, TBanner& b
 // (which the caller empties first), which the banner then refers to. Reads
 // no further than the banner needs: the record, the streams, and of each
 // stream only the pictures it holds (other values are passed over). Returns
-// false for a damaged record, with no picture read. unread, when given,
-// receives the slots whose picture the file held and could not be read (see
+// false for a damaged record, with no picture read. loss, when given,
+// receives what the file could not give: a record that ends early, the
+// pictures that could not be read and those the file ends before (see
 // ReadPictureStreams).
 bool ReadProjectBody(TStream& stream, TBanner& banner, const TProjectPictures& pictures,
-                     std::vector<int>* unread = nullptr);
+                     TPictureLoss* loss = nullptr);
 // The same for a whole current file in memory, version included.
 bool ParseProjectFile(const std::vector<uint8_t>& bytes, TBanner& banner, const TProjectPictures& pictures,
-                      std::vector<int>* unread = nullptr);
+                      TPictureLoss* loss = nullptr);
+
+// The stream targets of the seven slots of a current file, in file order.
+std::vector<TPictureTarget> ProjectPictureTargets(const TProjectPictures& pictures);
 
 // What a message calls the picture of a slot: "Image #1" to "Image #6" for
 // the picture items, "Image de fond" for the background picture.
@@ -96,10 +100,11 @@ QString ProjectPictureCaption(int slot);
 
 // A project read from a file and not yet shown: its document and the seven
 // picture components the document refers to, which this holder owns until
-// the editor takes them. Every component starts as a copy of a template's
-// properties (the editor's own component of the slot) with an empty
-// picture: a stream leaves out the properties that keep their defaults, and
-// no picture of the open banner may survive into the new one.
+// the editor takes them. Every reading starts each component afresh as a
+// copy of its template (the component as the main window's layout makes
+// it) with an empty picture: a stream leaves out the properties that keep
+// their defaults, and nothing of another banner, picture or property, may
+// survive into this one.
 class TLoadedProject {
 public:
     explicit TLoadedProject(const TProjectPictures& templates);
@@ -107,12 +112,13 @@ public:
     TLoadedProject& operator=(const TLoadedProject&) = delete;
 
     TBanner Banner;
-    // The slots whose picture the file held and could not be read: they are
-    // empty here, and a message must name them (ProjectPictureCaption).
-    std::vector<int> UnreadPictures;
+    // What the file could not give: the pictures named there are empty
+    // here, and a message must name them (ProjectPictureCaption).
+    TPictureLoss Loss;
 
     // Every component takes its template's properties again, with a new,
-    // empty picture (every reading and every conversion starts so).
+    // empty picture, and nothing is lost yet (every reading and every
+    // conversion starts so).
     void Empty();
     // The components, in file order.
     TProjectPictures Slots();
@@ -134,9 +140,9 @@ TProjectFileRead ReadProjectFile(const QString& fileName, int32_t& version, TLoa
 // ConverterChain) runs in memory, the placeholder picture going to the slots
 // its version did not have and the pattern files read from appDir, and what
 // they give is read as a current file. True when it opens; converted then
-// holds the bytes of the current file, and the project's UnreadPictures the
-// slots whose picture the old file held and could not be read (the
-// converted bytes hold less than the file then, and must not replace it).
+// holds the bytes of the current file, and the project's Loss what the old
+// file could not give (when it names anything, the converted bytes hold
+// less than the file should, and must not replace it).
 // Raises the file error when the file cannot be read.
 bool ReadConvertedProject(const QString& fileName, const std::vector<TConverterFunction>& chain,
                           TLoadedProject& project, const TBitmap32* placeholder, const QString& appDir,

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 
 namespace qv {
@@ -161,6 +163,12 @@ private:
     TStream& FStream;
 };
 
+// The data ends before a value it announces.
+class EPastEnd : public EReadError {
+public:
+    using EReadError::EReadError;
+};
+
 // Reads a stream that does not change while it is read: its size and the
 // reader's place are taken once, so that a file stream is neither measured
 // nor asked for its place again at every value.
@@ -172,8 +180,10 @@ public:
 
     void Need(int64_t n)
     {
-        if (n < 0 || FSize - FPos < n)
+        if (n < 0)
             throw EReadError("Erreur de lecture du flux");
+        if (FSize - FPos < n)
+            throw EPastEnd("Erreur de lecture du flux");
     }
     uint8_t Byte()
     {
@@ -186,7 +196,10 @@ public:
         Need(n);
         FStream.ReadBuffer(p, n);
         FPos += n;
+        FRead += n;
     }
+    // The bytes read so far (those passed over excepted).
+    int64_t BytesRead() const { return FRead; }
     int32_t Int32()
     {
         uint8_t b[4];
@@ -213,6 +226,7 @@ private:
     TStream& FStream;
     int64_t FSize;
     int64_t FPos;
+    int64_t FRead = 0;
 };
 
 [[noreturn]] void BadProperty(const std::string& name)
@@ -530,6 +544,11 @@ void ReadPictureStream(TStream& stream, TImage32Holder& image)
             ApplyBitmapData(r, bitmap);
             continue;
         }
+        // No other property of a picture component holds a block: one under
+        // another name is a picture whose record name was damaged, and its
+        // loss must be told, not passed over.
+        if (type == vaBinary)
+            BadProperty(name);
         const TValue v = ReadValue(r, type, name);
         if (name == "Left")
             image.Left = IntOf(v, name);
@@ -595,6 +614,10 @@ namespace {
 // and the class name of a picture component.
 constexpr char kStreamHeader[] = {'T', 'P', 'F', '0', 8, 'T', 'I', 'm', 'a', 'g', 'e', '3', '2'};
 constexpr int64_t kStreamHeaderSize = sizeof kStreamHeader;
+// A header's two halves, apart from the class name's length byte between
+// them: a byte damaged anywhere in a header leaves one of them whole.
+constexpr int64_t kSignatureSize = 4;
+constexpr int64_t kClassNameAt = 5;
 
 bool HeaderAt(TStream& stream, int64_t at)
 {
@@ -604,148 +627,593 @@ bool HeaderAt(TStream& stream, int64_t at)
            std::memcmp(bytes, kStreamHeader, kStreamHeaderSize) == 0;
 }
 
-// Walks the records of the stream that starts at `start` without applying
-// them. True when every value has a type of the stream form, every length
-// lies within the stream and both end markers are there; `end` is then the
-// place past them. False otherwise, `end` being the start of the record
-// where the walk stopped.
-bool WalkPictureStream(TStream& stream, int64_t start, int64_t& end)
-{
-    stream.SetPosition(start);
-    TStreamReader r(stream);
-    end = start;
-    try {
-        r.Skip(4);
-        r.ShortStr();
-        r.ShortStr();
-        for (;;) {
-            end = r.Position();
-            const std::string name = r.ShortStr();
-            if (name.empty())
-                break;
-            ReadValue(r, r.Byte(), name);
+// The most a stream may hold past the place where its records stopped
+// making sense: the largest picture block and the records written after it.
+constexpr int64_t kMaxStreamTail = 12 + 4 * int64_t(MaxSide) * MaxSide + 4096;
+// How far past the end of a walk that went through a damaged stream the
+// next stream is looked for: a length that misled the walk may end it a few
+// records short of the true end.
+constexpr int64_t kWalkSlack = 1 << 16;
+// The longest value a stream may pass over unread and still be taken: its
+// bytes are looked through for the start of another stream, which a damaged
+// length would make it swallow. No picture component writes such a value.
+constexpr int64_t kMaxUncheckedSkip = 1 << 16;
+// The most stream headers a file's pictures are looked through for. A file
+// holds seven; a few more may stand by chance in picture data, or in a
+// damaged stream; past this many, the file was made to be costly.
+constexpr int kMaxHeaders = 256;
+// What the walks through a file's streams may read (blocks passed over are
+// not read): a first share for the records of every stream, then half the
+// bytes of the streams.
+constexpr int64_t kWalkAllowance = 1 << 20;
+
+// How the bytes of one picture stream hold together, whatever its values
+// mean.
+struct TWalk {
+    enum TShape { Whole, Broken, PastEnd } Shape = Broken;
+    // Whole: past the two end markers. Otherwise the start of the record
+    // where the walk stopped.
+    int64_t End = 0;
+    // The component name the stream carries.
+    std::string Name;
+    // Whether every Bitmap.Data block has the length its sides make, sides
+    // within the limits.
+    bool BlocksAgree = true;
+    // Where the records end when the first block whose length disagrees
+    // with its sides is given the length its sides make (-1 when there is
+    // none, or the records do not end so).
+    int64_t SidesEnd = -1;
+    // The bytes from the stream's start to here are its own: its records
+    // hold together that far (a block as long as its sides make it, or the
+    // part of a block that both its length and its sides give it).
+    int64_t OwnUpTo = 0;
+    // The picture blocks as long as their sides make them, from their
+    // sides to their last pixel.
+    std::vector<std::pair<int64_t, int64_t>> Blocks;
+    // The longest value passed over unread (a long string or a block that
+    // is not the picture).
+    int64_t LongestSkip = 0;
+};
+
+// Raised by a walk that would read past the walker's allowance.
+struct TWalkSpent {};
+
+// Walks picture streams without applying them, once per place, within an
+// allowance of bytes read. A walk that would read past the allowance
+// raises TWalkSpent, and the walker is spent: what it found no longer
+// tells the whole.
+class TStreamWalker {
+public:
+    TStreamWalker(TStream& stream, int64_t allowance) : FStream(stream), FLeft(allowance) {}
+
+    const TWalk& At(int64_t at)
+    {
+        const auto known = FWalks.find(at);
+        if (known != FWalks.end())
+            return known->second;
+        if (FSpent)
+            throw TWalkSpent();
+        TWalk walk;
+        walk.End = at;
+        try {
+            FStream.SetPosition(at);
+            TStreamReader r(FStream);
+            // The signature is not checked: a stream whose signature is
+            // damaged still has records that say where it ends.
+            r.Skip(4);
+            r.ShortStr();
+            walk.Name = r.ShortStr();
+            Charge(r.BytesRead());
+            // Streams whose headers lie inside one another's names share
+            // their records: those are walked once.
+            const int64_t from = r.Position();
+            auto records = FRecords.find(from);
+            if (records == FRecords.end())
+                records = FRecords.emplace(from, Records(from, true)).first;
+            walk.Shape = records->second.Shape;
+            walk.End = records->second.End;
+            walk.BlocksAgree = records->second.BlocksAgree;
+            walk.SidesEnd = records->second.SidesEnd;
+            walk.OwnUpTo = records->second.OwnUpTo;
+            walk.Blocks = records->second.Blocks;
+            walk.LongestSkip = records->second.LongestSkip;
+        } catch (const EPastEnd&) {
+            walk.Shape = TWalk::PastEnd;
+        } catch (const EReadError&) {
+            walk.Shape = TWalk::Broken;
         }
-        if (r.Byte() != 0)
+        return FWalks.emplace(at, std::move(walk)).first->second;
+    }
+
+private:
+    void Charge(int64_t bytes)
+    {
+        FLeft -= bytes;
+        if (FLeft < 0) {
+            FSpent = true;
+            throw TWalkSpent();
+        }
+    }
+
+    // The records from `from` to the end markers (no name).
+    TWalk Records(int64_t from, bool sidesToo)
+    {
+        TWalk walk;
+        walk.OwnUpTo = from;
+        FStream.SetPosition(from);
+        TStreamReader r(FStream);
+        int64_t charged = 0;
+        const auto charge = [&] {
+            Charge(r.BytesRead() - charged);
+            charged = r.BytesRead();
+        };
+        try {
+            for (;;) {
+                walk.End = r.Position();
+                const std::string property = r.ShortStr();
+                if (property.empty())
+                    break;
+                const uint8_t type = r.Byte();
+                if (type == vaSet) {
+                    // Names may be many: each is paid for as it is read.
+                    do
+                        charge();
+                    while (!r.ShortStr().empty());
+                } else if (property == "Bitmap.Data" && type == vaBinary) {
+                    const int64_t data = r.Position() + 4;
+                    const int32_t length = r.Int32();
+                    if (length < 8) {
+                        if (walk.BlocksAgree)
+                            walk.OwnUpTo = data;
+                        walk.BlocksAgree = false;
+                        r.Skip(length);  // fails as the value would
+                    } else {
+                        r.Need(8);
+                        const int32_t w = r.Int32();
+                        const int32_t h = r.Int32();
+                        const bool sane = w >= 0 && h >= 0 && w <= MaxSide && h <= MaxSide;
+                        const int64_t bySides = sane ? 8 + 4 * int64_t(w) * h : -1;
+                        if (sane && bySides == length)
+                            walk.Blocks.emplace_back(data, data + length);
+                        if (!sane || bySides != length) {
+                            // Its pixels are its own as far as both its
+                            // length and its sides give it some.
+                            if (walk.BlocksAgree)
+                                walk.OwnUpTo = data + (sane ? std::min<int64_t>(length, bySides) : 8);
+                            walk.BlocksAgree = false;
+                            if (sane && sidesToo && walk.SidesEnd < 0) {
+                                charge();
+                                const TWalk other = Records(data + bySides, false);
+                                if (other.Shape == TWalk::Whole)
+                                    walk.SidesEnd = other.End;
+                                FStream.SetPosition(r.Position());
+                            }
+                        }
+                        r.Skip(int64_t(length) - 8);
+                    }
+                } else if (type == vaBinary || type == vaLString || type == vaUTF8String) {
+                    const int32_t length = r.Int32();
+                    walk.LongestSkip = std::max<int64_t>(walk.LongestSkip, length);
+                    r.Skip(length);  // a negative length fails as the value would
+                } else {
+                    ReadValue(r, type, property);
+                }
+                charge();
+                if (walk.BlocksAgree)
+                    walk.OwnUpTo = r.Position();
+            }
+            if (r.Byte() != 0)
+                return walk;
+            charge();
+            if (walk.BlocksAgree)
+                walk.OwnUpTo = r.Position();
+        } catch (const EPastEnd&) {
+            walk.Shape = TWalk::PastEnd;
+            return walk;
+        } catch (const EReadError&) {
+            return walk;
+        }
+        walk.Shape = TWalk::Whole;
+        walk.End = r.Position();
+        return walk;
+    }
+
+    TStream& FStream;
+    int64_t FLeft;
+    bool FSpent = false;
+    std::map<int64_t, TWalk> FWalks;
+    std::map<int64_t, TWalk> FRecords;
+};
+
+// A run of streams after a damaged one, each read whole by the walk and
+// starting where the one before ends, that no whole stream ends before:
+// where each starts, the names they carry, and what follows the last.
+struct TChain {
+    std::vector<int64_t> Starts;
+    std::vector<std::string> Names;
+    int64_t End = 0;
+    // The file ends right after the last stream, or inside the stream that
+    // follows it (it was cut there); or something else follows.
+    bool FileEnds = false;
+    // The target (from 0) of its first stream, once known.
+    size_t First = 0;
+    size_t Count() const { return Starts.size(); }
+};
+
+// Reads the picture streams of a file into their targets (see
+// ReadPictureStreams).
+//
+// A stream read whole is taken only when it ends where the next one starts
+// (or the file ends) and no stream header stands inside it but in its
+// pictures: a length or a name damaged so that the reading ends early, or
+// runs on into the next stream and through it, would otherwise give one
+// slot another's picture and shift every later one.
+//
+// After a damaged stream, every run of whole streams found holds
+// consecutive slots, so one stream's slot gives every other's. A run that
+// has room in only one place among the slots left goes there; otherwise the
+// names of two of its streams or more must agree on one place (one name
+// alone may come from a file opened before, or be damaged). Runs may not
+// overlap one another, and a later run holds later slots. Of every way to
+// place runs so, those that place the most streams explain the file best; a
+// run is placed only when every such way places it: where two explanations
+// differ, nothing is placed.
+class TPictureStreamsReader {
+public:
+    TPictureStreamsReader(TStream& stream, const std::vector<TPictureTarget>& targets)
+        : FStream(stream), FTargets(targets), FSize(stream.Size()), FFirst(stream.Position()),
+          FWalker(stream, kWalkAllowance + (FSize - FFirst) / 2)
+    {
+        // Every stream is read onto its component as it stands now; one that
+        // cannot be read leaves it so, its picture emptied.
+        FStarting.reserve(targets.size());
+        for (const TPictureTarget& t : targets)
+            FStarting.push_back(*t.Component);
+    }
+
+    TPictureLoss Read()
+    {
+        int64_t at = FFirst;
+        for (size_t k = 0; k < FTargets.size(); ++k) {
+            if (at >= FSize) {
+                // The file ends where this stream would start.
+                Report(FLoss.Missing, k, FTargets.size());
+                break;
+            }
+            int64_t end = 0;
+            const bool read = ReadInto(k, at, end);
+            bool sound = false;
+            try {
+                sound = read && EndsWhereTheNextStarts(k, end) && KeptToItsOwn(at, end);
+            } catch (const TWalkSpent&) {
+            }
+            if (sound) {
+                at = end;
+                continue;
+            }
+            Recover(k, at, read);
+            at = FSize;
+            break;
+        }
+        FStream.SetPosition(std::min(at, FSize));
+        return FLoss;
+    }
+
+private:
+    // Reads the stream at `at` into target k; false when it cannot be.
+    bool ReadInto(size_t k, int64_t at, int64_t& end)
+    {
+        TImage32Holder read = FStarting[k];
+        try {
+            FStream.SetPosition(at);
+            ReadPictureStream(FStream, read);
+        } catch (const Exception&) {
             return false;
-    } catch (const EReadError&) {
+        }
+        end = FStream.Position();
+        *FTargets[k].Component = std::move(read);
+        return true;
+    }
+
+    void Report(std::vector<int>& list, size_t from, size_t to)
+    {
+        for (size_t k = from; k < to; ++k) {
+            *FTargets[k].Component = FStarting[k];
+            FTargets[k].Component->Bitmap().SetSize(0, 0);
+            list.push_back(FTargets[k].Slot);
+        }
+    }
+
+    // Whether a header, or a trace of one (either half, where a damaged byte
+    // leaves the other), starts at `at`. With fewer bytes left than a header
+    // holds, whether they begin one.
+    bool TraceAt(int64_t at)
+    {
+        char bytes[kStreamHeaderSize];
+        FStream.SetPosition(at);
+        const int64_t n = FStream.Read(bytes, kStreamHeaderSize);
+        if (n < kStreamHeaderSize)
+            return n > 0 && at + n >= FSize && std::equal(bytes, bytes + n, std::begin(kStreamHeader));
+        return std::equal(std::begin(kStreamHeader), std::begin(kStreamHeader) + kSignatureSize, bytes) ||
+               std::equal(std::begin(kStreamHeader) + kClassNameAt, std::end(kStreamHeader), bytes + kClassNameAt);
+    }
+
+    // Whether a trace of a header starts anywhere from `from` to `to`.
+    bool TraceWithin(int64_t from, int64_t to)
+    {
+        const auto signature = std::begin(kStreamHeader);
+        const auto signatureEnd = signature + kSignatureSize;
+        const auto className = signature + kClassNameAt;
+        std::vector<char> block(size_t(1) << 16);
+        for (int64_t at = from; at < to;) {
+            // A trace that starts before `to` may end past it.
+            const int64_t want = std::min<int64_t>(int64_t(block.size()), to - at + kStreamHeaderSize - 1);
+            FStream.SetPosition(at);
+            const int64_t n = FStream.Read(block.data(), want);
+            if (n <= 0)
+                return false;
+            const auto end = block.begin() + n;
+            const auto first = std::search(block.begin(), end, signature, signatureEnd);
+            if (first != end && at + (first - block.begin()) < to)
+                return true;
+            // The second half stands inside the header it is a trace of,
+            // which must start from `from` on.
+            for (auto it = block.begin();; ++it) {
+                it = std::search(it, end, className, std::end(kStreamHeader));
+                const int64_t trace = at + (it - block.begin()) - kClassNameAt;
+                if (it == end || trace >= to)
+                    break;
+                if (trace >= from)
+                    return true;
+            }
+            if (n < want)
+                return false;
+            at += n - (kStreamHeaderSize - 1);
+        }
         return false;
     }
-    end = r.Position();
-    return true;
-}
 
-// The most a damaged stream may still hold past the place where its
-// records stopped making sense: the largest picture block and the records
-// written after it. The next stream is looked for no further.
-constexpr int64_t kMaxStreamTail = 12 + 4 * int64_t(MaxSide) * MaxSide + 4096;
-
-// The first stream header from `from` to `to`, or -1. Read a block at a
-// time, each block overlapping the last by a header less one byte.
-int64_t FindStreamHeader(TStream& stream, int64_t from, int64_t to)
-{
-    std::vector<char> block(size_t(1) << 16);
-    for (int64_t at = from; to - at >= kStreamHeaderSize;) {
-        stream.SetPosition(at);
-        const int64_t n = stream.Read(block.data(), std::min<int64_t>(int64_t(block.size()), to - at));
-        if (n < kStreamHeaderSize)
-            return -1;
-        const auto end = block.begin() + n;
-        const auto found = std::search(block.begin(), end, std::begin(kStreamHeader), std::end(kStreamHeader));
-        if (found != end)
-            return at + (found - block.begin());
-        at += n - (kStreamHeaderSize - 1);
+    // Whether stream k, read whole to `end`, ends where the next one starts:
+    // at the end of the file, or at a stream header (or a trace of one, the
+    // next stream's header being damaged). The last one may be followed by
+    // anything.
+    bool EndsWhereTheNextStarts(size_t k, int64_t end)
+    {
+        return k + 1 == FTargets.size() || end >= FSize || TraceAt(end);
     }
-    return -1;
-}
 
-// How far past the end of a walk that went through a damaged stream the
-// next stream is looked for: a walk misled by a wrong length ends a few
-// records past the true end.
-constexpr int64_t kWalkSlack = 1 << 16;
-
-// Where the streams after a damaged one go on: where its records end when
-// they can still be walked and a stream header (or the end of the file)
-// stands there. Else the next stream header is looked for from just past
-// the damaged stream's start: up to a little past the end of a walk that
-// went through, or within reach of one picture block from where the walk
-// stopped. Found none, the reading goes on where a walk that went through
-// ended (the next slot's reading judges what is there); -1 when there is
-// nothing more to read.
-int64_t NextStreamAfterDamaged(TStream& stream, int64_t start, int64_t size)
-{
-    int64_t end = 0;
-    const bool walked = WalkPictureStream(stream, start, end);
-    if (walked && (end >= size || HeaderAt(stream, end)))
-        return end < size ? end : -1;
-    const int64_t reach = end + (walked ? kWalkSlack : kMaxStreamTail);
-    const int64_t found = FindStreamHeader(stream, start + 1, std::min(size, reach));
-    if (found >= 0)
-        return found;
-    return walked ? end : -1;
-}
-
-// The component name of the stream at `at` (an empty name when it cannot
-// be read).
-QString StreamNameAt(TStream& stream, int64_t at)
-{
-    stream.SetPosition(at + kStreamHeaderSize);
-    uint8_t length = 0;
-    std::string name;
-    if (stream.Read(&length, 1) == 1) {
-        name.resize(length);
-        if (stream.Read(name.data(), length) != length)
-            name.clear();
+    // Whether a stream read whole from `start` to `end` kept to its own
+    // bytes: no trace of a stream header inside it but in its picture
+    // blocks, as long as their sides make them; nothing longer passed over
+    // unread than can be looked through. A header elsewhere tells that a
+    // damaged length or name let the reading run on into the next stream.
+    bool KeptToItsOwn(int64_t start, int64_t end)
+    {
+        const TWalk& walk = FWalker.At(start);
+        if (walk.Shape != TWalk::Whole || walk.End != end || walk.LongestSkip > kMaxUncheckedSkip)
+            return false;
+        int64_t from = start + 1;
+        for (const auto& [blockStart, blockEnd] : walk.Blocks) {
+            if (TraceWithin(from, blockStart))
+                return false;
+            from = blockEnd;
+        }
+        return !TraceWithin(from, end);
     }
-    stream.SetPosition(at);
-    return DecodeCP1252(name);
-}
+
+    // The whole stream headers from `from` to `to`, in order. The file is
+    // looked through once, from the first place asked on; more than
+    // kMaxHeaders headers tell that it was made to be costly, and raise
+    // TWalkSpent.
+    std::vector<int64_t> Headers(int64_t from, int64_t to)
+    {
+        if (FHeaders.size() > size_t(kMaxHeaders))
+            throw TWalkSpent();
+        if (FScannedTo < 0)
+            FScannedTo = from;
+        if (to > FScannedTo) {
+            // A header that straddled the end of the last look starts at
+            // most a header less one byte before it.
+            const int64_t begin = std::max(FFirst, FScannedTo - (kStreamHeaderSize - 1));
+            std::vector<char> block(size_t(1) << 16);
+            for (int64_t at = begin; to - at >= kStreamHeaderSize;) {
+                FStream.SetPosition(at);
+                const int64_t n = FStream.Read(block.data(), std::min<int64_t>(int64_t(block.size()), to - at));
+                if (n < kStreamHeaderSize)
+                    break;
+                const auto end = block.begin() + n;
+                for (auto it = block.begin();; ++it) {
+                    it = std::search(it, end, std::begin(kStreamHeader), std::end(kStreamHeader));
+                    if (it == end)
+                        break;
+                    FHeaders.insert(at + (it - block.begin()));
+                    if (FHeaders.size() > size_t(kMaxHeaders))
+                        throw TWalkSpent();
+                }
+                at += n - (kStreamHeaderSize - 1);
+            }
+            FScannedTo = to;
+        }
+        std::vector<int64_t> within;
+        for (auto it = FHeaders.lower_bound(from); it != FHeaders.end() && *it + kStreamHeaderSize <= to; ++it)
+            within.push_back(*it);
+        return within;
+    }
+
+    // After stream k, which starts at `start`, could not be taken: places
+    // what can be placed of the later ones and reports the rest.
+    void Recover(size_t k, int64_t start, bool readWhole)
+    {
+        TWalk walk;
+        std::vector<TChain> placed;
+        try {
+            walk = FWalker.At(start);
+            placed = Certain(Chains(start, walk), k);
+        } catch (const TWalkSpent&) {
+            // Finding the streams would cost more than a few readings of
+            // the file: none is placed.
+            Report(FLoss.Damaged, k, FTargets.size());
+            return;
+        }
+        // A stream that the file ends inside was cut there, and so were the
+        // later ones, when none of them is found.
+        if (placed.empty() && walk.Shape == TWalk::PastEnd && !readWhole) {
+            Report(FLoss.Missing, k, FTargets.size());
+            return;
+        }
+        size_t next = k;
+        for (const TChain& run : placed) {
+            Report(FLoss.Damaged, next, run.First);
+            for (size_t i = 0; i < run.Count(); ++i) {
+                int64_t end = 0;
+                if (!ReadInto(run.First + i, run.Starts[i], end))
+                    Report(FLoss.Damaged, run.First + i, run.First + i + 1);
+            }
+            next = run.First + run.Count();
+        }
+        if (next == k)
+            Report(FLoss.Damaged, k, ++next);
+        // The file ends after the last run placed, or after the damaged
+        // stream (when its reading did not run on to the end).
+        const bool cutAfter = placed.empty()
+                                  ? !readWhole && walk.Shape == TWalk::Whole && walk.End >= FSize
+                                  : placed.back().FileEnds;
+        Report(cutAfter ? FLoss.Missing : FLoss.Damaged, next, FTargets.size());
+    }
+
+    // Every run of whole streams after the damaged stream at `start`.
+    std::vector<TChain> Chains(int64_t start, const TWalk& damaged)
+    {
+        // Where the next stream may start: past what is surely the damaged
+        // stream's own; up to a little past a walk that went through (or
+        // past where the sides of a block would end it), or within one
+        // stream's greatest size of where a walk stopped.
+        const int64_t from = std::max(start + 1, damaged.OwnUpTo);
+        const int64_t to = damaged.Shape == TWalk::Whole ? std::max(damaged.End, damaged.SidesEnd) + kWalkSlack
+                                                          : damaged.End + kMaxStreamTail;
+        const std::vector<int64_t> headers = Headers(from, std::min(FSize, to));
+        // Where a whole stream ends, a stream that follows it starts: such
+        // a stream is not the first of a run.
+        std::set<int64_t> followers;
+        for (const int64_t at : headers) {
+            const TWalk& w = FWalker.At(at);
+            if (w.Shape == TWalk::Whole)
+                followers.insert(w.End);
+        }
+        std::vector<TChain> chains;
+        for (const int64_t head : headers) {
+            if (FWalker.At(head).Shape != TWalk::Whole || followers.count(head))
+                continue;
+            TChain chain;
+            for (int64_t at = head; chain.Count() <= FTargets.size();) {
+                const TWalk w = FWalker.At(at);
+                if (w.Shape == TWalk::PastEnd) {
+                    chain.FileEnds = true;
+                    break;
+                }
+                if (w.Shape != TWalk::Whole || !KeptToItsOwn(at, w.End))
+                    break;
+                chain.Starts.push_back(at);
+                chain.Names.push_back(w.Name);
+                chain.End = at = w.End;
+                if (at >= FSize) {
+                    chain.FileEnds = true;
+                    break;
+                }
+                if (!HeaderAt(FStream, at))
+                    break;
+            }
+            if (chain.Count() > 0)
+                chains.push_back(std::move(chain));
+        }
+        return chains;
+    }
+
+    // The target a run's first stream belongs to, after damaged stream k:
+    // the only place it has room for, or the one that the names of two of
+    // its streams or more agree on, no other name saying otherwise. False
+    // when neither.
+    bool Anchor(TChain& chain, size_t k) const
+    {
+        const size_t first = k + 1;
+        if (chain.Count() > FTargets.size() - first)
+            return false;
+        const size_t last = FTargets.size() - chain.Count();
+        if (first == last) {
+            chain.First = first;
+            return true;
+        }
+        int named = 0;
+        for (size_t i = 0; i < chain.Count(); ++i)
+            for (size_t t = first + i; t <= last + i; ++t)
+                if (chain.Names[i] == ProjectPictureNames[size_t(FTargets[t].Slot)]) {
+                    if (named > 0 && chain.First != t - i)
+                        return false;
+                    chain.First = t - i;
+                    ++named;
+                }
+        return named >= 2;
+    }
+
+    // Whether run b can follow run a: after it in the file, in later slots.
+    static bool Fits(const TChain& a, const TChain& b)
+    {
+        return a.End <= b.Starts.front() && a.First + a.Count() <= b.First;
+    }
+
+    // The most streams that runs (in file order) place together, leaving
+    // out run `without`.
+    static size_t Best(const std::vector<TChain>& runs, size_t without)
+    {
+        // most[j]: the most streams placed by runs that end with run j.
+        std::vector<size_t> most(runs.size(), 0);
+        size_t best = 0;
+        for (size_t j = 0; j < runs.size(); ++j) {
+            if (j == without)
+                continue;
+            size_t before = 0;
+            for (size_t i = 0; i < j; ++i)
+                if (i != without && most[i] > before && Fits(runs[i], runs[j]))
+                    before = most[i];
+            most[j] = before + runs[j].Count();
+            best = std::max(best, most[j]);
+        }
+        return best;
+    }
+
+    // The runs after damaged stream k that every best explanation places.
+    std::vector<TChain> Certain(std::vector<TChain> chains, size_t k) const
+    {
+        std::vector<TChain> runs;
+        for (TChain& c : chains)
+            if (Anchor(c, k))
+                runs.push_back(std::move(c));
+        const size_t best = Best(runs, runs.size());
+        std::vector<TChain> certain;
+        for (size_t j = 0; j < runs.size(); ++j)
+            if (Best(runs, j) < best)
+                certain.push_back(runs[j]);
+        return certain;
+    }
+
+    TStream& FStream;
+    const std::vector<TPictureTarget>& FTargets;
+    const int64_t FSize;
+    const int64_t FFirst;
+    TStreamWalker FWalker;
+    std::vector<TImage32Holder> FStarting;
+    TPictureLoss FLoss;
+    // The stream headers found after a damaged stream, and how far the file
+    // has been looked through for them (-1: not yet).
+    std::set<int64_t> FHeaders;
+    int64_t FScannedTo = -1;
+};
 
 }  // namespace
 
-std::vector<int> ReadPictureStreams(TStream& stream, TImage32Holder* const* targets, int count)
+TPictureLoss ReadPictureStreams(TStream& stream, const std::vector<TPictureTarget>& targets)
 {
-    std::vector<int> unread;
-    const int64_t size = stream.Size();
-    bool damaged = false;
-    for (int i = 0; i < count; ++i) {
-        const int64_t start = stream.Position();
-        // A file that ends where a stream would start holds no picture
-        // there, unless a damaged stream before took it with it.
-        if (start >= size) {
-            targets[i]->Bitmap().SetSize(0, 0);
-            if (damaged)
-                unread.push_back(i);
-            continue;
-        }
-        try {
-            ReadPictureStream(stream, *targets[i]);
-            continue;
-        } catch (const Exception&) {
-            targets[i]->Bitmap().SetSize(0, 0);
-            unread.push_back(i);
-            damaged = true;
-        }
-        const int64_t next = NextStreamAfterDamaged(stream, start, size);
-        if (next < 0) {
-            stream.SetPosition(size);
-            continue;
-        }
-        // The stream found belongs to the slot of its name: the slots
-        // passed over on the way lost their streams with the damaged one.
-        // A name of no later slot counts as the next slot's.
-        const QString name = StreamNameAt(stream, next);
-        int slot = i + 1;
-        for (int j = i + 1; j < count; ++j)
-            if (targets[j]->Name == name) {
-                slot = j;
-                break;
-            }
-        for (; i + 1 < slot; ++i) {
-            targets[i + 1]->Bitmap().SetSize(0, 0);
-            unread.push_back(i + 1);
-        }
-    }
-    return unread;
+    return TPictureStreamsReader(stream, targets).Read();
 }
 
 // ---- Whole files ----------------------------------------------------------

@@ -143,15 +143,55 @@ void ReadPictureStream(TStream& stream, TImage32Holder& image);
 // The seven picture slots of a project file in file order: Image1,
 // extimage, Extimage1, extimage2, ExtImage3, ExtImage4, ExtImage5.
 using TProjectPictures = std::array<TImage32Holder*, ProjectPictureCount>;
-// Reads count picture streams into the slots, each on its own, and returns
-// the slots (from 0, in order) whose picture the file held and could not be
-// read. Such a slot is emptied (0 x 0), and the reading goes on where the
-// damaged stream ends, found by walking its records or else at the next
-// stream header within reach, which goes to the slot of its component name
-// (the slots passed over count as unread too). A file that ends where a
-// stream would start leaves the slot empty, unread only after a damaged
-// stream.
-std::vector<int> ReadPictureStreams(TStream& stream, TImage32Holder* const* targets, int count);
+// The names of the main window's picture components, by slot: the name each
+// slot's stream carries in a file the program writes.
+inline constexpr std::array<const char*, ProjectPictureCount> ProjectPictureNames = {
+    "Image1", "extimage", "Extimage1", "extimage2", "ExtImage3", "ExtImage4", "ExtImage5"};
+
+// What the reading of a file could not give, by slot (current file order).
+struct TPictureLoss {
+    // The pictures the file holds and that could not be read, or whose
+    // stream could not be told apart from another's: each is left empty.
+    std::vector<int> Damaged;
+    // The pictures whose stream the file ends before or inside: the file
+    // was cut short.
+    std::vector<int> Missing;
+    // The file ends inside its record: the fields it lacks read as zero (and
+    // every picture is missing).
+    bool RecordCut = false;
+
+    bool Empty() const { return Damaged.empty() && Missing.empty() && !RecordCut; }
+};
+
+// One stream to read: the slot (current file order) it was written from,
+// which names it, and the component it goes into.
+struct TPictureTarget {
+    int Slot;
+    TImage32Holder* Component;
+};
+
+// Reads the picture streams of the targets, one after the other, each into
+// its component. A stream read whole is applied onto the component as it
+// stood when the reading began; any other leaves the component so, its
+// picture emptied, and is reported in the loss.
+//
+// While every stream before it was read whole, a stream is known to start
+// where the one before ended, and it goes to the next slot whatever name it
+// carries (the component takes that name). A stream counts as read whole
+// only when a stream header (or the end of the file) follows it and no
+// header stands inside it but in its picture.
+//
+// After a damaged stream nothing says where the next one starts: the
+// streams that follow are found by their headers, past what is surely the
+// damaged stream's own bytes. Streams that follow one another hold
+// consecutive slots, so a run of them goes where only it has room among the
+// slots left, or else where the names of two of its streams or more agree;
+// and a run is placed only when every way of placing the runs found that
+// places the most streams places it. A slot that no run takes is reported,
+// as missing when the file ends before its stream could have ended. The
+// search reads a few times the file at most: when it would read more, no
+// picture after the damaged stream is placed.
+TPictureLoss ReadPictureStreams(TStream& stream, const std::vector<TPictureTarget>& targets);
 
 // ---- Whole files ----------------------------------------------------------
 

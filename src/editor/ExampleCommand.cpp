@@ -19,10 +19,10 @@ const QString kMissingExample = QString::fromUtf8(
     "Le fichier de l'exemple choisi n'existe pas. Veuillez réinstaller l'application pour résoudre le problème.");
 
 // Reads an example project. An example that is missing, cannot be read, is
-// not of the current version, is damaged (a picture that cannot be read
-// included) or holds another composition than
-// the one asked for counts as missing: applying half of it would leave the
-// editor with lists that do not match the composition.
+// not of the current version, is damaged or cut short (a picture that cannot
+// be read included) or holds another composition than the one asked for
+// counts as missing: applying half of it would leave the editor with lists
+// that do not match the composition.
 bool ReadExample(const QString& fileName, int composition, TLoadedProject& project)
 {
     if (!QFileInfo(fileName).isFile())
@@ -30,7 +30,7 @@ bool ReadExample(const QString& fileName, int composition, TLoadedProject& proje
     try {
         int32_t version = 0;
         return ReadProjectFile(fileName, version, project) == TProjectFileRead::Read &&
-               project.UnreadPictures.empty() && project.Banner.Composition == composition;
+               project.Loss.Empty() && project.Banner.Composition == composition;
     } catch (const std::exception&) {
         return false;
     }
@@ -61,7 +61,7 @@ void TMainform::CreatefromClick(QObject*)
     const int composition = dialog->Models->ItemIndex() + 1;
     StartNewBanner(composition, dialog->bannerwidth->Value(), dialog->bannerheight->Value(), format);
 
-    TLoadedProject project(ProjectPictures());
+    TLoadedProject project(LayoutPictures());
     const QString fileName =
         ExampleFileName(format, composition, dialog->Exlist->ItemIndex() + 1, QStringLiteral(".qvnt"));
     if (ReadExample(fileName, composition, project)) {

@@ -227,6 +227,9 @@ void TMainform::SetLayoutValues()
     Image2.Bitmap().SetDrawMode(dmBlend);
     for (TImage32Holder* picture : {&Image1, &Extimage1, &extimage2, &ExtImage3, &ExtImage4, &ExtImage5})
         picture->Bitmap() = Image2.Bitmap();
+    const TProjectPictures made = ProjectPictures();
+    for (size_t k = 0; k < made.size(); ++k)
+        FLayoutPictures[k] = *made[k];
 }
 
 QString TMainform::ProgramRegistryKey()

@@ -108,6 +108,7 @@ public:
     TImage32Holder Image2;
     TImage32Holder Tex;
     TImage32Holder extimage;
+    std::array<TImage32Holder, ProjectPictureCount> FLayoutPictures;
 
     // Modified flag: the save button's own enabled state.
     bool Modified() const;
@@ -402,6 +403,10 @@ public:
     // The seven picture components in project-file order (Image1,
     // extimage, Extimage1, extimage2, ExtImage3, ExtImage4, ExtImage5).
     TProjectPictures ProjectPictures();
+    // The same seven as the window's layout makes them, before any banner
+    // filled them: what every open, new banner and banner made from an
+    // example starts each of them from.
+    TProjectPictures LayoutPictures();
 
     // ---- Editing canvas and banner size ----------------------------------
     // Hover frames of text #1, text #2 and pictures #1 to #6 (inside img32,

@@ -63,6 +63,12 @@ void TMainform::StartNewBanner(int composition, int width, int height, int forma
     SetBannerCommandsEnabled(true);
     SetTag(composition);
     ClearItemLists();
+    // The hidden picture components start as the layout makes them: no
+    // picture or property of the banner before goes into this one's file.
+    const TProjectPictures own = ProjectPictures();
+    const TProjectPictures layout = LayoutPictures();
+    for (size_t k = 0; k < own.size(); ++k)
+        *own[k] = *layout[k];
     FBannerWidth = std::clamp(width, MinSide, MaxSide);
     FBannerHeight = std::clamp(height, MinSide, MaxSide);
     FSizePreset = format >= spStandard && format <= spLargeBanner ? static_cast<TSizePreset>(format) : spStandard;

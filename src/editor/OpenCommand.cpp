@@ -28,8 +28,13 @@ const QString kOldFormat = QString::fromUtf8(
 const QString kUnsupported = QString::fromUtf8(
     "Format de fichier non supporté par cette version (utilisez une version plus récente de Quintavore).");
 
-const QString kUnreadPictures =
+const QString kDamagedPictures =
     QString::fromUtf8("Ces images du fichier sont endommagées et n'ont pas pu être lues : %1.");
+const QString kMissingPictures =
+    QString::fromUtf8("Le fichier se termine trop tôt : ces images n'y sont pas et n'ont pas pu être lues : %1.");
+const QString kRecordAndPicturesCut = QString::fromUtf8(
+    "Le fichier se termine trop tôt : une partie des réglages de la bannière n'y est pas et a été remise à "
+    "zéro, et ces images n'y sont pas : %1.");
 const QString kUnreadPicturesKept =
     QString::fromUtf8("Elles restent vides dans la bannière : si vous l'enregistrez, elles seront enregistrées vides.");
 const QString kConversionNotWritten =
@@ -43,13 +48,27 @@ void ShowInformation(const QString& text)
     MessageBox(text, QStringLiteral("Information"), TMsgDlgType::mtInformation, mbOK);
 }
 
-// The sentence that names the pictures a file held and could not be read.
-QString UnreadPicturesText(const std::vector<int>& unread)
+// The captions of the pictures of some slots, for a message.
+QString PictureCaptions(const std::vector<int>& pictures)
 {
     QStringList captions;
-    for (const int slot : unread)
+    for (const int slot : pictures)
         captions.append(ProjectPictureCaption(slot));
-    return kUnreadPictures.arg(captions.join(QStringLiteral(", ")));
+    return captions.join(QStringLiteral(", "));
+}
+
+// What a file could not give, in the words of a message: the pictures that
+// could not be read, then, when the file ends early, what it lacks.
+QString LossText(const TPictureLoss& loss)
+{
+    QStringList said;
+    if (!loss.Damaged.empty())
+        said.append(kDamagedPictures.arg(PictureCaptions(loss.Damaged)));
+    if (loss.RecordCut)
+        said.append(kRecordAndPicturesCut.arg(PictureCaptions(loss.Missing)));
+    else if (!loss.Missing.empty())
+        said.append(kMissingPictures.arg(PictureCaptions(loss.Missing)));
+    return said.join(QStringLiteral("\r\r"));
 }
 
 // A warning of two paragraphs: what happened, then what it means.
@@ -89,7 +108,7 @@ void TMainform::TbopenClick(QObject* Sender)
 
     // Nothing of the open banner changes before the whole file has been
     // read and checked.
-    TLoadedProject project(ProjectPictures());
+    TLoadedProject project(LayoutPictures());
     int32_t version = 0;
     TProjectFileRead read = ReadProjectFile(fileName, version, project);
     // Why a converted banner was not written back, when it was not.
@@ -108,8 +127,8 @@ void TMainform::TbopenClick(QObject* Sender)
         // still shown, as a banner not saved yet.
         std::vector<uint8_t> converted;
         const bool opens = ReadConvertedProject(fileName, chain, project, &Image2.Bitmap(), GetAppDir(), converted);
-        if (opens && !project.UnreadPictures.empty()) {
-            notWritten = UnreadPicturesText(project.UnreadPictures);
+        if (opens && !project.Loss.Empty()) {
+            notWritten = LossText(project.Loss);
         } else if (opens) {
             try {
                 ReplaceFileContents(fileName, converted);
@@ -135,8 +154,8 @@ void TMainform::TbopenClick(QObject* Sender)
         SetTagOf(Sv, 0);
         Tbsave->setEnabled(true);
         ShowWarning(notWritten, kOriginalKept);
-    } else if (!project.UnreadPictures.empty()) {
-        ShowWarning(UnreadPicturesText(project.UnreadPictures), kUnreadPicturesKept);
+    } else if (!project.Loss.Empty()) {
+        ShowWarning(LossText(project.Loss), kUnreadPicturesKept);
     }
 }
 

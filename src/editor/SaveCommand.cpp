@@ -38,6 +38,14 @@ TProjectPictures TMainform::ProjectPictures()
     return {&Image1, &extimage, &Extimage1, &extimage2, &ExtImage3, &ExtImage4, &ExtImage5};
 }
 
+TProjectPictures TMainform::LayoutPictures()
+{
+    TProjectPictures layout{};
+    for (size_t k = 0; k < layout.size(); ++k)
+        layout[k] = &FLayoutPictures[k];
+    return layout;
+}
+
 void TMainform::TbsaveClick(QObject* Sender)
 {
     // With no banner open there is nothing to write.

@@ -374,8 +374,9 @@ TEST(ProjectConverters, AnOlderFileWithADamagedPictureKeepsTheOthersAndNamesTheL
     TLoadedProject project(c.Slots);
     Bytes converted;
     ASSERT_TRUE(ReadConvertedProject(file, ConverterChain(50), project, &c.Placeholder, c.Context.AppDir, converted));
-    EXPECT_EQ(project.UnreadPictures, std::vector<int>{0});
-    EXPECT_EQ(ProjectPictureCaption(project.UnreadPictures[0]), QStringLiteral("Image #1"));
+    EXPECT_EQ(project.Loss.Damaged, std::vector<int>{0});
+    EXPECT_TRUE(project.Loss.Missing.empty());
+    EXPECT_EQ(ProjectPictureCaption(project.Loss.Damaged[0]), QStringLiteral("Image #1"));
     const auto p = PicturesOf(converted);
     EXPECT_TRUE(p[0].Bitmap().Empty());
     for (size_t i = 1; i < 4; ++i)
@@ -388,10 +389,52 @@ TEST(ProjectConverters, AnOlderFileWithADamagedPictureKeepsTheOthersAndNamesTheL
     v10[4 + ProjectRecord10Size] = 'X';
     ReplaceFileContents(file, v10);
     ASSERT_TRUE(ReadConvertedProject(file, ConverterChain(10), project, &c.Placeholder, c.Context.AppDir, converted));
-    EXPECT_EQ(project.UnreadPictures, std::vector<int>{0});
+    EXPECT_EQ(project.Loss.Damaged, std::vector<int>{0});
     ReplaceFileContents(file, FileOf(50, Record50(), Streams50(pictures)));
     ASSERT_TRUE(ReadConvertedProject(file, ConverterChain(50), project, &c.Placeholder, c.Context.AppDir, converted));
-    EXPECT_TRUE(project.UnreadPictures.empty());
+    EXPECT_TRUE(project.Loss.Empty());
+}
+
+// An older file that ends early, against its own record and streams: the
+// pictures it lacks are missing, and a record cut short says so too.
+TEST(ProjectConverters, AnOlderFileCutShortNamesWhatItLacks)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("coupe.qvnt"));
+    const std::vector<TBitmap32> pictures{Picture(5, 5, 1), Picture(6, 2, 2), Picture(2, 6, 3), Picture(1, 3, 4)};
+    const Bytes v50 = FileOf(50, Record50(), Streams50(pictures));
+    const size_t fourth = v50.size() - Streams50(pictures)[3].size();
+    const Bytes v10 = FileOf(10, Record10(), {PictureStream("Image1", Picture(2, 2, 1))});
+    struct Case {
+        const char* What;
+        Bytes File;
+        std::vector<TConverterFunction> Chain;
+        std::vector<int> Missing;
+        bool RecordCut;
+    };
+    const Case cases[] = {
+        {"version 50 cut before its fourth stream", Bytes(v50.begin(), v50.begin() + long(fourth)),
+         ConverterChain(50), {3}, false},
+        {"version 50 cut inside its fourth stream", Bytes(v50.begin(), v50.begin() + long(fourth) + 30),
+         ConverterChain(50), {3}, false},
+        {"version 50 cut after its record", Bytes(v50.begin(), v50.begin() + 4 + ProjectRecord50Size),
+         ConverterChain(50), {0, 1, 2, 3}, false},
+        {"version 10 cut inside its record", Bytes(v10.begin(), v10.begin() + 4 + prf10::Image1PosX),
+         ConverterChain(10), {0}, true},
+        {"version 10 whole", v10, ConverterChain(10), {}, false},
+    };
+    for (const Case& c : cases) {
+        ReplaceFileContents(file, c.File);
+        Components comps;
+        TLoadedProject project(comps.Slots);
+        Bytes converted;
+        ASSERT_TRUE(ReadConvertedProject(file, c.Chain, project, &comps.Placeholder, comps.Context.AppDir, converted))
+            << c.What;
+        EXPECT_EQ(project.Loss.Missing, c.Missing) << c.What;
+        EXPECT_TRUE(project.Loss.Damaged.empty()) << c.What;
+        EXPECT_EQ(project.Loss.RecordCut, c.RecordCut) << c.What;
+        EXPECT_EQ(ReadWholeFile(file), c.File) << c.What;
+    }
 }
 
 // The open's road for an older file: read through and converted in memory,

@@ -27,10 +27,6 @@ inline TBitmap32 SamplePicture(int w, int h, uint32_t seed)
     return b;
 }
 
-// The names of the main window's seven picture components, in file order.
-inline constexpr std::array<const char*, ProjectPictureCount> ProjectPictureNames = {
-    "Image1", "extimage", "Extimage1", "extimage2", "ExtImage3", "ExtImage4", "ExtImage5"};
-
 // The seven picture components with their names and empty pictures, and the
 // slots that point at them, as the open command reads into them.
 struct TSampleComponents {

@@ -301,6 +301,7 @@ TEST(PictureStream, DamagedStreamsRaiseReadErrors)
              *(it + 2) = 'X';
          }},
         {"child component", [](Bytes& b) { b.back() = 1; }},
+        {"the picture's record name", [&](Bytes& b) { b[DataRecordAt(b) + 8] = 'X'; }},
     };
     for (const Case& c : cases) {
         Bytes b = good;
@@ -318,88 +319,454 @@ TEST(PictureStream, DamagedStreamsRaiseReadErrors)
 }
 
 // Seven streams of distinct pictures, named as the main window's
-// components, one after the other, and where each starts.
+// components, one after the other, and where each starts. A stream may be
+// given another name or picture before the file is put together.
 struct TSevenStreams {
     Bytes All;
     std::vector<size_t> Starts;
     std::vector<TBitmap32> Pictures;
 
-    TSevenStreams()
+    explicit TSevenStreams(std::vector<std::string> names = {ProjectPictureNames.begin(), ProjectPictureNames.end()},
+                           std::vector<TBitmap32> pictures = {})
     {
-        for (size_t i = 0; i < ProjectPictureNames.size(); ++i) {
-            Pictures.push_back(SamplePicture(3 + int(i), 2, uint32_t(i)));
+        for (size_t i = 0; i < names.size(); ++i) {
+            Pictures.push_back(i < pictures.size() && !pictures[i].Empty() ? pictures[i]
+                                                                           : SamplePicture(3 + int(i), 2, uint32_t(i)));
             Starts.push_back(All.size());
-            const Bytes one = PictureStream(ProjectPictureNames[i], Pictures.back());
+            const Bytes one = PictureStream(QString::fromLatin1(names[i].c_str()), Pictures.back());
             All.insert(All.end(), one.begin(), one.end());
         }
     }
     // The Bitmap.Data record of stream i, and its value type byte.
     size_t DataOf(size_t i) const { return Starts[i] + DataRecordAt(Bytes(All.begin() + long(Starts[i]), All.end())); }
     size_t TypeOf(size_t i) const { return DataOf(i) + 12; }
+    // The first pixel of stream i.
+    size_t PixelsOf(size_t i) const { return TypeOf(i) + 13; }
+    // Where stream i ends.
+    size_t EndOf(size_t i) const { return i + 1 < Starts.size() ? Starts[i + 1] : All.size(); }
 };
 
-// A damaged stream costs its own picture and no other: the reading goes on
-// where the damaged stream ends, found by walking its records or else at the
-// next stream's header, and each picture read goes to the slot it was
-// written from. Every picture that cannot be read is reported.
+// A stream read as a project's slots are read: the seven components as the
+// window's layout makes them, each given a picture that must not survive.
+struct TReadStreams {
+    TSampleComponents Read;
+    TPictureLoss Loss;
+
+    explicit TReadStreams(const Bytes& b)
+    {
+        for (TImage32Holder& h : Read.Holders)
+            h.Bitmap().Assign(SamplePicture(1, 1, 99));
+        TReadOnlyMemoryStream s(b.data(), int64_t(b.size()));
+        Loss = ReadPictureStreams(s, ProjectPictureTargets(Read.Slots));
+    }
+};
+
+// Every slot holds the picture stored for it, or is empty and reported.
+void ExpectEachPictureInItsSlotOrReported(const TReadStreams& r, const std::vector<TBitmap32>& stored,
+                                          const char* what)
+{
+    for (int i = 0; i < ProjectPictureCount; ++i) {
+        const TBitmap32& got = r.Read.Holders[size_t(i)].Bitmap();
+        const bool reported = std::count(r.Loss.Damaged.begin(), r.Loss.Damaged.end(), i) +
+                                  std::count(r.Loss.Missing.begin(), r.Loss.Missing.end(), i) >
+                              0;
+        if (reported)
+            EXPECT_TRUE(got.Empty()) << what << ", slot " << i;
+        else
+            EXPECT_TRUE(SamePixels(got, stored[size_t(i)])) << what << ", slot " << i;
+    }
+}
+
+// A whole stream of a 6 x 6 picture that nobody stored, under a name.
+Bytes PlantedStream(const char* name) { return PictureStream(QString::fromLatin1(name), SamplePicture(6, 6, 66)); }
+
+// A damaged stream costs its own picture and no other, and what the file
+// lacks is reported. While the streams before it were read whole, a stream
+// starts where the one before ended; after a damaged one, the streams that
+// follow are found by their headers and placed only when they begin a run of
+// whole streams that names its first slot and reaches the last slot or the
+// end of the file.
 TEST(PictureStream, ADamagedStreamLosesOnlyItsOwnPictureAndIsReported)
 {
     const TSevenStreams good;
     struct Case {
         const char* What;
         std::function<void(Bytes&)> Damage;
-        std::vector<int> Unread;
+        std::vector<int> Damaged;
+        std::vector<int> Missing;
     };
     const Case cases[] = {
-        {"value type outside the table", [&](Bytes& b) { b[good.TypeOf(2)] = 14; }, {2}},
-        {"a length one pixel short", [&](Bytes& b) { PutU32(b, good.TypeOf(2) + 1, 8 + 4 * 5 * 2 - 4); }, {2}},
-        {"sides that do not match the length", [&](Bytes& b) { PutU32(b, good.TypeOf(3) + 5, 3); }, {3}},
+        {"value type outside the table", [&](Bytes& b) { b[good.TypeOf(2)] = 14; }, {2}, {}},
+        {"a length one pixel short", [&](Bytes& b) { PutU32(b, good.TypeOf(2) + 1, 8 + 4 * 5 * 2 - 4); }, {2}, {}},
+        {"sides that do not match the length", [&](Bytes& b) { PutU32(b, good.TypeOf(3) + 5, 3); }, {3}, {}},
         {"a side past the limit",
          [&](Bytes& b) {
              PutU32(b, good.TypeOf(0) + 5, 4097);
              PutU32(b, good.TypeOf(0) + 9, 0);
          },
-         {0}},
-        {"a length past the end of the file", [&](Bytes& b) { PutU32(b, good.TypeOf(1) + 1, 0x7FFFFFF0); }, {1}},
-        {"a damaged signature", [&](Bytes& b) { b[good.Starts[4] + 3] = '1'; }, {4}},
-        {"the last stream", [&](Bytes& b) { b[good.TypeOf(6)] = 14; }, {6}},
-        // The first stream's records still walk to its end, where the
-        // second's signature is damaged too: the third stream is found by
-        // its header and read into its own slot.
+         {0},
+         {}},
+        {"a length past the end of the file", [&](Bytes& b) { PutU32(b, good.TypeOf(1) + 1, 0x7FFFFFF0); }, {1}, {}},
+        {"a damaged signature", [&](Bytes& b) { b[good.Starts[4] + 3] = '1'; }, {4}, {}},
+        {"the last stream", [&](Bytes& b) { b[good.TypeOf(6)] = 14; }, {6}, {}},
+        // The third stream's signature is damaged too: nothing says where
+        // it starts, and the fourth is found by its header.
         {"two streams in a row",
          [&](Bytes& b) {
              PutU32(b, good.TypeOf(2) + 5, 2);
              PutU32(b, good.TypeOf(2) + 9, 4);
              b[good.Starts[3]] = 'X';
          },
-         {2, 3}},
-        // The file ends inside a stream: the later ones went with it.
-        {"cut inside a stream", [&](Bytes& b) { b.resize(good.TypeOf(4) + 20); }, {4, 5, 6}},
+         {2, 3},
+         {}},
+        // Between two damaged streams, a stream alone: its name may say its
+        // slot, but nothing else does.
+        {"an intact stream between two damaged ones",
+         [&](Bytes& b) {
+             b[good.TypeOf(1)] = 14;
+             b[good.TypeOf(3)] = 14;
+         },
+         {1, 2, 3},
+         {}},
+        // Two streams between two damaged ones, whose names agree.
+        {"two intact streams between two damaged ones",
+         [&](Bytes& b) {
+             b[good.TypeOf(1)] = 14;
+             b[good.TypeOf(4)] = 14;
+         },
+         {1, 4},
+         {}},
+        // The file ends inside a stream, at its start or after a damaged
+        // one: the pictures that are not there are missing.
+        {"cut inside a stream", [&](Bytes& b) { b.resize(good.TypeOf(4) + 20); }, {}, {4, 5, 6}},
+        {"cut where a stream starts", [&](Bytes& b) { b.resize(good.Starts[3]); }, {}, {3, 4, 5, 6}},
+        {"cut inside a stream after a damaged one",
+         [&](Bytes& b) {
+             b[good.TypeOf(2)] = 14;
+             b.resize(good.TypeOf(5) + 3);
+         },
+         {2},
+         {5, 6}},
+        {"cut where a stream starts after a damaged one",
+         [&](Bytes& b) {
+             b[good.TypeOf(2)] = 14;
+             b.resize(good.Starts[5]);
+         },
+         {2},
+         {5, 6}},
+        {"nothing", [&](Bytes& b) { b.clear(); }, {}, {0, 1, 2, 3, 4, 5, 6}},
     };
     for (const Case& c : cases) {
         Bytes b = good.All;
         c.Damage(b);
-        TSampleComponents read;
-        for (TImage32Holder& h : read.Holders)
-            h.Bitmap().Assign(SamplePicture(1, 1, 99));  // a picture that must not survive
-        TReadOnlyMemoryStream s(b.data(), int64_t(b.size()));
-        EXPECT_EQ(ReadPictureStreams(s, read.Slots.data(), ProjectPictureCount), c.Unread) << c.What;
-        for (int i = 0; i < ProjectPictureCount; ++i) {
-            const TBitmap32& got = read.Holders[size_t(i)].Bitmap();
-            if (std::find(c.Unread.begin(), c.Unread.end(), i) != c.Unread.end())
-                EXPECT_TRUE(got.Empty()) << c.What << ", slot " << i;
-            else
-                EXPECT_TRUE(SamePixels(got, good.Pictures[size_t(i)])) << c.What << ", slot " << i;
+        const TReadStreams r(b);
+        EXPECT_EQ(r.Loss.Damaged, c.Damaged) << c.What;
+        EXPECT_EQ(r.Loss.Missing, c.Missing) << c.What;
+        ExpectEachPictureInItsSlotOrReported(r, good.Pictures, c.What);
+    }
+}
+
+// After a damaged stream, no picture lands in a slot it was not stored for:
+// a length that misleads the walk through the damaged stream, a stream
+// planted in the damaged stream's pixels or strings, streams that carry
+// other slots' names. What cannot be placed with certainty is named.
+TEST(PictureStream, AfterADamagedStreamNoPictureMovesOrIsInvented)
+{
+    struct Case {
+        std::string What;
+        std::vector<std::string> Names;  // empty: the components' own
+        std::function<void(Bytes&, const TSevenStreams&)> Damage;
+        std::vector<int> Damaged;
+    };
+    std::vector<Case> cases;
+    // A Bitmap.Data length short by that many pixels, the pixels being
+    // zero: the walk by the length ends inside them.
+    for (const int32_t short_ : {1, 16368, 16370, 16373, 16374, 16400, 23999}) {
+        cases.push_back({"a length " + std::to_string(short_) + " pixels short",
+                         {},
+                         [short_](Bytes& b, const TSevenStreams& s) {
+                             PutU32(b, s.TypeOf(2) + 1, uint32_t(8 + 4 * (200 * 120 - short_)));
+                         },
+                         {2}});
+    }
+    // Damaged so that its records cannot be walked (a value type outside the
+    // table after its picture), or so that they can (an enumeration name
+    // unknown), or by a length that misleads the walk. (The stream's own
+    // record is its last: a planted stream has one too.)
+    const auto ownRecord = [](Bytes& b, const TSevenStreams& s, size_t i, const std::string& key) {
+        return std::find_end(b.begin() + long(s.Starts[i]), b.begin() + long(s.EndOf(i)), key.begin(), key.end());
+    };
+    const auto badType = [=](Bytes& b, const TSevenStreams& s, size_t i) {
+        ownRecord(b, s, i, "\x0B" "BitmapAlign")[12] = 14;
+    };
+    const auto badName = [=](Bytes& b, const TSevenStreams& s, size_t i) { ownRecord(b, s, i, "baTopLeft")[2] = 'X'; };
+    const auto plant = [](Bytes& b, size_t at, const char* name) {
+        const Bytes p = PlantedStream(name);
+        std::copy(p.begin(), p.end(), b.begin() + long(at));
+    };
+    // A stream planted where the damaged stream's records, as far as they
+    // hold together, say its own bytes are; or further into pixels that a
+    // short length does not cover.
+    for (const char* name : {"extimage2", "ExtImage5"}) {
+        const std::string planted = std::string(", a stream named ") + name + " planted in its ";
+        cases.push_back({"unwalkable" + planted + "pixels",
+                         {},
+                         [=](Bytes& b, const TSevenStreams& s) {
+                             plant(b, s.PixelsOf(2) + 400, name);
+                             badType(b, s, 2);
+                         },
+                         {2}});
+        cases.push_back({"an unknown name" + planted + "pixels",
+                         {},
+                         [=](Bytes& b, const TSevenStreams& s) {
+                             plant(b, s.PixelsOf(2) + 400, name);
+                             badName(b, s, 2);
+                         },
+                         {2}});
+        for (const size_t at : {size_t(400), size_t(90000)})
+            cases.push_back({"a length short" + planted + "pixels at " + std::to_string(at),
+                             {},
+                             [=](Bytes& b, const TSevenStreams& s) {
+                                 plant(b, s.PixelsOf(2) + at, name);
+                                 PutU32(b, s.TypeOf(2) + 1, uint32_t(8 + 4 * (200 * 120 - 20000)));
+                             },
+                             {2}});
+        cases.push_back({"unwalkable" + planted + "string",
+                         {},
+                         [=](Bytes& b, const TSevenStreams& s) {
+                             // The string replaces the start of the pixels.
+                             Bytes hint;
+                             Name(hint, "Hint");
+                             hint.push_back(12);
+                             const Bytes p = PlantedStream(name);
+                             for (int i = 0; i < 4; ++i)
+                                 hint.push_back(uint8_t(uint32_t(p.size() + 10) >> (8 * i)));
+                             hint.insert(hint.end(), 5, 'h');
+                             hint.insert(hint.end(), p.begin(), p.end());
+                             hint.insert(hint.end(), 5, 'h');
+                             std::copy(hint.begin(), hint.end(), b.begin() + long(s.DataOf(2)));
+                             b[s.DataOf(2) + hint.size()] = 14;
+                         },
+                         {2}});
+    }
+    // A stream whose reading goes through but does not end where the next
+    // stream starts, or runs on into it: an end of its records put early, a
+    // string that swallows the next stream's start.
+    cases.push_back({"the end of its records put early",
+                     {},
+                     [](Bytes& b, const TSevenStreams& s) {
+                         const size_t records = s.Starts[1] + 13 + 1 + std::string("extimage").size();
+                         b.insert(b.begin() + long(records), {0, 0});
+                     },
+                     {1}});
+    for (const size_t damagedByte : {size_t(99), size_t(1), size_t(4), size_t(8)}) {
+        // (99: the next stream's header left whole; else one of its bytes
+        // damaged too.)
+        cases.push_back({"a string that runs on into the next stream, its header's byte " +
+                             std::to_string(damagedByte) + " damaged",
+                         {},
+                         [=](Bytes& b, const TSevenStreams& s) {
+                             if (damagedByte < 13)
+                                 b[s.Starts[3] + damagedByte] ^= 0x40;
+                             const size_t from = s.EndOf(2) - 2;  // its end markers
+                             Bytes hint;
+                             Name(hint, "Hint");
+                             hint.push_back(12);
+                             for (int i = 0; i < 4; ++i)
+                                 hint.push_back(uint8_t(uint32_t(s.DataOf(3) - from) >> (8 * i)));
+                             b.insert(b.begin() + long(from), hint.begin(), hint.end());
+                         },
+                         {2, 3}});
+    }
+    // In the sixth slot's stream, a stream named as the last, where a short
+    // length leaves pixels that may be the sixth's or not: it and the last
+    // one cannot be told apart, and both are named.
+    cases.push_back({"the sixth's length short, a stream named ExtImage5 planted in its pixels",
+                     {},
+                     [=](Bytes& b, const TSevenStreams& s) {
+                         plant(b, s.PixelsOf(5) + 3000, "ExtImage5");
+                         PutU32(b, s.TypeOf(5) + 1, uint32_t(8 + 4 * (40 * 40 - 1000)));
+                     },
+                     {5, 6}});
+    // Streams carrying other slots' names: read in their places while the
+    // reading is sure of them. After a damaged stream, the streams that
+    // follow it hold the slots left in their order, whatever their names;
+    // when they are fewer than the slots left, the names of two of them must
+    // agree on where they go.
+    const std::vector<std::string> swapped = {"Image1",    "ExtImage5", "Extimage1", "extimage2",
+                                              "ExtImage3", "ExtImage4", "extimage"};
+    cases.push_back({"names swapped, nothing damaged", swapped, [](Bytes&, const TSevenStreams&) {}, {}});
+    cases.push_back({"names swapped, the first damaged", swapped,
+                     [=](Bytes& b, const TSevenStreams& s) { badType(b, s, 0); }, {0}});
+    cases.push_back({"the background's stream named as the last, the first damaged",
+                     {"Image1", "ExtImage5", "Extimage1", "extimage2", "ExtImage3", "ExtImage4", "ExtImage5"},
+                     [=](Bytes& b, const TSevenStreams& s) { badType(b, s, 0); },
+                     {0}});
+    cases.push_back({"two streams of one name, the first and the fourth damaged",
+                     {"Image1", "extimage", "Extimage1", "Extimage1", "ExtImage3", "ExtImage4", "ExtImage5"},
+                     [=](Bytes& b, const TSevenStreams& s) {
+                         badType(b, s, 0);
+                         badType(b, s, 3);
+                     },
+                     {0, 3}});
+    cases.push_back({"names swapped, the first and the fourth damaged", swapped,
+                     [=](Bytes& b, const TSevenStreams& s) {
+                         badType(b, s, 0);
+                         badType(b, s, 3);
+                     },
+                     // Two of the three streams after the fourth name their
+                     // slots; of the two before it, only one does.
+                     {0, 1, 2, 3}});
+
+    for (const Case& c : cases) {
+        std::vector<TBitmap32> pictures(7);
+        pictures[2] = TBitmap32(200, 120);
+        pictures[2].Clear(0);
+        pictures[5] = SamplePicture(40, 40, 5);
+        const TSevenStreams good(c.Names.empty() ? std::vector<std::string>(ProjectPictureNames.begin(),
+                                                                              ProjectPictureNames.end())
+                                                 : c.Names,
+                                 pictures);
+        Bytes b = good.All;
+        c.Damage(b, good);
+        const TReadStreams r(b);
+        EXPECT_EQ(r.Loss.Damaged, c.Damaged) << c.What;
+        EXPECT_TRUE(r.Loss.Missing.empty()) << c.What;
+        ExpectEachPictureInItsSlotOrReported(r, good.Pictures, c.What.c_str());
+        // A stream read in its place gives its name to its component.
+        if (c.Names.size() == 7 && c.Damaged.empty()) {
+            for (size_t i = 0; i < 7; ++i)
+                EXPECT_EQ(r.Read.Holders[i].Name.toStdString(), c.Names[i]) << c.What;
         }
     }
+}
 
-    // A file that ends where a stream would start held no picture there:
-    // nothing is reported, and every slot is emptied.
-    TSampleComponents read;
-    for (const size_t n : {size_t(0), good.Starts[3]}) {
-        TReadOnlyMemoryStream s(good.All.data(), int64_t(n));
-        EXPECT_TRUE(ReadPictureStreams(s, read.Slots.data(), ProjectPictureCount).empty()) << n;
-        EXPECT_TRUE(read.Holders[6].Bitmap().Empty());
+// A stream that cannot be read leaves nothing of itself on its component:
+// the properties it held before its damage are not taken either.
+TEST(PictureStream, ADamagedStreamLeavesItsComponentAsTheReadingFoundIt)
+{
+    TImage32Holder stored = PictureItem();
+    stored.Name = QStringLiteral("Extimage1");
+    stored.AutoSize = true;
+    stored.Left = 77;
+    stored.Scale = 3;
+    TSevenStreams good;
+    Bytes b(good.All.begin(), good.All.begin() + long(good.Starts[2]));
+    Bytes damaged = StreamBytes(stored);
+    damaged[DataRecordAt(damaged) + 12] = 14;
+    b.insert(b.end(), damaged.begin(), damaged.end());
+    b.insert(b.end(), good.All.begin() + long(good.Starts[3]), good.All.end());
+    const TReadStreams r(b);
+    EXPECT_EQ(r.Loss.Damaged, std::vector<int>{2});
+    const TImage32Holder& slot = r.Read.Holders[2];
+    EXPECT_EQ(slot.Name, QStringLiteral("Extimage1"));
+    EXPECT_FALSE(slot.AutoSize);
+    EXPECT_EQ(slot.Left, 0);
+    EXPECT_EQ(slot.Scale, 1.0);
+    EXPECT_TRUE(slot.Bitmap().Empty());
+    EXPECT_TRUE(SamePixels(r.Read.Holders[3].Bitmap(), good.Pictures[3]));
+}
+
+// A stream that counts the bytes read from it.
+class TCountingStream : public TStream {
+public:
+    explicit TCountingStream(const Bytes& b) : FInner(b.data(), int64_t(b.size())) {}
+    int64_t Read(void* buffer, int64_t count) override
+    {
+        const int64_t n = FInner.Read(buffer, count);
+        BytesRead += n;
+        return n;
+    }
+    int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override { return FInner.Seek(offset, origin); }
+    int64_t Size() override { return FInner.Size(); }
+    void SetSize(int64_t) override {}
+    int64_t BytesRead = 0;
+
+private:
+    TReadOnlyMemoryStream FInner;
+};
+
+// A stream header (signature, class, name) whose name holds `inner`.
+Bytes HeaderNaming(const Bytes& inner)
+{
+    Bytes b{'T', 'P', 'F', '0', 8, 'T', 'I', 'm', 'a', 'g', 'e', '3', '2', uint8_t(inner.size())};
+    b.insert(b.end(), inner.begin(), inner.end());
+    return b;
+}
+
+// A set property of about `bytes` bytes of names.
+Bytes LongSet(size_t bytes)
+{
+    Bytes b;
+    Name(b, "Anchors");
+    b.push_back(11);
+    while (b.size() < bytes)
+        Name(b, std::string(200, 'a'));
+    b.push_back(0);
+    return b;
+}
+
+// However a file is made, the reading after a damaged stream reads a few
+// times the file at most: headers nested in one another's names over one
+// long set, headers everywhere, a length that misleads the walk.
+TEST(PictureStream, TheSearchAfterADamagedStreamReadsAFewTimesTheFileAtMost)
+{
+    const size_t setBytes = size_t(4) << 20;
+    struct Case {
+        std::string What;
+        Bytes File;
+    };
+    std::vector<Case> cases;
+    // Seven headers, each in the name of the one before, over a set whose
+    // records all of them share; then a value type outside the table.
+    for (const int stagger : {0, 1}) {
+        Bytes name = {'x'};
+        for (int k = 0; k < 6; ++k) {
+            name = HeaderNaming(name);
+            name.insert(name.end(), size_t(stagger), 'y');
+        }
+        Bytes b = HeaderNaming(name);
+        const Bytes set = LongSet(setBytes);
+        b.insert(b.end(), set.begin(), set.end());
+        Name(b, "Tag");
+        b.push_back(14);
+        b.insert(b.end(), 64, 0);
+        cases.push_back({stagger ? "headers nested one byte apart" : "headers nested", b});
+    }
+    // Headers everywhere in a damaged stream's long string, each of them
+    // starting a stream over the same long set.
+    {
+        Bytes b = HeaderNaming({'I', 'm', 'a', 'g', 'e', '1'});
+        Name(b, "Hint");
+        b.push_back(12);
+        Bytes text;
+        while (text.size() < size_t(1) << 20) {
+            const Bytes h = HeaderNaming({'e', 'x', 't', 'i', 'm', 'a', 'g', 'e'});
+            text.insert(text.end(), h.begin(), h.end());
+        }
+        for (int i = 0; i < 4; ++i)
+            b.push_back(uint8_t(uint32_t(text.size() + 5) >> (8 * i)));
+        b.insert(b.end(), text.begin(), text.end());
+        const Bytes set = LongSet(setBytes);
+        b.insert(b.end(), set.begin(), set.end());
+        b.push_back(14);
+        cases.push_back({"headers everywhere", b});
+    }
+    // A length short in a sound file of large pictures.
+    {
+        std::vector<TBitmap32> pictures;
+        for (int i = 0; i < 7; ++i)
+            pictures.push_back(SamplePicture(300, 200, uint32_t(i)));
+        TSevenStreams s({ProjectPictureNames.begin(), ProjectPictureNames.end()}, pictures);
+        PutU32(s.All, s.TypeOf(1) + 1, uint32_t(8 + 4 * (300 * 200 - 30000)));
+        cases.push_back({"a length short", s.All});
+    }
+    for (const Case& c : cases) {
+        TCountingStream s(c.File);
+        TSampleComponents read;
+        ReadPictureStreams(s, ProjectPictureTargets(read.Slots));
+        EXPECT_LE(s.BytesRead, 4 * int64_t(c.File.size())) << c.What;
     }
 }
 
@@ -643,9 +1010,48 @@ TEST(ProjectFile, ParsingChecksTheVersionAndEmptiesThePicturesOfAShortFile)
     Bytes cut(file.begin(), file.begin() + 4 + prf::Images + 1024);
     for (size_t i = 0; i < 7; ++i)
         read[i] = PictureItem();
-    ASSERT_TRUE(ParseProjectFile(cut, data, into));
+    TPictureLoss loss;
+    ASSERT_TRUE(ParseProjectFile(cut, data, into, &loss));
     for (size_t i = 0; i < 7; ++i)
         EXPECT_TRUE(read[i].Bitmap().Empty()) << i;
+    EXPECT_TRUE(loss.RecordCut);
+    EXPECT_EQ(loss.Missing, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+// Every file cut short that opens says what it lacks: the pictures from the
+// stream where it ends on, and the record's end when it ends inside it.
+TEST(ProjectFile, EveryPrefixOfAFileThatOpensNamesWhatItLacks)
+{
+    const TSevenStreams streams;
+    Bytes file = {61, 0, 0, 0};
+    const TProjectRecord record = GoodRecord();
+    file.insert(file.end(), record.Bytes().begin(), record.Bytes().end());
+    file.insert(file.end(), streams.All.begin(), streams.All.end());
+    int opened = 0;
+    for (size_t n = 4; n < file.size(); n += n < size_t(ProjectPicturesOffset) ? 37 : 1) {
+        const Bytes cut(file.begin(), file.begin() + long(n));
+        TSampleComponents read;
+        TBanner data;
+        TPictureLoss loss;
+        if (!ParseProjectFile(cut, data, read.Slots, &loss))
+            continue;
+        ++opened;
+        EXPECT_EQ(loss.RecordCut, n < size_t(ProjectPicturesOffset)) << n;
+        EXPECT_TRUE(loss.Damaged.empty()) << n;
+        // The stream the file ends in, or at the start of.
+        int from = 0;
+        while (from + 1 < ProjectPictureCount && ProjectPicturesOffset + streams.Starts[size_t(from + 1)] <= n)
+            ++from;
+        if (n < size_t(ProjectPicturesOffset))
+            from = 0;
+        std::vector<int> missing;
+        for (int k = from; k < ProjectPictureCount; ++k)
+            missing.push_back(k);
+        EXPECT_EQ(loss.Missing, missing) << n;
+        for (int k = 0; k < from; ++k)
+            EXPECT_TRUE(SamePixels(read.Holders[size_t(k)].Bitmap(), streams.Pictures[size_t(k)])) << n;
+    }
+    EXPECT_GT(opened, int(streams.All.size()));
 }
 
 // ---- Writing files ---------------------------------------------------------
@@ -691,13 +1097,17 @@ namespace qv {
 namespace {
 
 // Damaged copies of a whole file (bytes changed, cut, grown) are either
-// refused or read, never anything else; the checks run under the sanitizers.
+// refused or read, never anything else, and no picture is read into another
+// slot than its own; the checks run under the sanitizers.
 TEST(ProjectFile, RandomlyDamagedFilesAreReadOrRefusedSafely)
 {
     std::array<TImage32Holder, 7> holders;
     TProjectPictures pictures{};
     for (size_t i = 0; i < 7; ++i) {
         holders[i] = PictureItem();
+        // A size of its own for each slot's picture.
+        holders[i].Bitmap().SetSize(3 + int(i), 9 - int(i));
+        holders[i].Bitmap().Clear(0xFF000000u + uint32_t(i));
         pictures[i] = &holders[i];
     }
     const Bytes good = ProjectFileBytes(GoodRecord(), pictures);
@@ -707,7 +1117,7 @@ TEST(ProjectFile, RandomlyDamagedFilesAreReadOrRefusedSafely)
         return seed >> 8;
     };
     int refused = 0;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 8000; ++round) {
         Bytes b = good;
         const int changes = 1 + int(next() % 6);
         for (int i = 0; i < changes; ++i) {
@@ -725,9 +1135,21 @@ TEST(ProjectFile, RandomlyDamagedFilesAreReadOrRefusedSafely)
         for (size_t i = 0; i < 7; ++i)
             into[i] = &read[i];
         TBanner data;
-        if (!ParseProjectFile(b, data, into)) {
+        TPictureLoss loss;
+        if (!ParseProjectFile(b, data, into, &loss)) {
             ++refused;
             continue;
+        }
+        for (size_t i = 0; i < 7; ++i) {
+            const TBitmap32& p = read[i].Bitmap();
+            const bool reported = std::count(loss.Damaged.begin(), loss.Damaged.end(), int(i)) +
+                                      std::count(loss.Missing.begin(), loss.Missing.end(), int(i)) >
+                                  0;
+            if (reported || p.Empty())
+                EXPECT_TRUE(p.Empty()) << round << ", slot " << i;
+            else
+                EXPECT_TRUE(p.Width() == 3 + int(i) && p.Height() == 9 - int(i))
+                    << round << ", slot " << i << ": " << p.Width() << " x " << p.Height();
         }
         EXPECT_GE(data.Composition, 1);
         EXPECT_LE(data.Composition, 3);
@@ -740,7 +1162,7 @@ TEST(ProjectFile, RandomlyDamagedFilesAreReadOrRefusedSafely)
         }
     }
     EXPECT_GT(refused, 0);
-    EXPECT_LT(refused, 400);
+    EXPECT_LT(refused, 8000);
 }
 
 }  // namespace

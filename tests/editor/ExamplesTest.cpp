@@ -393,6 +393,27 @@ TEST_F(Examples, ExampleWithPicturesKeepsThemAndAPictureBackgroundLeavesTheRadio
     EXPECT_EQ(F->extimage.Bitmap().Width(), 0);
 }
 
+// A banner made from an example starts its picture components as the
+// window's layout makes them: what a banner opened before gave them does not
+// go into it.
+TEST_F(Examples, ABannerMadeFromAnExampleTakesNothingOfTheComponentsBefore)
+{
+    MakeExample(0, 2, 1);
+    CreateFrom(0, 2, 1);
+    const std::vector<uint8_t> first = ProjectFileBytes(F->CurrentBanner());
+    for (TImage32Holder* p : F->ProjectPictures()) {
+        p->Name = QStringLiteral("Autre");
+        p->AutoSize = true;
+        p->Scale = 4;
+        p->TabOrder = 7;
+        p->Left = 9;
+    }
+    MarkUnmodified();
+    CreateFrom(0, 2, 1);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(ProjectFileBytes(F->CurrentBanner()), first);
+}
+
 TEST_F(Examples, MissingOrDamagedExampleGivesTheWarningAndTheCompositionDefaults)
 {
     MakeExample(0, 1, 1, [this] { SetMember(0, mValues, QStringLiteral("Exemple lu")); });
@@ -421,6 +442,7 @@ TEST_F(Examples, MissingOrDamagedExampleGivesTheWarningAndTheCompositionDefaults
         {"damaged record", badComposition, true},
         {"another composition", otherComposition, true},
         {"a picture that cannot be read", damagedPicture, true},
+        {"cut before its pictures", std::vector<uint8_t>(good.begin(), good.begin() + ProjectPicturesOffset), true},
     };
     for (const auto& c : cases) {
         QFile::remove(File(0, 1, 2, ".qvnt"));

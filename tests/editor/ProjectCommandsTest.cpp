@@ -177,6 +177,18 @@ protected:
 
     // Closes the banner without the unsaved-banner question.
     void CloseAndForget() { F->CloseMiClick(F->welcomepanel); }
+    // A new banner of composition 2 with a picture of its own in every
+    // picture component; the pictures, in file order.
+    std::vector<TBitmap32> NewBannerWithEveryPicture()
+    {
+        NewBanner(2, 0);
+        std::vector<TBitmap32> pictures;
+        for (TImage32Holder* component : F->ProjectPictures()) {
+            pictures.push_back(TestPicture(6 + int(pictures.size()), 5, uint32_t(pictures.size() + 1)));
+            component->Bitmap().Assign(pictures.back());
+        }
+        return pictures;
+    }
     QString Path(const QString& name) const { return FDir.filePath(name); }
     Bytes FileBytes(const QString& name) const { return ReadWholeFile(name); }
 
@@ -1025,58 +1037,250 @@ TEST_F(ProjectCommands, DamagedFilesLeaveTheOpenBannerAsItWas)
 
 // One damaged picture stream of a banner that holds a picture in every
 // component: the file opens, a warning names the picture lost, every other
-// picture is there, and what is saved then holds them all.
+// picture is in its own slot, and what is saved then holds them all.
+// Damaged by a length one pixel long, a length so short that the records
+// read after it lie in its pixels, that length with a stream named as the
+// next one planted in its pixels, and a damaged record with such a stream
+// in the pixels.
 TEST_F(ProjectCommands, ADamagedPictureIsNamedAndEveryOtherOpensAndIsSavedAgain)
 {
-    NewBanner(2, 0);
+    std::vector<TBitmap32> pictures = NewBannerWithEveryPicture();
     const TProjectPictures components = F->ProjectPictures();
-    std::vector<TBitmap32> pictures;
-    for (size_t i = 0; i < components.size(); ++i) {
-        pictures.push_back(TestPicture(6 + int(i), 5, uint32_t(i + 1)));
-        components[i]->Bitmap().Assign(pictures.back());
-    }
+    // Picture #2 large, its pixels zero.
+    pictures[2] = TBitmap32(200, 120);
+    pictures[2].Clear(0);
+    components[2]->Bitmap().Assign(pictures[2]);
     const QString file = Path(QStringLiteral("images.qvnt"));
     Save(file);
-    Bytes b = FileBytes(file);
-    // The Bitmap.Data of the second picture item claims one pixel more than
-    // it holds.
+    const Bytes saved = FileBytes(file);
     const std::string key = "\x0B" "Bitmap.Data";
-    auto it = b.begin() + ProjectPicturesOffset;
+    auto data = saved.begin() + ProjectPicturesOffset;
     for (int n = 0; n < 3; ++n)
-        it = std::search(it + 1, b.end(), key.begin(), key.end());
-    ASSERT_NE(it, b.end());
-    it[13] = uint8_t(it[13] + 4);
-    ReplaceFileContents(file, b);
-    CloseAndForget();
-    Dialogs->Calls.clear();
-    Open(file);
-    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
-    EXPECT_EQ(F->Tag(), 2);
-    ASSERT_EQ(Messages().size(), 1u);
-    const auto box = Dialogs->CallsOf(TCallKind::Message)[0];
-    EXPECT_EQ(box.Text, QString::fromUtf8("Ces images du fichier sont endommagées et n'ont pas pu être lues : Image #2."
-                                          "\r\rElles restent vides dans la bannière : si vous l'enregistrez, elles "
-                                          "seront enregistrées vides."));
-    EXPECT_EQ(box.Type, TMsgDlgType::mtWarning);
-    for (size_t i = 0; i < components.size(); ++i) {
-        if (i == 2)
-            EXPECT_TRUE(components[i]->Bitmap().Empty());
-        else
-            EXPECT_EQ(PixelsOf(components[i]->Bitmap()), PixelsOf(pictures[i])) << i;
-    }
-    EXPECT_EQ(F->sd.FileName, file);
-    EXPECT_FALSE(F->Modified());
+        data = std::search(data + 1, saved.end(), key.begin(), key.end());
+    ASSERT_NE(data, saved.end());
+    const size_t length = size_t(data - saved.begin()) + 13;  // after the value type
+    const size_t pixels = length + 12;
+    const auto setLength = [&](Bytes& b, int64_t count) {
+        for (int i = 0; i < 4; ++i)
+            b[length + size_t(i)] = uint8_t(uint32_t(8 + 4 * count) >> (8 * i));
+    };
+    const auto plant = [&](Bytes& b) {
+        const Bytes p = PictureStream(QStringLiteral("extimage2"), TestPicture(6, 6, 66));
+        std::copy(p.begin(), p.end(), b.begin() + long(pixels) + 90000);
+    };
+    struct Case {
+        const char* What;
+        std::function<void(Bytes&)> Damage;
+    };
+    const Case cases[] = {
+        {"a length one pixel long", [&](Bytes& b) { setLength(b, 200 * 120 + 1); }},
+        {"a length 16368 pixels short", [&](Bytes& b) { setLength(b, 200 * 120 - 16368); }},
+        {"a length 16374 pixels short", [&](Bytes& b) { setLength(b, 200 * 120 - 16374); }},
+        {"a length short and a stream planted",
+         [&](Bytes& b) {
+             plant(b);
+             setLength(b, 200 * 120 - 20000);
+         }},
+        {"a value type outside the table and a stream planted",
+         [&](Bytes& b) {
+             plant(b);
+             b[length - 1] = 14;
+         }},
+    };
+    for (const Case& c : cases) {
+        Bytes b = saved;
+        c.Damage(b);
+        ReplaceFileContents(file, b);
+        CloseAndForget();
+        Dialogs->Calls.clear();
+        Open(file);
+        ASSERT_TRUE(Errors.empty()) << c.What << ": " << Errors.front().toStdString();
+        EXPECT_EQ(F->Tag(), 2) << c.What;
+        ASSERT_EQ(Messages().size(), 1u) << c.What;
+        const auto box = Dialogs->CallsOf(TCallKind::Message)[0];
+        EXPECT_EQ(box.Text,
+                  QString::fromUtf8("Ces images du fichier sont endommagées et n'ont pas pu être lues : Image #2."
+                                    "\r\rElles restent vides dans la bannière : si vous l'enregistrez, elles "
+                                    "seront enregistrées vides."))
+            << c.What;
+        EXPECT_EQ(box.Type, TMsgDlgType::mtWarning) << c.What;
+        for (size_t i = 0; i < components.size(); ++i)
+            EXPECT_EQ(PixelsOf(components[i]->Bitmap()), PixelsOf(i == 2 ? TBitmap32() : pictures[i]))
+                << c.What << ", " << i;
+        EXPECT_EQ(F->sd.FileName, file) << c.What;
+        EXPECT_FALSE(F->Modified()) << c.What;
 
-    // A colour changed and saved: the file holds the six pictures read.
-    F->Cl->SetSelectionColor(clRed);
-    Save(file);
-    TSampleComponents read;
-    TBanner banner;
-    std::vector<int> unread{-1};
-    ASSERT_TRUE(ParseProjectFile(FileBytes(file), banner, read.Slots, &unread));
-    EXPECT_TRUE(unread.empty());
-    for (size_t i = 0; i < components.size(); ++i)
-        EXPECT_EQ(PixelsOf(read.Holders[i].Bitmap()), PixelsOf(components[i]->Bitmap())) << i;
+        // A colour changed and saved: the file holds the six pictures read.
+        F->Cl->SetSelectionColor(clRed);
+        Save(file);
+        TSampleComponents read;
+        TBanner banner;
+        TPictureLoss loss;
+        loss.Damaged = {-1};
+        ASSERT_TRUE(ParseProjectFile(FileBytes(file), banner, read.Slots, &loss)) << c.What;
+        EXPECT_TRUE(loss.Empty()) << c.What;
+        for (size_t i = 0; i < components.size(); ++i)
+            EXPECT_EQ(PixelsOf(read.Holders[i].Bitmap()), PixelsOf(components[i]->Bitmap())) << c.What << ", " << i;
+    }
+}
+
+// The places of the seven picture streams of a current file.
+std::vector<size_t> StreamStarts(const Bytes& b)
+{
+    const std::string header = "TPF0";
+    std::vector<size_t> starts;
+    for (auto it = b.begin() + ProjectPicturesOffset; starts.size() < 7; ++it) {
+        it = std::search(it, b.end(), header.begin(), header.end());
+        if (it == b.end())
+            break;
+        starts.push_back(size_t(it - b.begin()));
+    }
+    return starts;
+}
+
+// Each open, each new banner and each banner made from an example starts its
+// picture components as the window's layout makes them: nothing that a file
+// opened before gave them (properties the layout's components do not have,
+// names swapped) is left, in what is read, shown or saved.
+TEST_F(ProjectCommands, EveryBannerStartsFromTheLayoutsPictureComponents)
+{
+    NewBanner(2, 0);
+    const Bytes fresh = ProjectFileBytes(F->CurrentBanner());
+    MarkUnmodified();
+    const std::vector<TBitmap32> pictures = NewBannerWithEveryPicture();
+    const TProjectPictures components = F->ProjectPictures();
+    const QString b = Path(QStringLiteral("b.qvnt"));
+    Save(b);
+    const Bytes bBytes = FileBytes(b);
+
+    // A: the record of B; streams that carry what no layout component has,
+    // two of them under each other's names.
+    Bytes aBytes(bBytes.begin(), bBytes.begin() + ProjectPicturesOffset);
+    for (size_t i = 0; i < components.size(); ++i) {
+        TImage32Holder h = *components[i];
+        h.Name = QString::fromLatin1(ProjectPictureNames[i == 1 ? 6 : i == 6 ? 1 : i]);
+        h.AutoSize = true;
+        h.Scale = 2.5;
+        h.TabOrder = 9;
+        h.ParentColor = false;
+        h.Color = clRed;
+        h.Left = 321;
+        h.SetWidth(77);
+        TMemoryStream s;
+        WritePictureStream(s, h);
+        aBytes.insert(aBytes.end(), s.Bytes().begin(), s.Bytes().end());
+    }
+    const QString a = Path(QStringLiteral("a.qvnt"));
+    ReplaceFileContents(a, aBytes);
+    // C: B with the stream of Image #1 damaged.
+    Bytes cBytes = bBytes;
+    const std::string key = "\x0B" "Bitmap.Data";
+    const auto data = std::search(cBytes.begin() + ProjectPicturesOffset, cBytes.end(), key.begin(), key.end());
+    ASSERT_NE(data, cBytes.end());
+    data[12] = 14;
+    const QString c = Path(QStringLiteral("c.qvnt"));
+    ReplaceFileContents(c, cBytes);
+
+    // A, then B saved without an edit: B's bytes.
+    Open(a);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    EXPECT_EQ(F->extimage.Name, QStringLiteral("ExtImage5"));
+    Open(b);
+    F->Tbsave->setEnabled(true);
+    Save(b);
+    EXPECT_EQ(FirstDifference(FileBytes(b), bBytes), -1);
+
+    // A, then C: only Image #1 is lost, every other picture in its slot.
+    Open(a);
+    Dialogs->Calls.clear();
+    Open(c);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().toStdString();
+    EXPECT_EQ(Messages(), std::vector<QString>{QString::fromUtf8(
+                              "Ces images du fichier sont endommagées et n'ont pas pu être lues : Image #1.\r\r"
+                              "Elles restent vides dans la bannière : si vous l'enregistrez, elles seront "
+                              "enregistrées vides.")});
+    EXPECT_TRUE(F->Image1.Bitmap().Empty());
+    for (size_t i = 1; i < components.size(); ++i)
+        EXPECT_EQ(PixelsOf(components[i]->Bitmap()), PixelsOf(pictures[i])) << i;
+
+    // A, then a new banner: what a new banner holds.
+    Open(a);
+    MarkUnmodified();
+    NewBanner(2, 0);
+    EXPECT_EQ(FirstDifference(ProjectFileBytes(F->CurrentBanner()), fresh), -1);
+    EXPECT_TRUE(Errors.empty());
+}
+
+// A current file always holds its whole record and seven picture streams. One
+// that ends early opens as far as it goes, and the warning names every
+// picture it lacks and says that the file ends early.
+TEST_F(ProjectCommands, AFileCutShortOpensAndNamesWhatItLacks)
+{
+    const std::vector<TBitmap32> pictures = NewBannerWithEveryPicture();
+    const TProjectPictures components = F->ProjectPictures();
+    const QString whole = Path(QStringLiteral("entier.qvnt"));
+    Save(whole);
+    const Bytes good = FileBytes(whole);
+    const std::vector<size_t> starts = StreamStarts(good);
+    ASSERT_EQ(starts.size(), 7u);
+    Bytes damagedThenCut(good.begin(), good.begin() + long(starts[5]) + 40);
+    damagedThenCut[starts[0] + 1] = 'X';
+
+    const QString missing = QString::fromUtf8(
+        "Le fichier se termine trop tôt : ces images n'y sont pas et n'ont pas pu être lues : %1.");
+    const QString kept =
+        QString::fromUtf8("\r\rElles restent vides dans la bannière : si vous l'enregistrez, elles seront "
+                          "enregistrées vides.");
+    const QString all = QStringLiteral("Image #1, Image de fond, Image #2, Image #3, Image #4, Image #5, Image #6");
+    struct Case {
+        const char* What;
+        Bytes File;
+        QString Message;
+        std::vector<size_t> Lost;
+    };
+    const Case cases[] = {
+        {"cut inside the record", Bytes(good.begin(), good.begin() + 4 + prf::Images + prf::ImageEntrySize),
+         QString::fromUtf8("Le fichier se termine trop tôt : une partie des réglages de la bannière n'y est pas "
+                           "et a été remise à zéro, et ces images n'y sont pas : %1.")
+                 .arg(all) +
+             kept,
+         {0, 1, 2, 3, 4, 5, 6}},
+        {"cut where the pictures start", Bytes(good.begin(), good.begin() + ProjectPicturesOffset),
+         missing.arg(all) + kept, {0, 1, 2, 3, 4, 5, 6}},
+        {"cut where the fourth stream starts", Bytes(good.begin(), good.begin() + long(starts[3])),
+         missing.arg(QStringLiteral("Image #3, Image #4, Image #5, Image #6")) + kept, {3, 4, 5, 6}},
+        {"cut inside the sixth stream", Bytes(good.begin(), good.begin() + long(starts[5]) + 40),
+         missing.arg(QStringLiteral("Image #5, Image #6")) + kept, {5, 6}},
+        {"the first damaged, cut inside the sixth", damagedThenCut,
+         QString::fromUtf8("Ces images du fichier sont endommagées et n'ont pas pu être lues : Image #1.\r\r") +
+             missing.arg(QStringLiteral("Image #5, Image #6")) + kept,
+         {0, 5, 6}},
+        {"whole", good, QString(), {}},
+    };
+    const QString file = Path(QStringLiteral("coupe.qvnt"));
+    for (const Case& c : cases) {
+        ReplaceFileContents(file, c.File);
+        CloseAndForget();
+        Dialogs->Calls.clear();
+        Open(file);
+        ASSERT_TRUE(Errors.empty()) << c.What << ": " << Errors.front().toStdString();
+        EXPECT_EQ(F->Tag(), cnTextsImages) << c.What;
+        EXPECT_EQ(F->windowTitle(), QStringLiteral("Quintavore - coupe.qvnt")) << c.What;
+        if (c.Message.isEmpty()) {
+            EXPECT_TRUE(Messages().empty()) << c.What;
+        } else {
+            EXPECT_EQ(Messages(), std::vector<QString>{c.Message}) << c.What;
+            const auto boxes = Dialogs->CallsOf(TCallKind::Message);
+            ASSERT_EQ(boxes.size(), 1u) << c.What;
+            EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtWarning) << c.What;
+        }
+        for (size_t i = 0; i < components.size(); ++i) {
+            const bool lost = std::find(c.Lost.begin(), c.Lost.end(), i) != c.Lost.end();
+            EXPECT_EQ(PixelsOf(components[i]->Bitmap()), PixelsOf(lost ? TBitmap32() : pictures[i]))
+                << c.What << ", " << i;
+        }
+        EXPECT_FALSE(F->Modified()) << c.What;
+    }
 }
 
 TEST_F(ProjectCommands, OpeningAsksAboutAnUnsavedBannerAndCancelKeepsIt)
@@ -1287,6 +1491,8 @@ TEST_F(ProjectCommands, AConversionThatCannotBeWrittenBackOpensUnsavedAndLeavesT
     const TBitmap32 picture = TestPicture(2, 2, 1);
     Bytes damaged = Version10File(picture);
     damaged[4 + ProjectRecord10Size + 1] = 'X';  // the signature of the picture stream
+    const Bytes whole = Version10File(picture);
+    const Bytes cut(whole.begin(), whole.begin() + 4 + ProjectRecord10Size);
     QString deep = Path(QStringLiteral("profond"));
     const QString name = QStringLiteral("/v.qvnt");
     for (;;) {
@@ -1318,6 +1524,10 @@ TEST_F(ProjectCommands, AConversionThatCannotBeWrittenBackOpensUnsavedAndLeavesT
          QStringLiteral("Nom de fichier trop long"), [] {}},
         {"a damaged picture", Path(QStringLiteral("abime.qvnt")), damaged, [] { return true; },
          QString::fromUtf8("Ces images du fichier sont endommagées et n'ont pas pu être lues : Image #1."), [] {}},
+        {"a file cut before its picture", Path(QStringLiteral("coupe.qvnt")), cut, [] { return true; },
+         QString::fromUtf8(
+             "Le fichier se termine trop tôt : ces images n'y sont pas et n'ont pas pu être lues : Image #1."),
+         [] {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -1352,7 +1562,8 @@ TEST_F(ProjectCommands, AConversionThatCannotBeWrittenBackOpensUnsavedAndLeavesT
         // The converted banner, not saved yet.
         EXPECT_EQ(F->Tag(), 2);
         EXPECT_EQ(F->tlv.Item(0).Caption, QStringLiteral("Ancien\rTexte"));
-        EXPECT_EQ(PixelsOf(F->Image1.Bitmap()), PixelsOf(c.Content == damaged ? TBitmap32() : picture));
+        EXPECT_EQ(PixelsOf(F->Image1.Bitmap()),
+                  PixelsOf(c.Content == damaged || c.Content == cut ? TBitmap32() : picture));
         EXPECT_TRUE(F->Modified());
         EXPECT_EQ(TagOf(F->Sv), 0);
         // Saving asks for a name, and the old file stays as it was.
@@ -1417,8 +1628,7 @@ const TLayout kLayouts[] = {
 };
 
 // A banner of composition 2 in a version's layout: a fixed text #1, text #2
-// alternating twice, colours everywhere, one picture item; no picture
-// streams (every picture opens empty).
+// alternating twice, colours everywhere, one picture item.
 TRecordBytes LayoutRecord(const TLayout& l)
 {
     TRecordBytes r(l.Size);
@@ -1460,6 +1670,17 @@ TRecordBytes LayoutRecord(const TLayout& l)
         r.SetInt(prf10::Image1PosY, 6);
     }
     return r;
+}
+
+// A whole file of a version's layout: the record, then every picture stream
+// the version has, each without a picture (every picture opens empty).
+Bytes LayoutFile(int32_t version, const TRecordBytes& r)
+{
+    const size_t streams = version == 61 ? 7 : version == 50 ? 4 : version == 40 ? 2 : 1;
+    std::vector<Bytes> empty;
+    for (size_t i = 0; i < streams; ++i)
+        empty.push_back(PictureStream(QString::fromLatin1(ProjectPictureNames[i]), TBitmap32()));
+    return FileOf(version, r, empty);
 }
 
 TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
@@ -1587,7 +1808,7 @@ TEST_F(ProjectCommands, DamagedMembersOfEveryVersionLeaveTheOpenBannerAsItWas)
             if (!d.Apply(l, r))
                 continue;
             const std::string what = std::to_string(l.Version) + ", " + d.What;
-            const Bytes written = FileOf(l.Version, r, {});
+            const Bytes written = LayoutFile(l.Version, r);
             ReplaceFileContents(file, written);
             Dialogs->Calls.clear();
             Dialogs->MessageAnswers.clear();
@@ -1644,7 +1865,7 @@ TEST_F(ProjectCommands, TheDocumentReaderRefusesWhatTheOpenRefuses)
             const std::string what = std::to_string(l.Version) + ", " + v.What;
             TRecordBytes r = LayoutRecord(l);
             v.Change(l, r);
-            const Bytes written = FileOf(l.Version, r, {});
+            const Bytes written = LayoutFile(l.Version, r);
             ReplaceFileContents(file, written);
 
             TSampleComponents templates;
@@ -1697,7 +1918,7 @@ TEST_F(ProjectCommands, ThreeAlternationsWithTwoLinesOpenWithTheThirdLineTheBoxG
             MarkUnmodified();
             TRecordBytes r = LayoutRecord(l);
             r.SetByte(l.ThreeAlternations, 1);
-            ReplaceFileContents(file, FileOf(l.Version, r, {}));
+            ReplaceFileContents(file, LayoutFile(l.Version, r));
             Dialogs->Calls.clear();
             Dialogs->MessageAnswers.clear();
             if (l.Version != ProjectFileVersion)
@@ -1766,7 +1987,7 @@ TEST_F(ProjectCommands, WhatOpensCanBeSavedAndOpensAgainTheSame)
         r.SetString(prf::Text1Size, QStringLiteral("14\r14\r14"));
         r.SetString(c.Field, c.Value);
         ASSERT_EQ(r.String(c.Field), c.Value) << c.What;
-        ReplaceFileContents(file, FileOf(ProjectFileVersion, r, {}));
+        ReplaceFileContents(file, LayoutFile(ProjectFileVersion, r));
         MarkUnmodified();
         Open(file);
         ASSERT_TRUE(Errors.empty()) << c.What << ": " << Errors.front().toStdString();
@@ -1841,7 +2062,7 @@ TEST_F(ProjectCommands, EveryBannerThatOpensCanBePreviewedAndExported)
             if (!v.Apply(l, r))
                 continue;
             const std::string what = std::to_string(l.Version) + ", " + v.What;
-            ReplaceFileContents(file, FileOf(l.Version, r, {}));
+            ReplaceFileContents(file, LayoutFile(l.Version, r));
             MarkUnmodified();  // choosing texts below rewrites their lines
             Dialogs->MessageAnswers.clear();
             Dialogs->Calls.clear();
@@ -1908,7 +2129,7 @@ TEST_F(ProjectCommands, AHugeFileIsAnsweredFromTheBytesItsBannerNeeds)
         {"current version, no banner", Bytes{61, 0, 0, 0}, kDamaged},
         {"a banner and a long tail", banner, QString()},
         {"a property of 900 MB", withLongProperty, QString()},
-        {"version 10 and a long tail", FileOf(v10.Version, LayoutRecord(v10), {}), QString()},
+        {"version 10 and a long tail", LayoutFile(v10.Version, LayoutRecord(v10)), QString()},
     };
     const qint64 size = qint64(1) << 30;
     const QString file = Path(QStringLiteral("grand.qvnt"));
