@@ -1,8 +1,8 @@
 #pragma once
-// What the export benchmarks share: the SHA-256 of a file in hexadecimal (to
-// show that speed work changed no byte of an exported file), the median of
-// a set of measures and the banner with three 60-letter lines shown letter
-// by letter.
+// What the benchmarks share: the SHA-256 of a file in hexadecimal (to show
+// that speed work changed no byte of an exported file), the median of a set
+// of measures, the CPU the process has used and the banner with three
+// 60-letter lines shown letter by letter.
 
 #include "../tools/banner-export/BannerMaker.h"
 
@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 inline QByteArray FileSha256(const QString& path)
@@ -29,6 +30,14 @@ inline double Median(std::vector<double> v)
         return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// CPU seconds of every thread of the process so far.
+inline double ProcessSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
 // 728 x 90, composition 2, three 60-letter lines each shown letter by

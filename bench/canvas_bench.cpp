@@ -8,7 +8,7 @@
 //
 //   canvas_bench [events per measurement, default 20]
 
-#include "../tools/banner-export/BannerMaker.h"
+#include "BenchCommon.h"
 
 #include "editor/Mainform.h"
 #include "ui/Image32.h"
@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -31,13 +30,6 @@ using namespace qv;
 using namespace qv::bannermaker;
 
 namespace {
-
-double ProcessSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
 
 // Counts the canvas's paints and, when asked, paints it the whole-banner
 // way instead of letting the canvas paint itself.

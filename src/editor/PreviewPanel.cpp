@@ -7,6 +7,8 @@
 #include "platform/system/SysUtils.h"
 #include "ui/TImage.h"
 
+#include <QScrollBar>
+
 #include <climits>
 
 namespace qv {
@@ -52,6 +54,11 @@ void TMainform::PreviewanimbtnClick(QObject* /*Sender*/)
         auto copy = std::make_unique<TGIFImage>();
         copy->Assign(Preview->Gif.get());
         prv->SetGraphic(std::move(copy));
+        // The area scrolls over an animation larger than itself, from its
+        // top left corner.
+        prvpan->setMinimumSize(prv->size());
+        prvbox->horizontalScrollBar()->setValue(0);
+        prvbox->verticalScrollBar()->setValue(0);
     } catch (...) {
         // The builder has put back the cursor, the status text and the
         // progress bar; the user gets the editor back before the error box
@@ -90,8 +97,9 @@ void TMainform::closeprvbtnClick(QObject* /*Sender*/)
 
 void TMainform::prvpanResize(QObject* /*Sender*/)
 {
-    // Halves round to even; an animation larger than the panel is cut on
-    // both sides.
+    // Halves round to even. The panel is what the scroll area shows, at
+    // least the animation's size: an animation larger than the area lies
+    // from its top or left edge, and the scroll bars reach the rest.
     const long double left = (static_cast<long double>(prvpan->width()) - prv->width()) / 2;
     const long double top = (static_cast<long double>(prvpan->height()) - prv->height()) / 2;
     prv->move(static_cast<int>(Round(left)), static_cast<int>(Round(top)));

@@ -695,8 +695,12 @@ TBitmap* TGIFImage::CompositeBitmap()
 {
     if (FFrames->ItemCount() == 0)
         return nullptr;
-    if (FCompositeBitmap)
+    if (FCompositeBitmap) {
+        // A player that keeps only the part on screen up to date draws
+        // the rest first.
+        CatchUpComposite();
         return FCompositeBitmap.get();
+    }
     TGIFSubImage* frame0 = FFrames->FrameAt(0);
     const bool sameSize = frame0->Width() == GetWidth() && frame0->Height() == GetHeight();
     auto bitmap = NewCompositeBitmap(*this, !sameSize);
@@ -704,7 +708,7 @@ TBitmap* TGIFImage::CompositeBitmap()
         bitmap->Assign(frame0->RenderedBitmap());
     } else if (!bitmap->GetEmpty()) {
         TCanvas canvas(*bitmap);
-        frame0->DrawFrame(canvas, canvas.ClipRect(), false, false);
+        frame0->DrawFrame(canvas, canvas.BoundsRect(), false, false);
     }
     FCompositeBitmap = std::move(bitmap);
     return FCompositeBitmap.get();

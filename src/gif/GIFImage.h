@@ -421,6 +421,12 @@ public:
     // Players (GIFPlayer.cpp).
     TGIFPainter* CreatePainter(TGIFPainter** cell, TCanvas& canvas, TGIFPaintOptions options, const TRect& rect);
     void DrawComposite(TCanvas& canvas, const TRect& rect);
+    // Tells the player that draws on the composite which part of it the
+    // canvas's clip shows when the composite is drawn into rect: only that
+    // part is kept up to date at each frame. CatchUpComposite brings the
+    // rest up to date.
+    void ShowComposite(const TCanvas& canvas, const TRect& rect);
+    void CatchUpComposite();
     void StopPainters();
     void StopDrawingPainter();
     void ResumePainters();

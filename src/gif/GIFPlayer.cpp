@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace qv {
@@ -109,6 +110,26 @@ void CopyArea(TBitmap& target, const TBitmap& source, const TRect& rect)
             target.SetPixel(x, y, source.Pixel(x, y));
 }
 
+// The parts of r outside s, as at most four rectangles.
+std::vector<TRect> Subtract(const TRect& r, const TRect& s)
+{
+    if (r.IsEmpty())
+        return {};
+    const TRect common = IntersectRect(r, s);
+    if (common.IsEmpty())
+        return {r};
+    std::vector<TRect> parts;
+    if (common.Top > r.Top)
+        parts.push_back(TRect{r.Left, r.Top, r.Right, common.Top});
+    if (common.Bottom < r.Bottom)
+        parts.push_back(TRect{r.Left, common.Bottom, r.Right, r.Bottom});
+    if (common.Left > r.Left)
+        parts.push_back(TRect{r.Left, common.Top, common.Left, common.Bottom});
+    if (common.Right < r.Right)
+        parts.push_back(TRect{common.Right, common.Top, r.Right, common.Bottom});
+    return parts;
+}
+
 std::unique_ptr<TBitmap> NewBuffer(int width, int height, TColor background)
 {
     auto bitmap = std::make_unique<TBitmap>(width, height, pf32bit);
@@ -202,7 +223,7 @@ TPainterErrorHandler SetPainterErrorHandler(TPainterErrorHandler handler)
 TGIFPainter::TGIFPainter(TGIFImage* image, TGIFPaintOptions options, const TRect& rect, TCanvas& canvas,
                          TGIFPainter** cell)
     : TThread(true), FTargetImage(image), FTargetCanvas(&canvas), FTargetRect(rect), FPaintOptions(options),
-      FSpeedPercent(image->FSpeedPercent), FPainterCell(cell), FClock(CurrentPlayerClock())
+      FSpeedPercent(image->FSpeedPercent), FPainterCell(cell), FShown(rect), FClock(CurrentPlayerClock())
 {
     FreeOnTerminate = true;
     OnTerminate = [](TThread* sender) { static_cast<TGIFPainter*>(sender)->Detach(); };
@@ -276,6 +297,10 @@ void TGIFPainter::Detach()
 {
     if (TGIFImage* image = FTargetImage) {
         std::lock_guard<std::recursive_mutex> lock(image->FPainterListLock);
+        // A player that played to its end leaves the whole picture as it
+        // ended (one that was stopped leaves a target that is going).
+        if (!Terminated())
+            CatchUp();
         if (FPainterCell && *FPainterCell == this)
             *FPainterCell = nullptr;
         auto& list = image->FPainterList;
@@ -442,12 +467,7 @@ void TGIFPainter::Play()
                 loopStart = FCurrentFrame;
             }
 
-            RunInMainThread([this] {
-                if (FRestoreBuffer)
-                    PaintBuffered();
-                else
-                    PaintDirect();
-            });
+            RunInMainThread([this] { PaintFrame(); });
             FPreviousDisposal = FCurrentDisposal;
             if (Terminated())
                 break;
@@ -542,69 +562,87 @@ void TGIFPainter::SynchronousWait(int delay)
     }
 }
 
-void TGIFPainter::PaintDirect()
+void TGIFPainter::PaintFrame()
 {
-    TGIFSubImage* frame = FTargetImage->Frames()->FrameAt(FCurrentFrame);
-    frame->DrawFrame(*FTargetCanvas, FTargetRect, (FPaintOptions & gpoTile) != 0,
-                     (FPaintOptions & gpoTransparent) != 0);
-    FHasPainted = true;
-    SignalCanvasChange(*FTargetCanvas);
-}
-
-void TGIFPainter::PaintBuffered()
-{
-    if ((FPaintOptions & gpoValidateCanvas) && FCanvasDC &&
+    if (FRestoreBuffer && (FPaintOptions & gpoValidateCanvas) && FCanvasDC &&
         (&FTargetCanvas->Target() != FCanvasDC || FCanvasDC->GetEmpty())) {
         Terminate();
         return;
     }
-    TGIFSubImage* frame = FTargetImage->Frames()->FrameAt(FCurrentFrame);
-    const bool clearFirst = (FPaintOptions & gpoClearOnLoop) && FCurrentFrame == 0;
+    const TFrameStep step{FCurrentFrame, FCurrentDisposal, FPreviousDisposal,
+                          (FPaintOptions & gpoClearOnLoop) && FCurrentFrame == 0};
+    const bool narrowed = FShown != FTargetRect;
+    DrawStep(step, narrowed ? &FShown : nullptr);
+    if (narrowed)
+        Owe(step);
+    FHasPainted = true;
+    SignalCanvasChange(*FTargetCanvas);
+}
+
+void TGIFPainter::DrawStep(const TFrameStep& step, const TRect* clip)
+{
+    TGIFSubImage* frame = FTargetImage->Frames()->FrameAt(step.Frame);
     const bool tile = (FPaintOptions & gpoTile) != 0;
     const bool transparent = (FPaintOptions & gpoTransparent) != 0;
+    std::optional<TCanvasClip> targetClip;
+    if (clip)
+        targetClip.emplace(*FTargetCanvas, *clip);
+    if (!FRestoreBuffer) {
+        frame->DrawFrame(*FTargetCanvas, FTargetRect, tile, transparent);
+        return;
+    }
 
-    const bool previousStayed = FPreviousDisposal != dspRestoreBackground &&
-                                FPreviousDisposal != dspRestorePrevious;
+    // The buffers hold the target rectangle from their top left corner.
+    const TRect whole{0, 0, FRestoreBuffer->Width(), FRestoreBuffer->Height()};
+    const TRect within = clip ? IntersectRect(TRect{clip->Left - FTargetRect.Left, clip->Top - FTargetRect.Top,
+                                                    clip->Right - FTargetRect.Left,
+                                                    clip->Bottom - FTargetRect.Top},
+                                              whole)
+                              : whole;
+    const bool previousStayed = step.Previous != dspRestoreBackground && step.Previous != dspRestorePrevious;
     TBitmap* buffer = FRestoreBuffer.get();
     bool copyOut = true;
-    if (FCurrentDisposal == dspRestorePrevious) {
+    if (step.Disposal == dspRestorePrevious) {
         if (previousStayed)
             buffer = nullptr;  // straight onto the target, never into the restore buffer
         else
             buffer = FComposeBuffer.get();
     }
 
-    if (clearFirst)
-        RestoreFrameArea();
+    if (step.ClearFirst)
+        RestoreFrameArea(step.Frame, within);
     if (!buffer) {
         copyOut = false;
         frame->DrawFrame(*FTargetCanvas, FTargetRect, tile, transparent);
     } else {
         if (buffer == FComposeBuffer.get())
-            CopyArea(*buffer, *FRestoreBuffer, TRect{0, 0, buffer->Width(), buffer->Height()});
+            CopyArea(*buffer, *FRestoreBuffer, within);
         TCanvas canvas(*buffer);
-        frame->DrawFrame(canvas, canvas.ClipRect(), tile, transparent);
+        if (clip)
+            canvas.SetClipRect(within);
+        frame->DrawFrame(canvas, whole, tile, transparent);
     }
     if (copyOut)
         FTargetCanvas->StretchDraw(FTargetRect, *buffer);
-    if (FCurrentDisposal == dspRestoreBackground)
-        RestoreFrameArea();
-    FHasPainted = true;
-    SignalCanvasChange(*FTargetCanvas);
+    if (step.Disposal == dspRestoreBackground)
+        RestoreFrameArea(step.Frame, within);
 }
 
-void TGIFPainter::RestoreFrameArea()
+void TGIFPainter::RestoreFrameArea(int32_t frameIndex, const TRect& clip)
 {
     if (!FRestoreBuffer || !FTargetImage)
         return;
     TBitmap& buffer = *FRestoreBuffer;
-    TGIFSubImage* frame = FTargetImage->Frames()->FrameAt(FCurrentFrame);
+    TGIFSubImage* frame = FTargetImage->Frames()->FrameAt(frameIndex);
     const bool fromUnderlay = (FPaintOptions & gpoTransparent) && FUnderlay;
     auto restore = [&](const TRect& area) {
+        const TRect r = IntersectRect(area, clip);
+        if (r.IsEmpty())
+            return;
         if (fromUnderlay)
-            CopyArea(buffer, *FUnderlay, area);
+            CopyArea(buffer, *FUnderlay, r);
         else
-            FillRect(buffer, area, FBackgroundColor);
+            FillRect(buffer, r, FBackgroundColor);
     };
     const TRect whole{0, 0, buffer.Width(), buffer.Height()};
     if (FPaintOptions & gpoTile) {
@@ -617,6 +655,66 @@ void TGIFPainter::RestoreFrameArea()
     } else {
         restore(frame->ScaledFrameRect(whole));
     }
+}
+
+bool TGIFPainter::SetsEverything(const TFrameStep& step)
+{
+    // An opaque frame over the whole rectangle, drawn into the buffer the
+    // player keeps (a frame to be restored to what was before is not).
+    if ((FPaintOptions & gpoTile) || (FRestoreBuffer && step.Disposal == dspRestorePrevious))
+        return false;
+    TGIFSubImage* frame = FTargetImage->Frames()->FrameAt(step.Frame);
+    if (!frame->RenderedBitmap())
+        return false;
+    if ((FPaintOptions & gpoTransparent) && frame->FIsTransparent && frame->HasTransparencyMask())
+        return false;
+    const TRect whole =
+        FRestoreBuffer ? TRect{0, 0, FRestoreBuffer->Width(), FRestoreBuffer->Height()} : FTargetRect;
+    const TRect drawn = frame->ScaledFrameRect(whole);
+    return drawn.Left <= whole.Left && drawn.Top <= whole.Top && drawn.Right >= whole.Right &&
+           drawn.Bottom >= whole.Bottom;
+}
+
+void TGIFPainter::Owe(const TFrameStep& step)
+{
+    // Each frame sets its pixels from its own picture, the background and
+    // the restore buffer, never from the pixel's history before the frame
+    // that last set it: drawing the frames owed in order, from the last
+    // one that set everything, gives a pixel left out at any time since
+    // what it shows now.
+    if (SetsEverything(step))
+        FOwed.clear();
+    FOwed.push_back(step);
+    // An animation that never sets everything would keep more and more:
+    // past a loop's worth of frames they are drawn at once.
+    if (FOwed.size() > size_t(FTargetImage->Frames()->ItemCount()) + 1)
+        CatchUp();
+}
+
+void TGIFPainter::DrawOwed(const TRect& area)
+{
+    if (FOwed.empty() || !FTargetImage)
+        return;
+    for (const TRect& part : Subtract(IntersectRect(area, FTargetRect), FShown))
+        for (const TFrameStep& step : FOwed)
+            DrawStep(step, &part);
+}
+
+void TGIFPainter::ShowOnly(const TRect& part)
+{
+    const TRect shown = IntersectRect(part, FTargetRect);
+    if (shown == FShown)
+        return;
+    DrawOwed(shown);
+    FShown = shown;
+    if (FShown == FTargetRect)
+        FOwed.clear();
+}
+
+void TGIFPainter::CatchUp()
+{
+    DrawOwed(FTargetRect);
+    FOwed.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -649,6 +747,38 @@ TGIFPainter* TGIFImage::CreatePainter(TGIFPainter** cell, TCanvas& canvas, TGIFP
     if (error)
         std::rethrow_exception(error);
     return nullptr;
+}
+
+void TGIFImage::ShowComposite(const TCanvas& canvas, const TRect& rect)
+{
+    std::lock_guard<std::recursive_mutex> lock(FPainterListLock);
+    TGIFPainter* painter = FDrawingPainter;
+    if (!painter || !painter->FOwnCanvas || painter->Terminated() || !FCompositeBitmap)
+        return;
+    const int width = FCompositeBitmap->Width(), height = FCompositeBitmap->Height();
+    const TRect shown = IntersectRect(canvas.ClipRect(), rect);
+    if ((FPaintOptions & gpoTile) || rect.Width() <= 0 || rect.Height() <= 0) {
+        painter->ShowOnly(TRect{0, 0, width, height});
+        return;
+    }
+    if (shown.IsEmpty()) {
+        painter->ShowOnly(TRect{});
+        return;
+    }
+    // Canvas pixel (x, y) shows composite pixel ((x - rect.Left) * width /
+    // rect width, (y - rect.Top) * height / rect height).
+    const auto column = [&](int x) { return int(int64_t(x - rect.Left) * width / rect.Width()); };
+    const auto row = [&](int y) { return int(int64_t(y - rect.Top) * height / rect.Height()); };
+    painter->ShowOnly(
+        TRect{column(shown.Left), row(shown.Top), column(shown.Right - 1) + 1, row(shown.Bottom - 1) + 1});
+}
+
+void TGIFImage::CatchUpComposite()
+{
+    std::lock_guard<std::recursive_mutex> lock(FPainterListLock);
+    TGIFPainter* painter = FDrawingPainter;
+    if (painter && painter->FOwnCanvas && !painter->Terminated() && FCompositeBitmap)
+        painter->CatchUp();
 }
 
 void TGIFImage::DrawComposite(TCanvas& canvas, const TRect& rect)
@@ -687,6 +817,7 @@ void TGIFImage::Draw(TCanvas& canvas, const TRect& rect)
     }
     const bool paintDirect = (FPaintOptions & gpoPaintDirect) != 0;
     if (!paintDirect && FCompositeBitmap) {
+        ShowComposite(canvas, rect);
         DrawComposite(canvas, rect);
         return;
     }
@@ -715,6 +846,8 @@ void TGIFImage::Draw(TCanvas& canvas, const TRect& rect)
     }
     // The player draws on the composite through its own canvas.
     painter->FOwnCanvas = std::move(compositeCanvas);
+    if (!paintDirect)
+        ShowComposite(canvas, rect);
     painter->Launch();
     if (paintDirect)
         return;

@@ -26,6 +26,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qv {
 
@@ -96,6 +97,20 @@ public:
     // Whether this thread is inside one of the player's synchronised calls.
     bool InSynchronizedCall() const;
 
+    // Keeps only part of the target rectangle up to date at each frame, for
+    // a player whose target is shown in part (the rest of a large picture
+    // is off screen): the frames played are drawn there alone, and those
+    // the rest has missed are kept and drawn where it comes into view. The
+    // pixels that end up shown are those a player of the whole rectangle
+    // shows. Runs on the user-interface thread. Every player starts with the
+    // whole target rectangle.
+    void ShowOnly(const TRect& part);
+    // Draws the frames the part left out has missed: the whole target is
+    // up to date (the part kept at each frame stays as it was).
+    void CatchUp();
+    // The part kept up to date at each frame.
+    const TRect& ShownPart() const { return FShown; }
+
     bool Threaded() const { return (FPaintOptions & gpoThreaded) != 0; }
     // The colour that "restore to background" uses.
     TColor BackgroundColor() const { return FBackgroundColor; }
@@ -133,6 +148,14 @@ public:
     std::unique_ptr<TCanvas> FOwnCanvas;
 
 private:
+    // A frame as it was played: enough to draw it again elsewhere.
+    struct TFrameStep {
+        int32_t Frame = 0;
+        TFrameDisposal Disposal = dspKeep;
+        TFrameDisposal Previous = dspKeep;
+        bool ClearFirst = false;
+    };
+
     // What the play loop needs of one frame, read on the user-interface thread.
     struct TFrameInfo {
         bool Exists = false;
@@ -154,11 +177,29 @@ private:
     void FireEvent(const TGraphicNotifyEvent& event);
     void WaitForFrame(int& delay, int64_t& lastTime, int64_t& lastWait);
     void SynchronousWait(int delay);
-    void PaintDirect();
-    void PaintBuffered();
-    void RestoreFrameArea();
+    // Draws the current frame.
+    void PaintFrame();
+    // Draws a frame within clip (target coordinates; none: wherever the
+    // frame reaches, as a player of the whole target does).
+    void DrawStep(const TFrameStep& step, const TRect* clip);
+    // Restores the area of a frame in the restore buffer, within clip
+    // (buffer coordinates).
+    void RestoreFrameArea(int32_t frameIndex, const TRect& clip);
+    // Keeps a frame drawn in the shown part only for the rest.
+    void Owe(const TFrameStep& step);
+    // Whether drawing the frame sets every pixel of the target and of the
+    // restore buffer whatever they held before.
+    bool SetsEverything(const TFrameStep& step);
+    // Draws the frames owed within the parts of area that lie outside the
+    // shown part.
+    void DrawOwed(const TRect& area);
 
     TColor FBackgroundColor = clWindow;
+    // The part of the target rectangle kept up to date at each frame, and
+    // the frames drawn since the rest of it was last up to date (from the
+    // last one that set everything), in the order they were played.
+    TRect FShown;
+    std::vector<TFrameStep> FOwed;
     bool FQuitSeen = false;
     std::shared_ptr<TPlayerClock> FClock;
 };

@@ -6,6 +6,7 @@
 
 #include <QHideEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cstring>
@@ -76,26 +77,35 @@ QSize TImage::sizeHint() const
     return QWidget::sizeHint();
 }
 
-void TImage::paintEvent(QPaintEvent*)
+void TImage::paintEvent(QPaintEvent* event)
 {
     if (width() <= 0 || height() <= 0)
         return;
-    if (!FBuffer) {
-        FBuffer = std::make_unique<TBitmap>(width(), height(), pf32bit);
-        FCanvas = std::make_unique<TCanvas>(*FBuffer);
-    } else if (FBuffer->Width() != width() || FBuffer->Height() != height()) {
-        FBuffer->SetSize(width(), height());
+    // Only the part of the control on screen is drawn and converted (with
+    // what this paint asks for): a paint costs what it shows, not the size
+    // of a picture that may be far larger than the window. The picture
+    // learns that part from the canvas's clip; an animation keeps only that
+    // part of its frames up to date until more of it shows.
+    const QRect area = (event->rect() | visibleRegion().boundingRect()) & rect();
+    if (area.isEmpty())
+        return;
+    const TColor rgb = ColorToRGB(FColor);
+    if (!FBuffer || FBuffer->Width() != width() || FBuffer->Height() != height() || FBufferColor != rgb) {
+        // Between paints the whole buffer shows the background colour (rows
+        // of blue, green, red, unused): a picture that reads what lies under
+        // it (an animation starting to play) finds it everywhere.
+        if (!FBuffer) {
+            FBuffer = std::make_unique<TBitmap>(width(), height(), pf32bit);
+            FCanvas = std::make_unique<TCanvas>(*FBuffer);
+        } else {
+            FBuffer->SetSize(width(), height());
+        }
+        FBufferColor = rgb;
+        FillBuffer(rect());
     }
 
-    // Background colour (rows of blue, green, red, unused), then the picture
-    // at its own size from the top-left corner.
-    const TColor rgb = ColorToRGB(FColor);
-    const uint8_t pixel[4] = {uint8_t((rgb >> 16) & 0xFF), uint8_t((rgb >> 8) & 0xFF), uint8_t(rgb & 0xFF), 0};
-    for (int y = 0; y < FBuffer->Height(); ++y) {
-        uint8_t* row = FBuffer->ScanLine(y);
-        for (int x = 0; x < FBuffer->Width(); ++x)
-            std::memcpy(row + 4 * x, pixel, 4);
-    }
+    const TRect clip{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+    FCanvas->SetClipRect(clip);
     if (FGraphic && !FGraphic->GetEmpty()) {
         FPainting = true;
         try {
@@ -106,9 +116,21 @@ void TImage::paintEvent(QPaintEvent*)
         }
         FPainting = false;
     }
-    const QImage image = FBuffer->ToQImage();
+    const QImage image = FBuffer->ToQImage(clip);
+    FillBuffer(area);
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    painter.drawImage(area.topLeft(), image);
+}
+
+void TImage::FillBuffer(const QRect& area)
+{
+    const uint8_t pixel[4] = {uint8_t((FBufferColor >> 16) & 0xFF), uint8_t((FBufferColor >> 8) & 0xFF),
+                              uint8_t(FBufferColor & 0xFF), 0};
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        uint8_t* row = FBuffer->ScanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x)
+            std::memcpy(row + 4 * x, pixel, 4);
+    }
 }
 
 void TImage::hideEvent(QHideEvent* event)

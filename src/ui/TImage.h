@@ -50,12 +50,15 @@ protected:
 private:
     void FitToGraphic();
     void ReleaseGraphic();
+    // Gives area of the buffer the background colour.
+    void FillBuffer(const QRect& area);
 
     std::unique_ptr<TGraphic> FGraphic;
     // The canvas the picture draws on; kept between paints, since an
     // animation remembers the canvas it plays for.
     std::unique_ptr<TBitmap> FBuffer;
     std::unique_ptr<TCanvas> FCanvas;
+    TColor FBufferColor = 0;
     bool FAutoSize = false;
     bool FPainting = false;
     TColor FColor = clBtnFace;

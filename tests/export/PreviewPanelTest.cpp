@@ -1,7 +1,7 @@
 // The preview panel: when the command acts, the animation it plays (a copy
 // of the built one, frames drawn on the user-interface thread), the end of
-// the player when the panel goes, a failed build, the preview state and the
-// centring of the animation.
+// the player when the panel goes, a failed build, the preview state, and
+// the animation centred in its area or scrolled over when it is larger.
 
 #include "BannerMaker.h"
 #include "common/BalloonTips.h"
@@ -19,10 +19,13 @@
 #include <QEvent>
 #include <QImage>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -412,33 +415,62 @@ TEST_F(PreviewPanelTest, TipOnTheCloseButtonAtTheFirstTwoPreviewsOfAUser)
     }
 }
 
-TEST_F(PreviewPanelTest, AnimationIsCentredInItsAreaHalvesToEven)
+TEST_F(PreviewPanelTest, AnimationIsCentredWhereItFitsAndScrollsWhereItDoesNot)
 {
     Session.NewBanner(TwoFrameBanner());
     Mainform->PreviewanimbtnClick(Mainform);
     ASSERT_TRUE(InPreviewState());
-    // After a preview the animation is centred in the area as it is.
     QCoreApplication::processEvents();
-    const QSize area = Mainform->prvpan->size();
-    const QPoint at = Mainform->prv->pos();
-    EXPECT_LE(std::abs(2 * at.x() - (area.width() - 468)), 1);
-    EXPECT_LE(std::abs(2 * at.y() - (area.height() - 60)), 1);
+    QWidget* area = Mainform->prvbox->viewport();
+    QScrollBar* across = Mainform->prvbox->horizontalScrollBar();
+    QScrollBar* down = Mainform->prvbox->verticalScrollBar();
+    const QSize room = area->size();
+    EXPECT_EQ(room, Mainform->prvbox->size());  // no scroll bar
+    Mainform->closeprvbtnClick(Mainform->closeprvbtn);
 
+    // Banners about the area's size. Where one fits, it is centred (halves
+    // to even); where it does not, it lies from the area's edge and the
+    // scroll bar reaches the rest. A new preview starts at the top left.
     const struct {
-        int areaW, areaH, w, h, left, top;
+        int w, h, left, top;  // -1: from the area as it is then
     } cases[] = {
-        {600, 400, 728, 90, -64, 155},  // wider than the area: cut on both sides
-        {601, 61, 468, 60, 66, 0},      // 66.5 and 0.5 round down to even
-        {603, 63, 468, 60, 68, 2},      // 67.5 and 1.5 round up to even
-        {468, 60, 468, 60, 0, 0},
-        {100, 50, 300, 250, -100, -100},
-        {99, 51, 300, 254, -100, -102},  // -100.5 and -101.5
+        {room.width() - 133, room.height() - 1, 66, 0},  // 66.5 and 0.5 round down to even
+        {room.width() - 135, room.height() - 3, 68, 2},  // 67.5 and 1.5 round up to even
+        {room.width() + 128, 90, 0, -1},
+        {300, room.height() + 51, -1, 0},
+        {room.width() + 40, room.height() + 40, 0, 0},
     };
     for (const auto& c : cases) {
-        Mainform->prv->resize(c.w, c.h);
-        // The area's own resize centres the animation.
-        Mainform->prvpan->resize(c.areaW, c.areaH);
-        EXPECT_EQ(Mainform->prv->pos(), QPoint(c.left, c.top)) << c.areaW << "x" << c.areaH;
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        TBannerOptions o = TwoFrameBanner();
+        o.Format = 4;
+        o.Width = c.w;
+        o.Height = c.h;
+        Session.NewBanner(o);
+        across->setValue(across->maximum());
+        down->setValue(down->maximum());
+        Mainform->PreviewanimbtnClick(Mainform);
+        ASSERT_TRUE(InPreviewState());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Mainform->prv->size(), QSize(c.w, c.h));
+        const QSize shown = area->size();
+        const auto centred = [](int room, int size) {
+            return int(std::nearbyint((room - size) / 2.0));  // halves to even
+        };
+        const QPoint at = Mainform->prv->mapTo(area, QPoint(0, 0));
+        EXPECT_EQ(at.x(), c.left >= 0 ? c.left : centred(shown.width(), c.w));
+        EXPECT_EQ(at.y(), c.top >= 0 ? c.top : centred(shown.height(), c.h));
+        EXPECT_EQ(across->value(), 0);
+        EXPECT_EQ(down->value(), 0);
+        EXPECT_EQ(across->maximum(), std::max(c.w - shown.width(), 0));
+        EXPECT_EQ(down->maximum(), std::max(c.h - shown.height(), 0));
+        // The far corner is reached.
+        across->setValue(across->maximum());
+        down->setValue(down->maximum());
+        EXPECT_EQ(Mainform->prv->mapTo(area, QPoint(c.w, c.h)),
+                  QPoint(c.w > shown.width() ? shown.width() : at.x() + c.w,
+                         c.h > shown.height() ? shown.height() : at.y() + c.h));
+        Mainform->closeprvbtnClick(Mainform->closeprvbtn);
     }
 }
 

@@ -679,14 +679,16 @@ TEST_F(GIFPlayerTest, RestoringWithoutTransparencyFillsWithThePlayersBackgroundC
 // Disposal: what the target shows after each frame, against a reference
 // compositor (the restored background is what the canvas showed before).
 
-TEST_F(GIFPlayerTest, DisposalIsHandledPerFrame)
+// Animations of 6 x 4 pixels that use each disposal method, after each of
+// the others.
+struct TDisposalCase {
+    const char* Name;
+    std::vector<TFrameSpec> Frames;
+};
+
+const std::vector<TDisposalCase>& DisposalCases()
 {
-    constexpr TRGB Canvas = 0x123456;
-    struct Case {
-        const char* Name;
-        std::vector<TFrameSpec> Frames;
-    };
-    const Case cases[] = {
+    static const std::vector<TDisposalCase> cases = {
         {"keep",
          {{0, 0, 6, 4, 0xFF0000, 1, 1}, {1, 1, 2, 2, 0x00FF00, 1, 1}, {3, 2, 3, 2, 0x0000FF, 1, 1}}},
         {"unspecified",
@@ -705,7 +707,16 @@ TEST_F(GIFPlayerTest, DisposalIsHandledPerFrame)
          {{0, 0, 6, 4, 0xFF0000, 1, 2}, {1, 1, 2, 2, 0x00FF00, 1, 3}, {3, 0, 2, 2, 0x0000FF, 1, 1}}},
         {"transparent holes",
          {{0, 0, 6, 4, 0xFF0000, 1, 1, true}, {1, 1, 3, 3, 0x00FF00, 1, 2, true}, {0, 0, 6, 4, 0x0000FF, 1, 1, true}}},
+        {"transparent holes, then restore previous: no frame sets every pixel",
+         {{0, 0, 6, 4, 0xFF0000, 1, 1, true}, {1, 1, 3, 3, 0x00FF00, 1, 2, true}, {0, 0, 6, 4, 0x0000FF, 1, 1, true},
+          {2, 1, 3, 2, 0xFF00FF, 1, 3}}},
     };
+    return cases;
+}
+
+TEST_F(GIFPlayerTest, DisposalIsHandledPerFrame)
+{
+    constexpr TRGB Canvas = 0x123456;
     struct Mode {
         const char* Name;
         TGIFPaintOptions Options;
@@ -717,7 +728,7 @@ TEST_F(GIFPlayerTest, DisposalIsHandledPerFrame)
         {"synchronous on the canvas", (DefaultGIFPaintOptions & ~gpoThreaded) | gpoPaintDirect},
     };
     for (const Mode& m : modes)
-        for (const Case& c : cases) {
+        for (const TDisposalCase& c : DisposalCases()) {
             SCOPED_TRACE(std::string(m.Name) + ": " + c.Name);
             auto image = MakeImage(c.Frames);
             image->FSpeedPercent = 5000;
@@ -1056,6 +1067,133 @@ TEST_F(GIFPlayerTest, MixedDrawingStoppingAndChangingStaysConsistent)
         EXPECT_EQ(cell, nullptr);
     image.reset();
     Settle();
+}
+
+// ---------------------------------------------------------------------------
+// A composite shown in part (a large picture of which a window shows a
+// corner): each frame is drawn where the canvas's clip shows the composite,
+// the frames the rest missed are drawn where it comes into view, and what
+// shows is what a player of the whole composite shows.
+
+// A screen whose canvas's clip shows only part of it.
+struct TPartScreen : TScreen {
+    TPartScreen(int width, int height, const TRect& part, TRGB fill = 0) : TScreen(width, height, fill)
+    {
+        Canvas.SetClipRect(part);
+    }
+};
+
+TPicture PartOf(const TPicture& p, const TRect& r)
+{
+    TPicture part = opttest::Solid(std::max(r.Width(), 0), std::max(r.Height(), 0), 0);
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            part.At(x - r.Left, y - r.Top) = p.At(x, y);
+    return part;
+}
+
+int ChangedPixels(const TPicture& before, const TPicture& after)
+{
+    int changed = 0;
+    for (size_t i = 0; i < before.Pixels.size(); ++i)
+        changed += before.Pixels[i] != after.Pixels[i];
+    return changed;
+}
+
+TEST_F(GIFPlayerTest, ACompositeShownInPartShowsWhatAPlayerOfTheWholeShows)
+{
+    constexpr TRGB Canvas = 0x123456;
+    const int w = 6, h = 4;
+    // The parts shown in turn, one more after each frame; the empty one
+    // shows nothing.
+    const std::vector<TRect> parts = {{0, 0, 3, 2}, {3, 2, 6, 4}, {}, {2, 1, 5, 3}, {5, 0, 6, 4}, {0, 0, 6, 4},
+                                      {0, 3, 6, 4}, {1, 0, 2, 4}};
+    for (const TDisposalCase& c : DisposalCases()) {
+        SCOPED_TRACE(c.Name);
+        // Three passes: the frames missed run across the loops.
+        auto play = [&](bool inPart, std::vector<TPicture>& shots, std::vector<TRect>& shown) {
+            auto image = MakeImage(c.Frames, 3);
+            image->FSpeedPercent = 5000;
+            TGIFImage* raw = image.get();
+            std::atomic<bool> ended{false};
+            size_t next = 0;
+            image->OnFrameDrawn = [&](TPersistent* sender) {
+                auto* painter = static_cast<TGIFPainter*>(sender);
+                shots.push_back(Snapshot(*raw->FCompositeBitmap));
+                shown.push_back(painter->ShownPart());
+                if (inPart) {
+                    // As a window that scrolls repaints what it shows.
+                    TPartScreen screen(w, h, parts[++next % parts.size()]);
+                    raw->Draw(screen.Canvas, TRect{0, 0, w, h});
+                }
+            };
+            image->OnAnimationEnd = [&](TPersistent*) { ended = true; };
+            TPartScreen screen(w, h, inPart ? parts[0] : TRect{0, 0, w, h}, Canvas);
+            image->Draw(screen.Canvas, TRect{0, 0, w, h});
+            EXPECT_TRUE(PumpUntil([&] { return ended.load(); }));
+            EXPECT_TRUE(PumpUntil([&] { return raw->FDrawingPainter == nullptr; }));
+            // Played to its end, the player leaves the whole composite.
+            shots.push_back(Snapshot(*raw->FCompositeBitmap));
+        };
+        std::vector<TPicture> expected, shots;
+        std::vector<TRect> wholeParts, shown;
+        play(false, expected, wholeParts);
+        play(true, shots, shown);
+        ASSERT_EQ(shots.size(), expected.size());
+        for (const TRect& r : wholeParts)
+            EXPECT_EQ(r, (TRect{0, 0, w, h}));
+        int partsUsed = 0;
+        for (size_t i = 0; i + 1 < shots.size(); ++i) {
+            EXPECT_EQ(PartOf(shots[i], shown[i]), PartOf(expected[i], shown[i])) << "frame " << i;
+            partsUsed += i > 0 && !(shown[i] == shown[i - 1]);
+        }
+        EXPECT_GE(partsUsed, 4);
+        EXPECT_EQ(shots.back(), expected.back());
+    }
+}
+
+TEST_F(GIFPlayerTest, EachFrameOfACompositeShownInPartDrawsThatPartAlone)
+{
+    // Frames over the whole screen that change every pixel, and a last one
+    // that is restored to the background, so that the player draws each
+    // frame into its restore buffer, then copies it into the composite:
+    // the pixels a frame changes there are those it draws.
+    const int w = 40, h = 30;
+    auto image = MakeImage({{0, 0, w, h, 0xFF0000, 1, 1}, {0, 0, w, h, 0x00FF00, 1, 1}, {0, 0, w, h, 0x0000FF, 1, 1},
+                            {0, 0, 1, 1, 0xFFFFFF, 1, 2}});
+    image->FSpeedPercent = 5000;
+    TGIFImage* raw = image.get();
+    const TRect part = Bounds(5, 7, 10, 10);
+    TPicture composite = opttest::Solid(w, h, 0), restore = composite;
+    std::vector<int> compositeChanges, restoreChanges;
+    std::atomic<bool> ended{false};
+    image->OnFrameDrawn = [&](TPersistent* sender) {
+        auto* painter = static_cast<TGIFPainter*>(sender);
+        ASSERT_NE(painter->FRestoreBuffer, nullptr);
+        const TPicture nowComposite = Snapshot(*raw->FCompositeBitmap);
+        const TPicture nowRestore = Snapshot(*painter->FRestoreBuffer);
+        compositeChanges.push_back(ChangedPixels(composite, nowComposite));
+        restoreChanges.push_back(ChangedPixels(restore, nowRestore));
+        composite = nowComposite;
+        restore = nowRestore;
+    };
+    image->OnAnimationEnd = [&](TPersistent*) { ended = true; };
+    TPartScreen screen(w, h, part);
+    image->Draw(screen.Canvas, TRect{0, 0, w, h});
+    ASSERT_TRUE(PumpUntil([&] { return ended.load(); }));
+    ASSERT_EQ(compositeChanges.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(compositeChanges[i], part.Width() * part.Height()) << "frame " << i;
+        EXPECT_EQ(restoreChanges[i], part.Width() * part.Height()) << "frame " << i;
+    }
+    // The corner frame lies outside the part: nothing of it is drawn
+    // until the rest is brought up to date, at the end.
+    EXPECT_EQ(compositeChanges[3], 0);
+    EXPECT_EQ(restoreChanges[3], 0);
+    ASSERT_TRUE(PumpUntil([&] { return raw->FDrawingPainter == nullptr; }));
+    TPicture last = opttest::Solid(w, h, 0x0000FF);
+    last.At(0, 0) = 0xFFFFFF;
+    EXPECT_EQ(Snapshot(*raw->FCompositeBitmap), last);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,10 +1,15 @@
 // The picture display: size taken from the picture, what a paint shows, a
-// repaint on the picture's change, the hide notification and a picture that
-// fails to draw.
+// repaint on the picture's change, the hide notification, a picture that
+// fails to draw, and a picture larger than the window, of which a paint
+// draws only the part on screen.
 
 #include <gtest/gtest.h>
 
+#include "gif/GIFModelFixtures.h"
+#include "common/PumpUntil.h"
+#include "gif/GIFPlayer.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/system/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/TImage.h"
@@ -12,9 +17,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -139,6 +147,111 @@ TEST(TImage, PictureThatCannotDrawReachesTheErrorBox)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "dessin impossible");
     EXPECT_EQ(shown.size(), QSize(4, 4));
+}
+
+// A bitmap that notes the part of the canvas that each draw of it reaches.
+class TWatchedBitmap : public TBitmap {
+public:
+    using TBitmap::TBitmap;
+    void Draw(TCanvas& canvas, const TRect& rect) override
+    {
+        Reached.push_back(canvas.ClipRect());
+        TBitmap::Draw(canvas, rect);
+    }
+    std::vector<TRect> Reached;
+};
+
+// A picture display of 700 x 500 pixels in a scroll area of 230 x 170, to
+// be scrolled to its top left corner, somewhere in the middle and its bottom
+// right corner.
+struct TScrolledImage {
+    QScrollArea Area;
+    TImage* Image = new TImage;
+    static constexpr QPoint Scrolls[] = {QPoint(0, 0), QPoint(301, 197), QPoint(10000, 10000)};
+
+    explicit TScrolledImage(std::unique_ptr<TGraphic> picture)
+    {
+        Area.setFrameShape(QFrame::NoFrame);
+        Area.resize(230, 170);
+        Image->SetAutoSize(true);
+        Image->SetGraphic(std::move(picture));
+        Area.setWidget(Image);
+        Area.show();
+        QCoreApplication::processEvents();
+    }
+    // Scrolls, and returns the part of the control then shown.
+    TRect ScrollTo(QPoint to)
+    {
+        Area.horizontalScrollBar()->setValue(to.x());
+        Area.verticalScrollBar()->setValue(to.y());
+        QCoreApplication::processEvents();
+        const QPoint origin(Area.horizontalScrollBar()->value(), Area.verticalScrollBar()->value());
+        const QSize size = Area.viewport()->size().boundedTo(Image->size());
+        return Bounds(origin.x(), origin.y(), size.width(), size.height());
+    }
+    QImage Shot() const { return Area.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+// Shown in a small scroll area, whole and scrolled: every pixel the window
+// shows is the picture's, and the picture was asked to draw those pixels
+// alone.
+TEST(TImage, DrawsOnlyThePartOnScreenWhereverItIsScrolled)
+{
+    auto picture = std::make_unique<TWatchedBitmap>(700, 500, pf32bit);
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 700; ++x)
+            picture->SetPixel(x, y, TColor((x & 0xFF) | ((y & 0xFF) << 8) | (((x >> 8) * 16 + (y >> 8)) << 16)));
+    TWatchedBitmap* watched = picture.get();
+    TScrolledImage scrolled(std::move(picture));
+    for (const QPoint scroll : TScrolledImage::Scrolls) {
+        const TRect part = scrolled.ScrollTo(scroll);
+        SCOPED_TRACE(std::to_string(part.Left) + "," + std::to_string(part.Top));
+        watched->Reached.clear();
+        const QImage shot = scrolled.Shot();
+        int wrong = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const TColor c = watched->Pixel(part.Left + x, part.Top + y);
+                wrong += At(shot, x, y) != (qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFFu);
+            }
+        EXPECT_EQ(wrong, 0);
+        ASSERT_EQ(watched->Reached.size(), 1u);
+        EXPECT_EQ(watched->Reached[0], part);
+        EXPECT_LT(part.Width() * part.Height(), 700 * 500 / 8);
+    }
+}
+
+// An animation of which the window shows a part keeps that part alone up
+// to date at each frame, whichever part is shown, and the window shows it.
+TEST(TImage, AnAnimationKeepsUpThePartOnScreen)
+{
+    auto gif = std::make_unique<TGIFImage>();
+    for (int i = 0; i < 3; ++i) {
+        std::vector<uint8_t> pixels(700 * 500);
+        for (size_t p = 0; p < pixels.size(); ++p)
+            pixels[p] = uint8_t((p % 700 / 50 + p / 700 / 50 + i) % 3);
+        test::AddFrame(*gif, 0, 0, 700, 500, pixels,
+                       {test::RGBColor(200, 0, 0), test::RGBColor(0, 200, 0), test::RGBColor(0, 0, 200)});
+    }
+    // Played without end.
+    TGIFSubImage* first = gif->Frames()->FrameAt(0);
+    first->FFrameExtensions->AppendItem(new TGIFAppExtNSLoop(first));
+    gif->FSpeedPercent = 1000;
+    TGIFImage* played = gif.get();
+    int drawn = 0;
+    played->OnFrameDrawn = [&drawn](TPersistent*) { ++drawn; };
+    TScrolledImage scrolled(std::move(gif));
+    for (const QPoint scroll : TScrolledImage::Scrolls) {
+        const TRect part = scrolled.ScrollTo(scroll);
+        SCOPED_TRACE(std::to_string(part.Left) + "," + std::to_string(part.Top));
+        const int before = drawn;
+        ASSERT_TRUE(test::PumpUntil([&] { return drawn >= before + 2; }));
+        ASSERT_NE(played->FDrawingPainter, nullptr);
+        EXPECT_EQ(played->FDrawingPainter->ShownPart(), part);
+        // What the window shows is the animation's composite there.
+        EXPECT_EQ(scrolled.Shot(), played->FCompositeBitmap->ToQImage(part));
+    }
+    played->StopPainters();
 }
 
 }  // namespace

@@ -486,14 +486,25 @@ std::unique_ptr<TBitmap> TBitmap::CreateMask() const
     return mask;
 }
 
-QImage TBitmap::ToQImage() const
+QImage TBitmap::ToQImage() const { return ToQImage(TRect{0, 0, FWidth, FHeight}); }
+
+QImage TBitmap::ToQImage(const TRect& area) const
 {
-    QImage image(FWidth, FHeight, QImage::Format_RGB32);
-    for (int y = 0; y < FHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < FWidth; ++x) {
+    const TRect r = IntersectRect(area, TRect{0, 0, FWidth, FHeight});
+    QImage image(r.Width(), r.Height(), QImage::Format_RGB32);
+    const bool fourBytes = FPixelFormat == pf32bit || FPixelFormat == pfDevice;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y - r.Top));
+        if (fourBytes) {
+            // Blue, green, red, unused: the layout of the picture's rows.
+            const uint8_t* row = ScanLine(y) + 4 * r.Left;
+            for (int x = 0; x < r.Width(); ++x, row += 4)
+                line[x] = qRgb(row[2], row[1], row[0]);
+            continue;
+        }
+        for (int x = r.Left; x < r.Right; ++x) {
             const TColor c = Pixel(x, y);
-            line[x] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+            line[x - r.Left] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
         }
     }
     return image;

@@ -105,6 +105,8 @@ public:
     std::unique_ptr<TBitmap> CreateMask() const;
 
     QImage ToQImage() const;
+    // The pixels of area (the part of it within the bitmap).
+    QImage ToQImage(const TRect& area) const;
 
 private:
     void Reallocate(int width, int height, TPixelFormat format, bool keep);

@@ -1,10 +1,10 @@
 #pragma once
 // The platform canvas: a drawing surface over a platform bitmap, with the
 // few device-context operations that frame drawing needs (stretched copies,
-// the text and background colours that monochrome copies use, and a change
-// notification). Pixels are written through the bitmap's own colour access,
-// so the target may have any pixel format; direct-colour targets (24 or 32
-// bits) keep every colour exactly.
+// the text and background colours that monochrome copies use, a clip
+// rectangle and a change notification). Pixels are written through the
+// bitmap's own colour access, so the target may have any pixel format;
+// direct-colour targets (24 or 32 bits) keep every colour exactly.
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Colors.h"
@@ -24,11 +24,21 @@ public:
 
     TBitmap& Target() const { return FTarget; }
     // The whole target.
-    TRect ClipRect() const { return TRect{0, 0, FTarget.Width(), FTarget.Height()}; }
+    TRect BoundsRect() const { return TRect{0, 0, FTarget.Width(), FTarget.Height()}; }
+    // The part of the target that drawing reaches: the whole target unless
+    // the clip was narrowed. Pixels outside it stay as they are.
+    TRect ClipRect() const { return FClipped ? IntersectRect(FClip, BoundsRect()) : BoundsRect(); }
+    // Narrows the clip to rect (within the target).
+    void SetClipRect(const TRect& rect)
+    {
+        FClip = rect;
+        FClipped = true;
+    }
 
     // Copies the whole source into rect, stretched by nearest pixel (target
     // pixel x takes source column (x - rect.Left) * source width / rect
-    // width), clipped to the target. An empty source or rect draws nothing.
+    // width), clipped to the clip rectangle. An empty source or rect draws
+    // nothing.
     void StretchDraw(const TRect& rect, const TBitmap& source);
 
     // Colours a monochrome source takes when it is copied onto a colour
@@ -45,7 +55,33 @@ public:
     }
 
 private:
+    friend class TCanvasClip;
     TBitmap& FTarget;
+    TRect FClip;
+    bool FClipped = false;
+};
+
+// Narrows a canvas's clip to a rectangle (within its clip) for the lifetime
+// of the object, then gives the canvas its own clip back.
+class TCanvasClip {
+public:
+    TCanvasClip(TCanvas& canvas, const TRect& rect)
+        : FCanvas(canvas), FClip(canvas.FClip), FClipped(canvas.FClipped)
+    {
+        canvas.SetClipRect(IntersectRect(rect, canvas.ClipRect()));
+    }
+    ~TCanvasClip()
+    {
+        FCanvas.FClip = FClip;
+        FCanvas.FClipped = FClipped;
+    }
+    TCanvasClip(const TCanvasClip&) = delete;
+    TCanvasClip& operator=(const TCanvasClip&) = delete;
+
+private:
+    TCanvas& FCanvas;
+    TRect FClip;
+    bool FClipped;
 };
 
 // Nearest-pixel stretch of source rectangle (sx, sy, sw, sh) onto target
