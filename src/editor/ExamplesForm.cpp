@@ -165,6 +165,7 @@ TExamplesform::TExamplesform(QWidget* parent) : QDialog(parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->SetInterval(1000);
     Timer1->SetEnabled(false);
+    Timer1->HoldWhileHidden(this);
     Timer1->OnTimer = [this](QObject* s) { Timer1Timer(s); };
 
     formatcombo->OnChange = [this](QObject* s) { formatcomboSelect(s); };

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <string>
+
 namespace qv {
 
 TMainform* Mainform = nullptr;
@@ -33,6 +35,24 @@ QMenu* AddMenu(QWidget* owner, const char* name, const QString& title)
     QMenu* m = new QMenu(title, owner);
     m->setObjectName(QString::fromLatin1(name));
     return m;
+}
+
+// The items of a recent-file menu, the same for the File menu's submenu and
+// the open button's drop-down menu: one per entry of the list (named prefix
+// and its number), hidden until the list fills them, and the disabled item
+// that shows while the list is empty (named noneName). A menu always has an
+// item to show: one with none is shown at no size, where it takes the next
+// click or keys unseen, and the window system never shows its window again,
+// even once the list has entries.
+void AddRecentItems(QMenu* menu, const char* prefix, std::array<QAction*, 4>& items, const char* noneName,
+                    QAction*& none)
+{
+    for (size_t k = 0; k < items.size(); ++k) {
+        items[k] = AddItem(menu, (prefix + std::to_string(k + 1)).c_str(), QString());
+        items[k]->setVisible(false);
+    }
+    none = AddItem(menu, noneName, QString::fromUtf8("(aucun fichier récent)"));
+    none->setEnabled(false);
 }
 
 }  // namespace
@@ -112,17 +132,8 @@ void TMainform::BuildMenus()
     Fichier1 = AddMenu(this, "Fichier1", QString::fromUtf8("Ouvrir les &fichiers récents"));
     FileMn->addMenu(Fichier1);
     RecentsPopMenu = AddMenu(this, "RecentsPopMenu", QString());
-    for (int k = 0; k < 4; ++k) {
-        MI[k] = AddItem(Fichier1, QStringLiteral("MI%1").arg(k + 1).toLatin1().constData(), QString());
-        MI[k]->setVisible(false);
-        MIP[k] = AddItem(RecentsPopMenu, QStringLiteral("MIP%1").arg(k + 1).toLatin1().constData(), QString());
-        MIP[k]->setVisible(false);
-    }
-    // The submenu always has an item to show: a menu with none is shown at
-    // no size, and the window system then never shows its window again,
-    // even once the list has entries.
-    NoRecentMi = AddItem(Fichier1, "NoRecentMi", QString::fromUtf8("(aucun fichier récent)"));
-    NoRecentMi->setEnabled(false);
+    AddRecentItems(Fichier1, "MI", MI, "NoRecentMi", NoRecentMi);
+    AddRecentItems(RecentsPopMenu, "MIP", MIP, "NoRecentMip", NoRecentMip);
     CloseMi = AddItem(FileMn, "CloseMi", QStringLiteral("Fe&rmer"));
     FileMn->addSeparator();
     Sv = AddItem(FileMn, "Sv", QStringLiteral("&Enregister"), QStringLiteral("Ctrl+S"));

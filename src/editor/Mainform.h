@@ -389,7 +389,8 @@ public:
 
     // ---- Project files: save, recent files, open, older versions --------
     // (TbsaveClick, TbopenClick and ShowRecentOnWelcome above.)
-    // Refreshes MI1..MI4 and MIP1..MIP4 from the recent-file list.
+    // Refreshes MI1..MI4 and MIP1..MIP4 from the recent-file list, and the
+    // items that show in their place while it is empty.
     void Fichier1Click(QObject* Sender);
     // Open entry k of the recent-file list (the open command with MIk).
     void MI1Click(QObject* Sender);
@@ -502,6 +503,8 @@ public:
     // Shown, disabled, in the recent-files submenu while the list is empty.
     QAction* NoRecentMi = nullptr;
     std::array<QAction*, 4> MIP{};  // MIP1 .. MIP4
+    // The same in the open button's drop-down menu.
+    QAction* NoRecentMip = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -32,6 +32,10 @@ TNewForm::TNewForm(QWidget* parent) : QDialog(parent)
     formatcombo->OnChange = [this](QObject* s) { formatcomboSelect(s); };
     connect(Models, &QListWidget::itemDoubleClicked, this,
             [this] { SafeInvoke(TNotifyEvent([this](QObject* s) { OkbtnClick(s); }), Models); });
+    // The main window's timer of the tip on this dialog's format list waits
+    // only while the dialog shows.
+    if (Mainform)
+        Mainform->tim->HoldWhileHidden(this);
 
     FormCreate(this);
 }

@@ -106,26 +106,30 @@ void TMainform::Fichier1Click(QObject*)
 {
     const std::array<QString, 4> files = RecentFiles();
     const int width = RecentNameWidth(this);
-    bool any = false;
-    for (size_t k = 0; k < 4; ++k) {
-        const QString name = NameWithoutFolder(files[k]);
-        const bool shown = !name.isEmpty();
-        any = any || shown;
-        if (shown) {
-            // The digit is the item's access key; an "&" of the name is a
-            // letter of it, written "&&" in a menu item's text. A long name
-            // loses its middle; the item's tip holds the whole path.
-            const std::pair<QAction*, QMenu*> items[] = {{MI[k], Fichier1}, {MIP[k], RecentsPopMenu}};
-            for (const auto& [item, menu] : items) {
-                item->setText(QStringLiteral("&%1 ").arg(k + 1) +
-                              OneLineName(name, menu->font(), width).replace(u'&', QStringLiteral("&&")));
-                item->setToolTip(PathTip(files[k]));
+    // Both menus are filled alike, so that they always show the same.
+    const struct {
+        QMenu* Menu;
+        const std::array<QAction*, 4>& Items;
+        QAction* None;
+    } menus[] = {{Fichier1, MI, NoRecentMi}, {RecentsPopMenu, MIP, NoRecentMip}};
+    for (const auto& [menu, items, none] : menus) {
+        bool any = false;
+        for (size_t k = 0; k < 4; ++k) {
+            const QString name = NameWithoutFolder(files[k]);
+            const bool shown = !name.isEmpty();
+            any = any || shown;
+            if (shown) {
+                // The digit is the item's access key; an "&" of the name is
+                // a letter of it, written "&&" in a menu item's text. A long
+                // name loses its middle; the item's tip holds the whole path.
+                items[k]->setText(QStringLiteral("&%1 ").arg(k + 1) +
+                                  OneLineName(name, menu->font(), width).replace(u'&', QStringLiteral("&&")));
+                items[k]->setToolTip(PathTip(files[k]));
             }
+            items[k]->setVisible(shown);
         }
-        MI[k]->setVisible(shown);
-        MIP[k]->setVisible(shown);
+        none->setVisible(!any);
     }
-    NoRecentMi->setVisible(!any);
 }
 
 void TMainform::ShowRecentOnWelcome()
@@ -169,9 +173,10 @@ void TMainform::SetUpFileCommands()
     }
     for (QMenu* menu : {Fichier1, RecentsPopMenu})
         menu->setToolTipsVisible(true);
-    // The submenu is refreshed each time it opens.
+    // Both menus are refreshed each time they open.
     const TNotifyEvent refresh = [this](QObject* s) { Fichier1Click(s); };
-    QObject::connect(Fichier1, &QMenu::aboutToShow, Fichier1, [this, refresh] { SafeInvoke(refresh, Fichier1); });
+    for (QMenu* menu : {Fichier1, RecentsPopMenu})
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, refresh] { SafeInvoke(refresh, menu); });
 }
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "ui/TImage.h"
 
+#include "gif/GIFImage.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Graphic.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QShowEvent>
 
 #include <cstring>
 
@@ -133,9 +135,23 @@ void TImage::FillBuffer(const QRect& area)
     }
 }
 
+void TImage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window brought back from its minimised state is put on the screen
+    // as it was, without a paint: an animation that stopped meanwhile would
+    // stand still.
+    if (dynamic_cast<TGIFImage*>(FGraphic.get()))
+        update();
+}
+
 void TImage::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    // An animation nobody sees would keep its player waking up for every
+    // frame for as long as the program runs.
+    if (auto* animation = dynamic_cast<TGIFImage*>(FGraphic.get()))
+        animation->StopPainters();
     // A minimised window hides its controls only for the time being.
     if (!event->spontaneous())
         SafeInvoke(OnHide, static_cast<QObject*>(this));

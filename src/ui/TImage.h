@@ -3,6 +3,9 @@
 // (TGraphic) by asking it to draw itself whenever the control paints, and
 // paints again whenever the picture signals a change. An animated picture
 // that plays in a thread of its own (a GIF image) thus shows each new frame.
+// It plays only while the control can be seen: hiding the control, or a
+// window or parent of it, or minimising its window ends the playing, and
+// once the control shows again it paints and plays it from its start.
 
 #include "platform/graphics/Colors.h"
 #include "ui/Events.h"
@@ -45,6 +48,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

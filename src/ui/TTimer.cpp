@@ -1,6 +1,8 @@
 #include "ui/TTimer.h"
 
+#include <QEvent>
 #include <QTimer>
+#include <QWidget>
 
 namespace qv {
 
@@ -26,10 +28,34 @@ void TTimer::SetInterval(int ms)
     Update();
 }
 
+void TTimer::HoldWhileHidden(QWidget* window)
+{
+    if (FWindow)
+        FWindow->removeEventFilter(this);
+    FWindow = window;
+    FHeld = window && !window->isVisible();
+    if (window)
+        window->installEventFilter(this);
+    Update();
+}
+
+bool TTimer::Running() const { return FTimer->isActive(); }
+
+bool TTimer::eventFilter(QObject* watched, QEvent* event)
+{
+    // A minimised window stays visible to the program but is hidden and
+    // shown again by events that the window system sends, which count too.
+    if (watched == FWindow && (event->type() == QEvent::Hide || event->type() == QEvent::Show)) {
+        FHeld = event->type() == QEvent::Hide;
+        Update();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void TTimer::Update()
 {
     FTimer->stop();
-    if (FEnabled && FInterval > 0)
+    if (FEnabled && FInterval > 0 && !FHeld)
         FTimer->start(FInterval);
 }
 

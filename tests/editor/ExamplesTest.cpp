@@ -3,6 +3,7 @@
 
 #include "EditingFixture.h"
 #include "common/ListItems.h"
+#include "common/ProgramAtRest.h"
 #include "common/PumpUntil.h"
 
 #include "animation/AnimationBuilder.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <atomic>
 #include <functional>
@@ -203,6 +205,73 @@ TEST_F(Examples, PreviewPlaysCentredAndMissingOrDamagedPreviewsShowNothing)
     }
     EXPECT_TRUE(Errors.empty());
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(Examples, AClosedOrMinimisedDialogStopsItsPreviewAndTimerUntilItShowsAgain)
+{
+    MakeExample(3, 2, 1, {}, true);
+    const auto clock = std::make_shared<TWakeUpCountingClock>();
+    const std::shared_ptr<TPlayerClock> previousClock = SetPlayerClock(clock);
+    // The main window's timed tips are not at rest.
+    for (TTimer* tip : {F->SampleTimer, F->Timer1, F->Timer2})
+        tip->SetEnabled(false);
+    const std::multiset<std::string> atRest = TimersAtRest();
+    TExamplesform* d = Examplesform;
+    // The dialog's timer ticks a second after the dialog shows, then stops:
+    // here it waits longer than any run, so that only the dialog's showing
+    // and hiding start and stop it.
+    d->Timer1->SetInterval(HangGuardMs * 10);
+    // Plays while the dialog shows: its player wakes up for frame after
+    // frame, and the dialog's timer runs.
+    const auto playing = [&] {
+        const int from = clock->WakeUps;
+        return PumpUntil([&] { return clock->WakeUps >= from + 3; }) && clock->Threads.Running() == 1 &&
+               d->Timer1->Running();
+    };
+    // Stopped: the player's thread has ended (so it wakes up no more) and
+    // the timer waits for the next showing.
+    const auto stopped = [&] { return PlayersEnded(clock->Threads) && !d->Timer1->Running(); };
+
+    const struct {
+        const char* Way;
+        std::function<void()> Close;
+        int Result;
+    } ways[] = {
+        {"Escape", [d] { QTest::keyClick(d, Qt::Key_Escape); }, mrCancel},
+        {"Annuler", [d] { QTest::mouseClick(d->Cancelbtn, Qt::LeftButton); }, mrCancel},
+        {"OK", [d] { QTest::mouseClick(d->Okbtn, Qt::LeftButton); }, mrOk},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        int result = mrNone;
+        Dialogs->AnswerModal([&](QDialog* dialog) {
+            result = RunModally(dialog, [&](QDialog*) {
+                EXPECT_TRUE(playing());
+                // Minimised, then brought back.
+                d->setWindowState(Qt::WindowMinimized);
+                EXPECT_TRUE(stopped());
+                d->setWindowState(Qt::WindowNoState);
+                EXPECT_TRUE(playing());
+                way.Close();
+            });
+            return result;
+        });
+        F->CreatefromClick(F->Createfrom);
+        EXPECT_EQ(result, way.Result);
+        EXPECT_TRUE(d->isHidden());
+        EXPECT_TRUE(stopped());
+        if (way.Result == mrOk) {
+            // The tips of a banner just opened are the command's own.
+            ASSERT_EQ(F->Tag(), cnTextsImages);
+            EXPECT_TRUE(F->Timer1->Running());
+            EXPECT_TRUE(F->Timer2->Running());
+            F->Timer1->SetEnabled(false);
+            F->Timer2->SetEnabled(false);
+        }
+        EXPECT_EQ(TimersAtRest(), atRest);
+    }
+    SetPlayerClock(previousClock);
+    EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(Examples, OkOpensTheExampleAsANewBannerInTheChosenFormat)

@@ -449,13 +449,30 @@ TEST_F(ProjectCommands, RecentMenusAndWelcomeLinksShowTheNamesWithoutFolder)
         }
     }
     EXPECT_FALSE(F->RecentLab->isHidden());
-    EXPECT_FALSE(F->NoRecentMi->isVisible());
-    // An empty list: the submenu says so with its one disabled item.
+    // The File menu's submenu and the open button's drop-down menu show the
+    // same items (their texts, and whether they can be chosen).
+    const auto itemsShown = [](const QMenu* menu) {
+        QStringList items;
+        for (const QAction* a : menu->actions())
+            if (a->isVisible())
+                items << (a->isEnabled() ? QString() : QStringLiteral("(disabled) ")) + a->text();
+        return items;
+    };
+    EXPECT_EQ(itemsShown(F->Fichier1), (QStringList{captions[0], captions[3]}));
+    EXPECT_EQ(itemsShown(F->RecentsPopMenu), itemsShown(F->Fichier1));
+    // An empty list: both say so with their one disabled item, also when
+    // the list was emptied while the program ran. No menu of the window is
+    // ever without an item to show (it would be shown at no size).
     SetRecent({QString(), QString(), QString(), QString()});
+    for (QMenu* menu : {F->Fichier1, F->RecentsPopMenu}) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        Q_EMIT menu->aboutToShow();
+        EXPECT_EQ(itemsShown(menu), QStringList{QString::fromUtf8("(disabled) (aucun fichier récent)")});
+    }
+    for (const QMenu* menu : F->findChildren<QMenu*>())
+        EXPECT_FALSE(itemsShown(menu).isEmpty()) << menu->objectName().toStdString();
     F->ShowRecentOnWelcome();
     EXPECT_TRUE(F->RecentLab->isHidden());
-    EXPECT_TRUE(F->NoRecentMi->isVisible());
-    EXPECT_FALSE(F->NoRecentMi->isEnabled());
 
     // The new-banner command refreshes the menus too.
     SetRecent({QStringLiteral("/x/nouveau.qvnt")});

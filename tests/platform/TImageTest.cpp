@@ -1,12 +1,16 @@
 // The picture display: size taken from the picture, what a paint shows, a
-// repaint on the picture's change, the hide notification, a picture that
-// fails to draw, and a picture larger than the window, of which a paint
-// draws only the part on screen.
+// repaint on the picture's change, the hide notification, an animation that
+// plays only while it can be seen, a picture that fails to draw, and a
+// picture larger than the window, of which a paint draws only the part on
+// screen.
 
 #include <gtest/gtest.h>
 
-#include "gif/GIFModelFixtures.h"
+#include "common/ProgramAtRest.h"
 #include "common/PumpUntil.h"
+#include "gif/GIFExtensions.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFModelFixtures.h"
 #include "gif/GIFPlayer.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -20,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -126,6 +131,61 @@ TEST(TImage, PictureChangeRepaintsAndHidingNotifies)
     // Hidden already: no second notification.
     parent.hide();
     EXPECT_EQ(hides, 2);
+}
+
+// Two frames of 2 x 2 pixels, black then white, played again without end.
+std::unique_ptr<TGIFImage> EndlessAnimation()
+{
+    auto gif = std::make_unique<TGIFImage>();
+    for (const TColor color : {TColor(0x000000), TColor(0xFFFFFF)}) {
+        auto frame = std::make_unique<TBitmap>(2, 2, pf32bit);
+        for (int i = 0; i < 4; ++i)
+            frame->SetPixel(i % 2, i / 2, color);
+        gif->AppendBitmap(std::move(frame));
+    }
+    TGIFSubImage* first = gif->Frames()->FrameAt(0);
+    first->FFrameExtensions->AppendItem(new TGIFAppExtNSLoop(first));
+    return gif;
+}
+
+TEST(TImage, AnAnimationPlaysOnlyWhileItCanBeSeen)
+{
+    const auto clock = std::make_shared<test::TWakeUpCountingClock>();
+    const std::shared_ptr<TPlayerClock> previousClock = SetPlayerClock(clock);
+    QWidget window;
+    window.resize(40, 40);
+    auto* image = new TImage(&window);
+    image->SetAutoSize(true);
+    image->SetGraphic(EndlessAnimation());
+    // Playing: its player wakes up for frame after frame.
+    const auto playing = [&] {
+        const int from = clock->WakeUps;
+        return test::PumpUntil([&] { return clock->WakeUps >= from + 3; }) && clock->Threads.Running() == 1;
+    };
+    // Stopped: the player's thread has ended, so it wakes up no more.
+    const auto stopped = [&] { return test::PlayersEnded(clock->Threads); };
+
+    const struct {
+        const char* Way;
+        std::function<void()> Hide, Show;
+    } ways[] = {
+        {"window hidden", [&] { window.hide(); }, [&] { window.show(); }},
+        {"control hidden", [&] { image->hide(); }, [&] { image->show(); }},
+        {"window minimised", [&] { window.setWindowState(Qt::WindowMinimized); },
+         [&] { window.setWindowState(Qt::WindowNoState); }},
+    };
+    window.show();
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        EXPECT_TRUE(playing());
+        way.Hide();
+        EXPECT_TRUE(stopped());
+        way.Show();
+        EXPECT_TRUE(playing());
+    }
+    window.hide();
+    EXPECT_TRUE(stopped());
+    SetPlayerClock(previousClock);
 }
 
 TEST(TImage, PictureThatCannotDrawReachesTheErrorBox)

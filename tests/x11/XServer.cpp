@@ -178,11 +178,12 @@ void ClickAt(QPoint global)
 
 namespace {
 
+KeyCode KeyOf(const char* keysym) { return XKeysymToKeycode(gDisplay, XStringToKeysym(keysym)); }
+
 void FakeKey(const char* keysym)
 {
-    const KeyCode code = XKeysymToKeycode(gDisplay, XStringToKeysym(keysym));
-    XTestFakeKeyEvent(gDisplay, code, True, CurrentTime);
-    XTestFakeKeyEvent(gDisplay, code, False, CurrentTime);
+    XTestFakeKeyEvent(gDisplay, KeyOf(keysym), True, CurrentTime);
+    XTestFakeKeyEvent(gDisplay, KeyOf(keysym), False, CurrentTime);
 }
 
 }  // namespace
@@ -196,9 +197,13 @@ void TypeKeys(const QString& text)
     XSync(gDisplay, False);
 }
 
-void PressKey(const char* keysym)
+void PressKey(const char* keysym, const char* modifier)
 {
+    if (modifier)
+        XTestFakeKeyEvent(gDisplay, KeyOf(modifier), True, CurrentTime);
     FakeKey(keysym);
+    if (modifier)
+        XTestFakeKeyEvent(gDisplay, KeyOf(modifier), False, CurrentTime);
     XSync(gDisplay, False);
 }
 

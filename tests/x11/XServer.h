@@ -46,8 +46,9 @@ void MovePointer(QPoint global);
 void ClickAt(QPoint global);
 // Types digits and letters as key presses.
 void TypeKeys(const QString& text);
-// Presses and releases the key of a key symbol ("Escape").
-void PressKey(const char* keysym);
+// Presses and releases the key of a key symbol ("Escape"), with the key of
+// a modifier ("Control_L") held down when one is given.
+void PressKey(const char* keysym, const char* modifier = nullptr);
 
 // Asks the window manager to minimise the window, as a pager or a task bar
 // does (the ICCCM's change to the iconic state).
