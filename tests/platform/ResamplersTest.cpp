@@ -169,7 +169,8 @@ TEST(StretchTest, ResampledBytesStayAsPinned)
 {
     // Each resampler's output, byte for byte, as first written: up and down,
     // to the largest picture side on either axis, from a part of the source,
-    // partly off the target, in every drawing mode.
+    // partly off the target, in every drawing mode; and the same when put
+    // down a band of rows at a time.
     enum TKind { kLanczos, kDraft, kNearest };
     const struct {
         TKind kind;
@@ -212,5 +213,17 @@ TEST(StretchTest, ResampledBytesStayAsPinned)
         TBitmap32 b = Scattered(c.W, c.H, 12345u);
         b.Draw(c.to, c.from, src);
         EXPECT_EQ(Digest(b), c.digest) << std::hex << "0x" << Digest(b) << "ull";
+        if (c.to.Width() == c.from.Width() && c.to.Height() == c.from.Height())
+            continue;  // drawn, not stretched
+        TBitmap32 banded = Scattered(c.W, c.H, 12345u);
+        TStretchRows rows(banded, c.to, src, c.from);
+        const int first = std::max(0, c.to.Top);
+        EXPECT_EQ(rows.RowsLeft(), std::min(c.H, c.to.Bottom) - first);
+        for (int band = 0; rows.RowsLeft() > 0; ++band) {
+            EXPECT_EQ(rows.NextRow(), first + 7 * band);
+            rows.Run(7);
+        }
+        rows.Run(7);  // nothing left: nothing changes
+        EXPECT_EQ(Digest(banded), c.digest);
     }
 }
