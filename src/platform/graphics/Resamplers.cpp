@@ -149,6 +149,18 @@ inline TColor32 ToPixel(TChannelPair ar, TChannelPair gb)
 }
 }  // namespace
 
+// A second build of a function in the AVX encoding, taken where the
+// processor has it. Code of the window's libraries can leave the upper halves
+// of the vector registers in use; the baseline (SSE) encoding of the same
+// instructions then waits on those halves and runs about three times as
+// long, which the AVX encoding does not. The same operations in the same
+// order: the same bytes.
+#if defined(__x86_64__)
+#define QV_AVX_TOO __attribute__((target_clones("avx", "default")))
+#else
+#define QV_AVX_TOO
+#endif
+
 struct TStretchRows::TData {
     TData(TBitmap32& d, const TBitmap32& s) : Dst(d), Src(s) {}
     TBitmap32& Dst;
@@ -163,9 +175,10 @@ struct TStretchRows::TData {
     TAxisWeights Cols, Rows; // weighted resamplers only
     std::vector<size_t> ColPair;  // first pair in Line of each horizontal tap's column
     std::vector<TChannelPair> Line;  // alpha and red, green and blue of each source column
+    std::vector<TColor32> Samples;   // a target row's samples, before they are put down
 
     void NearestRow(int64_t ty) const;
-    void WeightedRow(int64_t ty);
+    QV_AVX_TOO void WeightedRow(int64_t ty);
 };
 
 TStretchRows::TStretchRows(TBitmap32& dst, const TRect& dstRect, const TBitmap32& src, const TRect& srcRect)
@@ -204,6 +217,7 @@ TStretchRows::TStretchRows(TBitmap32& dst, const TRect& dstRect, const TBitmap32
     for (size_t k = 0; k < d.ColPair.size(); ++k)
         d.ColPair[k] = size_t(d.Cols.Index[k] - s.Left) * 2;
     d.Line.resize(size_t(sw) * 2);
+    d.Samples.resize(d.Cols.Count());
 }
 
 TStretchRows::~TStretchRows() = default;
@@ -245,8 +259,8 @@ void TStretchRows::TData::NearestRow(int64_t ty) const
 // The vertical combination of the source rows a target row needs, then the
 // horizontal one. Channels are kept separately (straight, not premultiplied,
 // alpha), in two pairs that are summed side by side, each channel in the
-// order of its weights.
-void TStretchRows::TData::WeightedRow(int64_t ty)
+// order of its weights; the row's samples are put down together.
+QV_AVX_TOO void TStretchRows::TData::WeightedRow(int64_t ty)
 {
     const int sw = S.Width();
     const size_t row = size_t(ty - T0y);
@@ -261,14 +275,8 @@ void TStretchRows::TData::WeightedRow(int64_t ty)
             lp[1] += w * TChannelPair{double(GreenComponent(p)), double(BlueComponent(p))};
         }
     }
-    const TDrawMode mode = Src.DrawMode();
-    const unsigned master = Src.MasterAlpha();
-    const TColor32 outer = Src.OuterColor();
-    TColor32* dp = Dst.ScanLine(int(Top + ty)) + (Left + T0x);
     const size_t outW = Cols.Count();
-    const auto put = [&](size_t i, const TChannelPair& ar, const TChannelPair& gb) {
-        dp[i] = MergePixel(mode, master, outer, ToPixel(ar, gb), dp[i]);
-    };
+    const auto put = [&](size_t i, const TChannelPair& ar, const TChannelPair& gb) { Samples[i] = ToPixel(ar, gb); };
     const auto single = [&](size_t i) {
         TChannelPair ar{0.0, 0.0};
         TChannelPair gb{0.0, 0.0};
@@ -307,6 +315,8 @@ void TStretchRows::TData::WeightedRow(int64_t ty)
     }
     for (; i < outW; ++i)
         single(i);
+    MergeRow(Src.DrawMode(), Src.MasterAlpha(), Src.OuterColor(), Samples.data(),
+             Dst.ScanLine(int(Top + ty)) + (Left + T0x), int64_t(outW));
 }
 
 void StretchTransfer(TBitmap32& dst, const TRect& dstRect, const TBitmap32& src, const TRect& srcRect)
