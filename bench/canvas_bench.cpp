@@ -8,13 +8,12 @@
 //
 //   canvas_bench [events per measurement, default 20]
 
-#include "../tools/banner-export/BannerMaker.h"
+#include "WindowBench.h"
 
 #include "editor/Mainform.h"
 #include "ui/Image32.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,7 +22,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -31,13 +29,6 @@ using namespace qv;
 using namespace qv::bannermaker;
 
 namespace {
-
-double ProcessSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
 
 // Counts the canvas's paints and, when asked, paints it the whole-banner
 // way instead of letting the canvas paint itself.
@@ -74,14 +65,6 @@ void Settle()
         QApplication::processEvents();
 }
 
-void Key(QWidget* target, int key, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-}
-
 void Wheel(QWidget* target, int delta)
 {
     const QPointF p(target->width() / 2.0, target->height() / 2.0);
@@ -100,15 +83,12 @@ struct TMeasure {
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    OffscreenUnlessNamed();
     QApplication app(argc, argv);
     const int events = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
 
     TBannerSession session;
-    TMainform& form = session.Form();
-    form.resize(1280, 900);
-    form.show();
+    TMainform& form = ShowMainWindow(session);
     TPaintWatch watch;
     form.img32->installEventFilter(&watch);
 
