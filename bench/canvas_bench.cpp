@@ -8,13 +8,12 @@
 //
 //   canvas_bench [events per measurement, default 20]
 
-#include "BenchCommon.h"
+#include "WindowBench.h"
 
 #include "editor/Mainform.h"
 #include "ui/Image32.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -66,14 +65,6 @@ void Settle()
         QApplication::processEvents();
 }
 
-void Key(QWidget* target, int key, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-}
-
 void Wheel(QWidget* target, int delta)
 {
     const QPointF p(target->width() / 2.0, target->height() / 2.0);
@@ -92,15 +83,12 @@ struct TMeasure {
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    OffscreenUnlessNamed();
     QApplication app(argc, argv);
     const int events = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
 
     TBannerSession session;
-    TMainform& form = session.Form();
-    form.resize(1280, 900);
-    form.show();
+    TMainform& form = ShowMainWindow(session);
     TPaintWatch watch;
     form.img32->installEventFilter(&watch);
 

@@ -27,7 +27,7 @@ for b in lzw_bench reduce_bench; do
   echo "== $b"
   "$bin/$b" --benchmark_filter=NONE 2>/dev/null || status=1
 done
-for b in gradient_bench canvas_bench gif_volume_bench preview_bench; do
+for b in gradient_bench canvas_bench resize_bench gif_volume_bench preview_bench; do
   echo "== $b"
   "$bin/$b" 2>/dev/null || status=1
 done

@@ -145,8 +145,11 @@ void TMainform::Button6Click(QObject*)
     form->imagewidth->SetValue(picture->Bitmap().Width());
     form->imageheight->SetValue(picture->Bitmap().Height());
     form->SetTag(1);
-    if (ShowModal(form) == mrOk)
+    if (ShowModal(form) == mrOk) {
+        form->FinishResample();  // the picture of the last sizes
         return;
+    }
+    form->DropResample();
     picture->Bitmap().Assign(form->backupImage.Bitmap());
     RedrawBanner(false);
 }

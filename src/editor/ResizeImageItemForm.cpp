@@ -2,37 +2,65 @@
 
 #include "editor/Mainform.h"
 #include "platform/graphics/Resamplers.h"
+#include "ui/Application.h"
 #include "ui/Windows.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace qv {
 
 TResizeImageItemForm* ResizeImageItemForm = nullptr;
 
-std::unique_ptr<TBitmap32> StretchImage(const TBitmap32& source, int W, int H, TColor32 ground)
+TPictureStretch::TPictureStretch(const TBitmap32& source, int W, int H, TColor32 ground)
+    : FSource(source), FResult(std::make_unique<TBitmap32>(source)), FGround(SetAlpha(ground, 255))
 {
     W = std::clamp(W, MinSide, MaxSide);
     H = std::clamp(H, MinSide, MaxSide);
-    auto B = std::make_unique<TBitmap32>(source);
-    B->SetSize(W, H);
-    B->Clear(SetAlpha(ground, 255));
-    if (source.Empty())
-        return B;
-    // The source is drawn through a Lanczos resampler of its own; the
-    // caller's bitmap keeps its resampler.
-    TBitmap32 src(source);
+    FResult->PrepareForWriting(W, H);  // every pixel is written by the steps
+    if (source.Empty() || (W == source.Width() && H == source.Height())) {
+        // Nothing to resample: the ground, and the picture drawn as it is.
+        FResult->Clear(FGround);
+        FResult->Draw(0, 0, FSource);
+        return;
+    }
+    // The caller's bitmap keeps its resampler.
     auto resampler = std::make_unique<TKernelResampler>();
     resampler->SetTableSize(32);
     resampler->SetKernel(std::make_unique<TLanczosKernel>());
-    src.SetResampler(std::move(resampler));
-    B->Draw(TRect{0, 0, W, H}, TRect{0, 0, src.Width(), src.Height()}, src);
-    return B;
+    FSource.SetResampler(std::move(resampler));
+    FRows = std::make_unique<TStretchRows>(*FResult, FResult->BoundsRect(), FSource, FSource.BoundsRect());
+}
+
+TPictureStretch::~TPictureStretch() = default;
+
+int TPictureStretch::Step(int64_t pixels)
+{
+    if (Done())
+        return 0;
+    const int W = FResult->Width();
+    const int rows = int(std::clamp<int64_t>(pixels / W, 1, FRows->RowsLeft()));
+    const int top = FRows->NextRow();
+    FResult->FillRectS(0, top, W, top + rows, FGround);
+    FRows->Run(rows);
+    if (FRows->RowsLeft() == 0)
+        FRows.reset();
+    return rows;
+}
+
+std::unique_ptr<TBitmap32> TPictureStretch::TakeResult() { return Done() ? std::move(FResult) : nullptr; }
+
+std::unique_ptr<TBitmap32> StretchImage(const TBitmap32& source, int W, int H, TColor32 ground)
+{
+    TPictureStretch stretch(source, W, H, ground);
+    stretch.Step(std::numeric_limits<int64_t>::max());
+    return stretch.TakeResult();
 }
 
 TResizeImageItemForm::TResizeImageItemForm(QWidget* parent) : QDialog(parent)
@@ -78,6 +106,19 @@ TResizeImageItemForm::TResizeImageItemForm(QWidget* parent) : QDialog(parent)
 
     imagewidth->OnChange = [this](QObject* s) { imagewidthChange(s); };
     imageheight->OnChange = [this](QObject* s) { imagewidthChange(s); };
+
+    // One band per turn of the event loop, after the events already waiting.
+    FStepTimer = new QTimer(this);
+    FStepTimer->setSingleShot(true);
+    FStepTimer->setInterval(0);
+    connect(FStepTimer, &QTimer::timeout, this, [this] {
+        try {
+            ResampleStep(BandPixels);
+        } catch (...) {
+            DropResample();
+            HandleException(std::current_exception());
+        }
+    });
 }
 
 void TResizeImageItemForm::FormShow(QObject*) { Dimensions->setFocus(); }
@@ -99,12 +140,38 @@ void TResizeImageItemForm::imagewidthChange(QObject*)
         return;
     // Always from the picture as it was when the dialog opened, so repeated
     // changes do not pile up resampling losses. A size that cannot be
-    // allocated raises before the picture is touched.
-    std::unique_ptr<TBitmap32> B =
-        StretchImage(backupImage.Bitmap(), imagewidth->Value(), imageheight->Value(), clWhite32);
+    // allocated raises before the picture is touched; the resample of the
+    // sizes before goes in any case.
+    FStretch.reset();
+    FStretch = std::make_unique<TPictureStretch>(backupImage.Bitmap(), imagewidth->Value(), imageheight->Value(),
+                                                 clWhite32);
+    FStepTimer->start();
+}
+
+void TResizeImageItemForm::ResampleStep(int64_t pixels)
+{
+    if (!FStretch)
+        return;
+    ResampledRows += FStretch->Step(pixels);
+    if (!FStretch->Done()) {
+        FStepTimer->start();
+        return;
+    }
+    FStepTimer->stop();
+    std::unique_ptr<TBitmap32> B = FStretch->TakeResult();
+    FStretch.reset();
+    ++Resamples;
     if (TImage32Holder* picture = Mainform->CurrentImageComponent())
-        picture->Bitmap().Assign(*B);
+        picture->Bitmap() = std::move(*B);  // B has the picture's properties: no copy of its pixels
     Mainform->RedrawBanner(false);
+}
+
+void TResizeImageItemForm::FinishResample() { ResampleStep(std::numeric_limits<int64_t>::max()); }
+
+void TResizeImageItemForm::DropResample()
+{
+    FStepTimer->stop();
+    FStretch.reset();
 }
 
 }  // namespace qv

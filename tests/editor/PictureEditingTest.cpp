@@ -2,7 +2,8 @@
 // ilv, the add and remove buttons), the position fields and transparency
 // written into the selected row only, the load dialog (file, clipboard,
 // empty picture, Cancel), the resize dialog (live Lanczos resize from the
-// picture as it was, limits, Cancel) and the shape library.
+// picture as it was, a band at a time and only for the last sizes typed,
+// limits, OK and Cancel) and the shape library.
 
 #include "EditingFixture.h"
 #include "common/ListItems.h"
@@ -23,6 +24,7 @@
 #include <QPixmap>
 #include <QFile>
 #include <QImage>
+#include <QTest>
 
 using namespace qv;
 using namespace qv::test;
@@ -67,6 +69,22 @@ protected:
             if ((a.Bits()[i] ^ b.Bits()[i]) & 0x00FFFFFFu)
                 return false;
         return true;
+    }
+    // Runs the window's event loop until the live resample is done.
+    static void SettleResample()
+    {
+        for (int turn = 0; turn < 10000 && ResizeImageItemForm->Resampling(); ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(ResizeImageItemForm->Resampling());
+    }
+    // Keys typed over the whole text of a size field, all before the
+    // window's event loop turns again (as keys come that are typed faster
+    // than a picture is resampled).
+    static void TypeSize(TRxSpinEdit* field, const char* typed)
+    {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        EXPECT_EQ(field->Text(), QString::fromLatin1(typed));
     }
     static TBitmap32 Marker(int w, int h, TColor32 c)
     {
@@ -414,16 +432,20 @@ TEST_F(PictureEditing, ResizeIsLiveFromThePictureAsItWasAndCancelRestores)
         EXPECT_EQ(r->imageheight->Value(), 48);
         EXPECT_EQ(r->Tag(), 1);
         r->imagewidth->SetValue(100);
+        SettleResample();
         EXPECT_EQ(F->Extimage1.Bitmap().Width(), 100);
         r->imagewidth->SetValue(50);
+        SettleResample();
         const auto expected = StretchImage(original, 50, 48, clWhite32);
         EXPECT_EQ(F->Extimage1.Bitmap().Width(), 50);
         EXPECT_TRUE(SameColours(*expected, F->Extimage1.Bitmap()))
             << "computed from the picture as it was, not from the 100-pixel one";
         // Sides are held to 1 .. 4096.
         r->imageheight->SetValue(999999);
+        SettleResample();
         EXPECT_EQ(F->Extimage1.Bitmap().Height(), MaxPictureSide);
         r->imageheight->SetValue(0);
+        SettleResample();
         EXPECT_EQ(F->Extimage1.Bitmap().Height(), 1);
         return int(mrCancel);
     });
@@ -450,6 +472,94 @@ TEST_F(PictureEditing, ResizeIsLiveFromThePictureAsItWasAndCancelRestores)
     const size_t modals = Dialogs->CallsOf(TCallKind::Modal).size();
     F->Button6Click(F->Button6);
     EXPECT_EQ(Dialogs->CallsOf(TCallKind::Modal).size(), modals);
+}
+
+TEST_F(PictureEditing, ResizeTypedFasterThanAResampleIsResampledOnceForTheLastSizes)
+{
+    BannerWithPictures(1);
+    Select(0);
+    const TBitmap32 original = MakeShapePicture(1);  // 48 x 48
+    F->Image1.Bitmap() = original;
+    TResizeImageItemForm* r = ResizeImageItemForm;
+    const int64_t rows = r->ResampledRows;
+    const int resamples = r->Resamples;
+    Dialogs->AnswerModal([&](QDialog*) {
+        // Each key changes the size at once; none is resampled before the
+        // window's event loop turns, and then only the last size is.
+        TypeSize(r->imagewidth, "2048");
+        EXPECT_TRUE(r->Resampling());
+        EXPECT_EQ(F->Image1.Bitmap().Width(), 48) << "nothing resampled while the keys come";
+        SettleResample();
+        EXPECT_EQ(r->Resamples - resamples, 1);
+        EXPECT_EQ(r->ResampledRows - rows, 48);
+        EXPECT_EQ(F->Image1.Bitmap().Width(), 2048);
+
+        // A resample of more than a band: the window's events run between
+        // the bands, and a key typed meanwhile drops the resample under way.
+        TypeSize(r->imageheight, "1024");
+        const int64_t before = r->ResampledRows;
+        QCoreApplication::processEvents();
+        const int64_t band = r->ResampledRows - before;
+        EXPECT_EQ(band, TResizeImageItemForm::BandPixels / 2048);
+        EXPECT_TRUE(r->Resampling()) << "one band per turn of the event loop";
+        QTest::keyClick(r->imageheight, Qt::Key_Backspace);  // "102"
+        EXPECT_EQ(r->imageheight->Value(), 102);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(r->Resampling()) << "102 rows: one band";
+        EXPECT_EQ(r->ResampledRows - before, band + 102);
+        EXPECT_EQ(r->Resamples - resamples, 2) << "the dropped resample never reached the picture";
+        EXPECT_EQ(F->Image1.Bitmap().Height(), 102);
+        return int(mrOk);
+    });
+    F->Button6Click(F->Button6);
+    const auto expected = StretchImage(original, 2048, 102, clWhite32);
+    EXPECT_TRUE(SameColours(*expected, F->Image1.Bitmap()));
+    EXPECT_EQ(r->ResampledRows - rows, 48 + TResizeImageItemForm::BandPixels / 2048 + 102);
+}
+
+TEST_F(PictureEditing, ResizeOkBeforeTheResampleIsDoneLeavesThePictureOfTheLastSizes)
+{
+    BannerWithPictures(1);
+    Select(0);
+    const TBitmap32 original = MakeShapePicture(2);
+    F->Image1.Bitmap() = original;
+    TResizeImageItemForm* r = ResizeImageItemForm;
+
+    // OK with the resample under way, or not yet begun: the picture of the
+    // last sizes, in the colours a resample at once gives it.
+    for (const int turns : {0, 1}) {
+        SCOPED_TRACE(turns);
+        F->Image1.Bitmap() = original;
+        Dialogs->AnswerModal([&](QDialog*) {
+            TypeSize(r->imagewidth, "1100");
+            TypeSize(r->imageheight, "1300");
+            for (int i = 0; i < turns; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_TRUE(r->Resampling());
+            return int(mrOk);
+        });
+        F->Button6Click(F->Button6);
+        EXPECT_FALSE(r->Resampling());
+        const auto expected = StretchImage(original, 1100, 1300, clWhite32);
+        EXPECT_TRUE(SameColours(*expected, F->Image1.Bitmap()));
+    }
+
+    // Cancel with the resample under way: the picture as it was, and the
+    // resample never lands afterwards.
+    F->Image1.Bitmap() = original;
+    Dialogs->AnswerModal([&](QDialog*) {
+        TypeSize(r->imagewidth, "1100");
+        TypeSize(r->imageheight, "1300");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(r->Resampling());
+        return int(mrCancel);
+    });
+    const int resamples = r->Resamples;
+    F->Button6Click(F->Button6);
+    EXPECT_FALSE(r->Resampling());
+    SettleResample();
+    EXPECT_EQ(r->Resamples, resamples);
+    EXPECT_TRUE(SameColours(original, F->Image1.Bitmap()));
 }
 
 TEST_F(PictureEditing, ShapeLibraryGivesTheChosenShape)

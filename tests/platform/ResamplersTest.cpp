@@ -31,6 +31,36 @@ TBitmap32 WithLanczos(TBitmap32 b)
     return b;
 }
 
+// A w x h picture of scattered colours and alphas (every channel from a
+// fixed sequence), so that every weight of a resample shows in its bytes.
+TBitmap32 Scattered(int w, int h, uint32_t seed)
+{
+    TBitmap32 b(w, h);
+    uint32_t x = seed;
+    for (int i = 0; i < w * h; ++i) {
+        x = x * 1664525u + 1013904223u;
+        b.Bits()[i] = x;
+    }
+    return b;
+}
+
+// FNV-1a over the size and the pixels.
+uint64_t Digest(const TBitmap32& b)
+{
+    uint64_t h = 14695981039346656037ull;
+    const auto add = [&h](uint32_t v) {
+        for (int k = 0; k < 4; ++k) {
+            h ^= (v >> (8 * k)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    add(uint32_t(b.Width()));
+    add(uint32_t(b.Height()));
+    for (int i = 0; i < b.Width() * b.Height(); ++i)
+        add(b.Bits()[i]);
+    return h;
+}
+
 }  // namespace
 
 TEST(LanczosTest, KernelValues)
@@ -133,4 +163,67 @@ TEST(StretchTest, NearestAndDraftResamplers)
     EXPECT_EQ(b.Pixel(0, 0), 0xFF111111u);
     EXPECT_EQ(SourceX(b.Pixel(0, 1)), 1);
     EXPECT_EQ(b.Pixel(2, 2) & 0xFF000000u, 0xFF000000u);
+}
+
+TEST(StretchTest, ResampledBytesStayAsPinned)
+{
+    // Each resampler's output, byte for byte, as first written: up and down,
+    // to the largest picture side on either axis, from a part of the source,
+    // partly off the target, in every drawing mode; and the same when put
+    // down a band of rows at a time.
+    enum TKind { kLanczos, kDraft, kNearest };
+    const struct {
+        TKind kind;
+        int sw, sh;
+        TDrawMode mode;
+        TRect from, to;  // source part, target rectangle
+        int W, H;        // target bitmap
+        uint64_t digest;
+    } cases[] = {
+        {kLanczos, 5, 3, dmOpaque, {0, 0, 5, 3}, {0, 0, 1, 1}, 1, 1, 0x7299ab7d732de161ull},
+        {kLanczos, 5, 3, dmOpaque, {0, 0, 5, 3}, {0, 0, 2, 1}, 2, 1, 0x536e74676e47d67dull},
+        {kLanczos, 5, 3, dmOpaque, {0, 0, 5, 3}, {0, 0, 3, 7}, 3, 7, 0x1bad454626cd6c39ull},
+        {kLanczos, 5, 3, dmBlend, {0, 0, 5, 3}, {0, 0, 10, 6}, 10, 6, 0xa3b9bfc3f2e403e0ull},
+        {kLanczos, 5, 3, dmBlend, {0, 0, 5, 3}, {0, 0, 96, 30}, 96, 30, 0x6981ddda51715f7ull},
+        {kLanczos, 48, 48, dmBlend, {0, 0, 48, 48}, {0, 0, 96, 30}, 96, 30, 0xa1b20ffed0c4af6bull},
+        {kLanczos, 48, 48, dmBlend, {0, 0, 48, 48}, {0, 0, 100, 48}, 100, 48, 0x22d8861a567695bbull},
+        {kLanczos, 48, 48, dmBlend, {0, 0, 48, 48}, {0, 0, 50, 48}, 50, 48, 0xb0899dd55300fa1ull},
+        {kLanczos, 48, 48, dmBlend, {0, 0, 48, 48}, {0, 0, 50, 4096}, 50, 4096, 0xfbc50bbbb27f088dull},
+        {kLanczos, 48, 48, dmBlend, {0, 0, 48, 48}, {0, 0, 50, 1}, 50, 1, 0x19f432d21dabb795ull},
+        {kLanczos, 60, 40, dmBlend, {0, 0, 60, 40}, {0, 0, 4096, 97}, 4096, 97, 0xbd819fcdbb144187ull},
+        {kLanczos, 60, 40, dmOpaque, {0, 0, 60, 40}, {0, 0, 409, 4096}, 409, 4096, 0xa09a707a61f418fbull},
+        {kLanczos, 301, 203, dmBlend, {0, 0, 301, 203}, {0, 0, 61, 45}, 61, 45, 0x3b02d7e5a49a5ee4ull},
+        {kLanczos, 301, 203, dmOpaque, {0, 0, 301, 203}, {0, 0, 1000, 7}, 1000, 7, 0xa015bbc5ce3a9741ull},
+        {kLanczos, 301, 203, dmTransparent, {17, 9, 250, 160}, {-40, -13, 140, 91}, 120, 70, 0xe66781e84b378c9cull},
+        {kDraft, 60, 40, dmOpaque, {0, 0, 60, 40}, {0, 0, 30, 20}, 30, 20, 0x13ea431d867f854full},  // halves: ties to even
+        {kDraft, 301, 203, dmBlend, {0, 0, 301, 203}, {0, 0, 61, 45}, 61, 45, 0x405f92f6205e6386ull},
+        {kDraft, 301, 203, dmOpaque, {3, 5, 301, 203}, {-7, 2, 600, 33}, 500, 40, 0x99b827daa73395e2ull},
+        {kNearest, 60, 40, dmBlend, {0, 0, 60, 40}, {0, 0, 130, 77}, 130, 77, 0x30440875bd859245ull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << ": " << c.sw << "x" << c.sh << " to " << c.W << "x" << c.H);
+        TBitmap32 src = Scattered(c.sw, c.sh, uint32_t(c.sw * 7919 + c.sh));
+        src.SetDrawMode(c.mode);
+        src.SetMasterAlpha(200);
+        src.SetOuterColor(src.Pixel(c.sw / 2, c.sh / 2));
+        if (c.kind == kLanczos)
+            src = WithLanczos(src);
+        else if (c.kind == kDraft)
+            src.SetResampler(std::make_unique<TDraftResampler>());
+        TBitmap32 b = Scattered(c.W, c.H, 12345u);
+        b.Draw(c.to, c.from, src);
+        EXPECT_EQ(Digest(b), c.digest) << std::hex << "0x" << Digest(b) << "ull";
+        if (c.to.Width() == c.from.Width() && c.to.Height() == c.from.Height())
+            continue;  // drawn, not stretched
+        TBitmap32 banded = Scattered(c.W, c.H, 12345u);
+        TStretchRows rows(banded, c.to, src, c.from);
+        const int first = std::max(0, c.to.Top);
+        EXPECT_EQ(rows.RowsLeft(), std::min(c.H, c.to.Bottom) - first);
+        for (int band = 0; rows.RowsLeft() > 0; ++band) {
+            EXPECT_EQ(rows.NextRow(), first + 7 * band);
+            rows.Run(7);
+        }
+        rows.Run(7);  // nothing left: nothing changes
+        EXPECT_EQ(Digest(banded), c.digest);
+    }
 }

@@ -103,6 +103,21 @@ TColor32 MergePixel(TDrawMode mode, unsigned masterAlpha, TColor32 outerColor, T
     }
 }
 
+void MergeRow(TDrawMode mode, unsigned masterAlpha, TColor32 outerColor, const TColor32* src, TColor32* dst,
+              int64_t count)
+{
+    if (mode == dmOpaque) {
+        std::copy(src, src + count, dst);
+        return;
+    }
+    if (mode == dmBlend) {
+        BlendRow(src, dst, count, masterAlpha);
+        return;
+    }
+    for (int64_t i = 0; i < count; ++i)
+        dst[i] = MergePixel(mode, masterAlpha, outerColor, src[i], dst[i]);
+}
+
 // ---------------------------------------------------------------------------
 
 TBitmap32::TBitmap32() : FResampler(std::make_unique<TNearestResampler>()) {}
@@ -264,21 +279,9 @@ void TBitmap32::Draw(int x, int y, const TRect& srcRect, const TBitmap32& src)
     const int64_t bottom = std::min<int64_t>(ty + s.Height(), FHeight);
     if (right <= left || bottom <= top)
         return;
-    const TDrawMode mode = src.FDrawMode;
-    const unsigned master = src.FMasterAlpha;
     for (int64_t dy = top; dy < bottom; ++dy) {
         const TColor32* sp = src.ScanLine(int(dy - ty + s.Top)) + (left - tx + s.Left);
-        TColor32* dp = ScanLine(int(dy)) + left;
-        if (mode == dmOpaque) {
-            std::copy(sp, sp + (right - left), dp);
-            continue;
-        }
-        if (mode == dmBlend) {
-            BlendRow(sp, dp, right - left, master);
-            continue;
-        }
-        for (int64_t i = 0; i < right - left; ++i)
-            dp[i] = MergePixel(mode, master, src.FOuterColor, sp[i], dp[i]);
+        MergeRow(src.FDrawMode, src.FMasterAlpha, src.FOuterColor, sp, ScanLine(int(dy)) + left, right - left);
     }
 }
 

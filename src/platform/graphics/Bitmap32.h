@@ -37,6 +37,9 @@ unsigned ScaleAlpha(unsigned pixelAlpha, unsigned masterAlpha);
 // The target pixel after one source pixel was put down with a drawing mode
 // (dmTransparent: a source pixel equal to outerColor leaves the target).
 TColor32 MergePixel(TDrawMode mode, unsigned masterAlpha, TColor32 outerColor, TColor32 src, TColor32 dst);
+// MergePixel over a row of count pixels.
+void MergeRow(TDrawMode mode, unsigned masterAlpha, TColor32 outerColor, const TColor32* src, TColor32* dst,
+              int64_t count);
 
 // The mask pixels that RenderText has made and filled so far, on every
 // thread: the work its texts cost, which tests count.

@@ -84,6 +84,30 @@ private:
     int FTableSize = 32;
 };
 
+// StretchTransfer a band of target rows at a time, top to bottom, with the
+// same bytes: the weights are worked out once, and each Run puts down the
+// next rows. Both bitmaps must outlive it and keep their sizes; meanwhile
+// the source keeps its pixels, and only the target's rows not yet put down
+// may change (a caller may lay a ground there before each Run).
+class TStretchRows {
+public:
+    TStretchRows(TBitmap32& dst, const TRect& dstRect, const TBitmap32& src, const TRect& srcRect);
+    ~TStretchRows();
+    TStretchRows(const TStretchRows&) = delete;
+    TStretchRows& operator=(const TStretchRows&) = delete;
+
+    // Target rows that land on the target and are still to be put down,
+    // and the target's row that the next one is.
+    int RowsLeft() const;
+    int NextRow() const;
+    // Puts down the next rows (at most those left).
+    void Run(int rows);
+
+private:
+    struct TData;
+    std::unique_ptr<TData> F;
+};
+
 // Stretches the source rectangle of Src onto the target rectangle of Dst
 // through Src's resampler, putting the samples down with Src's drawing mode;
 // the target rectangle is clipped to Dst. Called by TBitmap32::Draw when the
