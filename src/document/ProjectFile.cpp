@@ -702,7 +702,7 @@ public:
             // damaged still has records that say where it ends.
             r.Skip(4);
             r.ShortStr();
-            walk.Name = r.ShortStr();
+            std::string name = r.ShortStr();
             Charge(r.BytesRead());
             // Streams whose headers lie inside one another's names share
             // their records: those are walked once.
@@ -710,13 +710,8 @@ public:
             auto records = FRecords.find(from);
             if (records == FRecords.end())
                 records = FRecords.emplace(from, Records(from, true)).first;
-            walk.Shape = records->second.Shape;
-            walk.End = records->second.End;
-            walk.BlocksAgree = records->second.BlocksAgree;
-            walk.SidesEnd = records->second.SidesEnd;
-            walk.OwnUpTo = records->second.OwnUpTo;
-            walk.Blocks = records->second.Blocks;
-            walk.LongestSkip = records->second.LongestSkip;
+            walk = records->second;
+            walk.Name = std::move(name);
         } catch (const EPastEnd&) {
             walk.Shape = TWalk::PastEnd;
         } catch (const EReadError&) {
@@ -735,7 +730,7 @@ private:
         }
     }
 
-    // The records from `from` to the end markers (no name).
+    // The records from `from` to the end markers (without a name).
     TWalk Records(int64_t from, bool sidesToo)
     {
         TWalk walk;
