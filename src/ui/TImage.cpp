@@ -81,7 +81,10 @@ QSize TImage::sizeHint() const
 
 void TImage::paintEvent(QPaintEvent* event)
 {
-    if (width() <= 0 || height() <= 0)
+    // A control hidden with its minimised window stays visible to the
+    // program, and a change its animation signalled just before may still
+    // ask for a paint: drawing it would start the animation again.
+    if (width() <= 0 || height() <= 0 || FHiddenAway)
         return;
     // Only the part of the control on screen is drawn and converted (with
     // what this paint asks for): a paint costs what it shows, not the size
@@ -138,6 +141,7 @@ void TImage::FillBuffer(const QRect& area)
 void TImage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    FHiddenAway = false;
     // A window brought back from its minimised state is put on the screen
     // as it was, without a paint: an animation that stopped meanwhile would
     // stand still.
@@ -148,6 +152,7 @@ void TImage::showEvent(QShowEvent* event)
 void TImage::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    FHiddenAway = true;
     // An animation nobody sees would keep its player waking up for every
     // frame for as long as the program runs.
     if (auto* animation = dynamic_cast<TGIFImage*>(FGraphic.get()))

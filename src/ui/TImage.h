@@ -65,6 +65,8 @@ private:
     TColor FBufferColor = 0;
     bool FAutoSize = false;
     bool FPainting = false;
+    // Between a hide and the next show: nothing is drawn.
+    bool FHiddenAway = false;
     TColor FColor = clBtnFace;
 };
 
